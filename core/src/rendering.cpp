@@ -1,0 +1,60 @@
+#include "kr/rendering.h"
+
+#include <algorithm>
+#include <cstddef>
+
+namespace kr {
+namespace {
+
+bool IsLowerAscii(char c) { return c >= 'a' && c <= 'z'; }
+
+// Gesture j of an entry with `matched` m rests on a "?": in this hand's turn, or, for a
+// two-handed gesture, in the other hand's turn or before the other history begins.
+bool IsGuess(const std::string& gestures, std::size_t matched, std::size_t j,
+             const std::string& history, const std::string& otherHistory) {
+  const auto m = static_cast<std::ptrdiff_t>(matched);
+  const auto jj = static_cast<std::ptrdiff_t>(j);
+  const std::ptrdiff_t pH = static_cast<std::ptrdiff_t>(history.size()) - m + jj;
+  if (pH >= 0 && pH < static_cast<std::ptrdiff_t>(history.size()) && history[pH] == '?')
+    return true;
+  if (!IsLowerAscii(gestures[j])) return false;
+  const std::ptrdiff_t pO = static_cast<std::ptrdiff_t>(otherHistory.size()) - m + jj;
+  return pO < 0 || otherHistory[pO] == '?';
+}
+
+}  // namespace
+
+std::string RenderedLine::Text() const {
+  std::string text;
+  for (const StyledRun& run : runs) text += run.text;
+  return text;
+}
+
+RenderedLine RenderMatchLine(const CSpell& spell, const std::string& history,
+                             const std::string& otherHistory) {
+  RenderedLine line;
+  auto& runs = line.runs;
+  const std::size_t s = spell.gestures.size();
+  // A match list's entries hold 0 <= matched <= gestures; clamp so a hand-made entry can't
+  // index past its gestures.
+  const std::size_t m =
+      spell.matched <= 0 ? 0 : std::min(s, static_cast<std::size_t>(spell.matched));
+  runs.reserve(m + 6);
+  runs.push_back({std::to_string(spell.matched) + ": ", RunStyle::Plain});
+  for (std::size_t j = 0; j < m; ++j)
+    runs.push_back({std::string(1, spell.gestures[j]),
+                    IsGuess(spell.gestures, m, j, history, otherHistory) ? RunStyle::Guessed
+                                                                         : RunStyle::Made});
+  runs.push_back({" " + spell.gestures.substr(m) + " - " + spell.name + "\n", RunStyle::Plain});
+  return line;
+}
+
+std::vector<RenderedLine> RenderMatchLines(const CSpellMatchList& list) {
+  std::vector<RenderedLine> lines;
+  lines.reserve(list.spells.size());
+  for (const CSpell& spell : list.spells)
+    lines.push_back(RenderMatchLine(spell, list.history, list.otherHistory));
+  return lines;
+}
+
+}  // namespace kr

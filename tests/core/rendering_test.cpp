@@ -1,0 +1,111 @@
+#include "kr/rendering.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "example_book.h"
+#include "kr/matching.h"
+
+namespace kr {
+namespace {
+
+// One character per byte: "." plain, "b" made, "g" guessed.
+std::string StyleMask(const RenderedLine& line) {
+  std::string mask;
+  for (const StyledRun& run : line.runs) {
+    const char c = run.style == RunStyle::Plain ? '.' : run.style == RunStyle::Made ? 'b' : 'g';
+    mask.append(run.text.size(), c);
+  }
+  return mask;
+}
+
+TEST(Rendering, WorkedExamples) {
+  const CSpellBook book = testing::MakeExampleBook();
+  const struct {
+    const char* hand;
+    const char* other;
+    bool finished;
+    std::vector<std::pair<std::string, std::string>> lines;  // text, styles of the gestures made
+  } cases[] = {
+      {"CW", "?W", true, {{"2: cw  - Magic Mirror\n", "gb"}}},
+      {"SWFP",
+       "SSD",
+       false,
+       {{"3: WFP SFW - Summon Giant\n", "bbb"}, {"1: P Pws - Invisibility\n", "b"}}},
+      {"FS?D", "WW", false, {{"4: FSSD D - Fireball\n", "bbgb"}}},
+      {"SWFP", "SSD", true, {{"3: WFP  - Cause Light Wounds\n", "bbb"}, {"1: P  - Shield\n", "b"}}},
+      // A one-handed gesture shown as itself is made, whatever the other hand shows.
+      {"P", "?", true, {{"1: P  - Shield\n", "b"}}},
+      {"?", "S", true, {{"1: P  - Shield\n", "g"}}},
+      {"PPW",
+       "FF?",
+       false,
+       {{"3: PPw s - Invisibility\n", "bbg"},
+        {"1: W FP - Cause Light Wounds\n", "b"},
+        {"1: W FPSFW - Summon Giant\n", "b"}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.hand) + " / " + c.other);
+    const CSpellMatchList list = c.finished ? FindFinishedSpells(book, c.hand, c.other)
+                                            : FindSpellsInProgress(book, c.hand, c.other);
+    const std::vector<RenderedLine> lines = RenderMatchLines(list);
+    ASSERT_EQ(lines.size(), c.lines.size());
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      EXPECT_EQ(lines[i].Text(), c.lines[i].first);
+      const std::string& made = c.lines[i].second;
+      EXPECT_EQ(StyleMask(lines[i]),
+                "..." + made + std::string(c.lines[i].first.size() - 3 - made.size(), '.'));
+    }
+  }
+}
+
+TEST(Rendering, EachMadeGestureIsARunOfItsOwn) {
+  const RenderedLine line =
+      RenderMatchLine(CSpell("PWPFSSSD", "Finger Of Death", 7), "PWPFSSS", "");
+  EXPECT_EQ(line.Text(), "7: PWPFSSS D - Finger Of Death\n");
+  std::size_t made = 0;
+  for (const StyledRun& run : line.runs)
+    if (run.style != RunStyle::Plain) {
+      EXPECT_EQ(run.text.size(), 1u);
+      ++made;
+    }
+  EXPECT_EQ(made, 7u);
+  EXPECT_EQ(line.runs.back().text.back(), '\n');
+}
+
+TEST(Rendering, TwoHandedGuessRule) {
+  const struct {
+    const char* gestures;
+    int matched;
+    const char* history;
+    const char* other;
+    const char* mask;  // of the gestures made only
+  } cases[] = {
+      {"cw", 2, "CW", "CW", "bb"}, {"cw", 2, "CW", "?W", "gb"}, {"cw", 2, "?W", "CW", "gb"},
+      {"cw", 2, "CW", "W", "gb"},  // the other history does not reach the turn of c
+      {"cw", 2, "CW", "", "gg"},   {"CW", 2, "CW", "??", "bb"},  // "?" on the other hand never
+                                                                 // guesses a one-hand gesture
+      {"SD", 2, "FFS?", "", "bg"},  // the match stands on the end of a longer history
+  };
+  for (const auto& c : cases) {
+    const RenderedLine line =
+        RenderMatchLine(CSpell(c.gestures, "n", c.matched), c.history, c.other);
+    EXPECT_EQ(StyleMask(line).substr(3, std::string(c.mask).size()), c.mask)
+        << c.gestures << " " << c.history << " / " << c.other;
+  }
+}
+
+TEST(Rendering, EmptyListRendersNothing) {
+  const CSpellMatchList list(8, "", "");
+  EXPECT_TRUE(RenderMatchLines(list).empty());
+}
+
+TEST(Rendering, NameBytesPassThrough) {
+  const RenderedLine line = RenderMatchLine(CSpell("P", "Schild \xC3\xBC ", 1), "P", "");
+  EXPECT_EQ(line.Text(), "1: P  - Schild \xC3\xBC \n");
+}
+
+}  // namespace
+}  // namespace kr

@@ -1,0 +1,167 @@
+#include "kr/spell.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace kr {
+namespace {
+
+struct Pair {
+  const char* gestures;
+  const char* name;
+};
+
+std::vector<Pair> Contents(const CSpellBook& book) {
+  std::vector<Pair> out;
+  for (const CSpell& spell : book.spells())
+    out.push_back({spell.gestures.c_str(), spell.name.c_str()});
+  return out;
+}
+
+std::vector<std::string> Keys(const CSpellBook& book) {
+  std::vector<std::string> keys;
+  for (const CSpell& spell : book.spells()) keys.push_back(spell.gestures + " - " + spell.name);
+  return keys;
+}
+
+// The reference: append, then the stable exchange sort after every append.
+std::vector<std::string> ExchangeSortedKeys(const std::vector<CSpell>& added) {
+  std::vector<CSpell> spells;
+  for (const CSpell& spell : added) {
+    spells.push_back(spell);
+    bool exchanged = true;
+    while (exchanged) {
+      exchanged = false;
+      for (std::size_t i = 0; i + 1 < spells.size(); ++i)
+        if (spells[i].CompareSpells(spells[i + 1]) > 0) {
+          std::swap(spells[i], spells[i + 1]);
+          exchanged = true;
+        }
+    }
+  }
+  std::vector<std::string> keys;
+  for (const CSpell& spell : spells) keys.push_back(spell.gestures + " - " + spell.name);
+  return keys;
+}
+
+TEST(CompareSpells, OrdersPairs) {
+  const struct {
+    CSpell first, second;
+  } cases[] = {
+      {{"SPFP", "Anti Spell"}, {"SPFPSDW", "Permanency"}},
+      {{"DFW", "Cure Light Wounds"}, {"DFWFd", "Blindness"}},
+      {{"SPPc", "Time Stop"}, {"SPPFD", "Time Stop"}},
+      {{"cDPW", "Dispel Magic"}, {"cSWWS", "Summon Ice Elemental"}},
+      {{"cSWWS", "Summon Ice Elemental"}, {"cw", "Magic Mirror"}},
+      {{"cw", "Magic Mirror"}, {"cWSSW", "Summon Fire Elemental"}},
+      {{"WDDc", "Clap of Lightning (+)"}, {"WDDc", "Lightning Bolt (+)"}},
+      // More matched gestures win over the key.
+      {{"WWS", "Counter Spell", 3}, {"cDPW", "Dispel Magic", 2}},
+      // Only A-Z fold: "_" (0x5F) lies between "Z" and "a", bytes above 0x7F are unsigned.
+      {{"A_", "x"}, {"Ab", "x"}},
+      {{"A_", "x"}, {"AZ", "x"}},  // folded "z" is above "_"
+      {{"A", "z"}, {"A", "\xC3\xA9"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.first.gestures + " - " + c.first.name + " / " + c.second.gestures);
+    EXPECT_LT(c.first.CompareSpells(c.second), 0);
+    EXPECT_GT(c.second.CompareSpells(c.first), 0);
+  }
+}
+
+TEST(CompareSpells, EqualAfterFoldingAndMatchedDifference) {
+  EXPECT_EQ(CSpell("cw", "Magic Mirror").CompareSpells(CSpell("CW", "MAGIC MIRROR")), 0);
+  // The result on unequal counts is the other's count minus this one's.
+  EXPECT_EQ(CSpell("P", "Shield", 1).CompareSpells(CSpell("P", "Shield", 4)), 3);
+  EXPECT_EQ(CSpell("P", "Shield", 4).CompareSpells(CSpell("P", "Shield", 1)), -3);
+  // The key is gestures + " - " + name: "AB - z" sorts after "A - a" although "z" > "a".
+  EXPECT_GT(CSpell("AB", "z").CompareSpells(CSpell("A", "a")), 0);
+}
+
+TEST(CSpellBook, EmptyBook) {
+  CSpellBook book;
+  EXPECT_EQ(book.count(), 0u);
+  EXPECT_TRUE(book.spells().empty());
+  EXPECT_EQ(book.LongestSpell(), 0);
+  EXPECT_TRUE(book.name.empty());
+  book.Clear();
+  EXPECT_EQ(book.count(), 0u);
+}
+
+TEST(CSpellBook, LongestSpellCountsCharacters) {
+  CSpellBook book;
+  book.AddSpell(CSpell("P", "Shield"));
+  EXPECT_EQ(book.LongestSpell(), 1);
+  book.AddSpell(CSpell("cw", "Magic Mirror"));
+  book.AddSpell(CSpell("PPws", "Invisibility"));
+  EXPECT_EQ(book.LongestSpell(), 4);
+  EXPECT_EQ(book.count(), 3u);
+  book.Clear();
+  EXPECT_EQ(book.count(), 0u);
+  EXPECT_EQ(book.LongestSpell(), 0);
+}
+
+TEST(CSpellBook, OrderDoesNotDependOnAddingOrder) {
+  std::vector<CSpell> spells = {{"cDPW", "Dispel Magic"}, {"cSWWS", "Summon Ice Elemental"},
+                                {"cw", "Magic Mirror"},   {"cWSSW", "Summon Fire Elemental"},
+                                {"SPFP", "Anti Spell"},   {"SPFPSDW", "Permanency"},
+                                {"SPPc", "Time Stop"},    {"SPPFD", "Time Stop"},
+                                {"WPP", "Counter Spell"}, {"WWS", "Counter Spell"}};
+  const std::vector<std::string> expected = ExchangeSortedKeys(spells);
+  std::mt19937 random(7);
+  for (int round = 0; round < 20; ++round) {
+    std::shuffle(spells.begin(), spells.end(), random);
+    CSpellBook book;
+    for (const CSpell& spell : spells) book.AddSpell(spell);
+    EXPECT_EQ(Keys(book), expected);
+  }
+  EXPECT_EQ(expected.front(), "cDPW - Dispel Magic");
+  EXPECT_EQ(expected[3], "cWSSW - Summon Fire Elemental");
+  EXPECT_EQ(expected.back(), "WWS - Counter Spell");
+}
+
+TEST(CSpellBook, EqualKeysKeepTheirOrderOfAdding) {
+  CSpellBook book;
+  book.AddSpell(CSpell("WPP", "counter spell"));
+  book.AddSpell(CSpell("P", "Shield"));
+  book.AddSpell(CSpell("WPP", "Counter Spell"));
+  book.AddSpell(CSpell("wpp", "COUNTER SPELL"));
+  const auto contents = Contents(book);
+  ASSERT_EQ(contents.size(), 4u);
+  EXPECT_STREQ(contents[0].gestures, "P");
+  EXPECT_STREQ(contents[1].name, "counter spell");
+  EXPECT_STREQ(contents[2].name, "Counter Spell");
+  EXPECT_STREQ(contents[3].name, "COUNTER SPELL");
+}
+
+// Reading between appends must give the same order as reading once at the end, and both
+// must equal the exchange sort after every append, equal keys included.
+TEST(CSpellBook, MatchesExchangeSortWithInterleavedReads) {
+  std::mt19937 random(42);
+  const char* gestures[] = {"P", "p", "SD", "sd", "WFP", "wfp", "WFPSFW", "cw", "CW"};
+  const char* names[] = {"a", "A", "b", "Shield"};
+  std::vector<CSpell> added;
+  for (int i = 0; i < 200; ++i)
+    added.emplace_back(gestures[random() % std::size(gestures)],
+                       names[random() % std::size(names)]);
+
+  CSpellBook once, interleaved;
+  for (std::size_t i = 0; i < added.size(); ++i) {
+    once.AddSpell(added[i]);
+    interleaved.AddSpell(added[i]);
+    if (i % 7 == 0) {
+      std::vector<CSpell> prefix(added.begin(), added.begin() + static_cast<long>(i) + 1);
+      EXPECT_EQ(Keys(interleaved), ExchangeSortedKeys(prefix)) << "after " << i + 1;
+    }
+  }
+  // Names differ only in case, so the exact spelling shows the order among equal keys.
+  EXPECT_EQ(Keys(once), ExchangeSortedKeys(added));
+  EXPECT_EQ(Keys(interleaved), Keys(once));
+}
+
+}  // namespace
+}  // namespace kr
