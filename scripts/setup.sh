@@ -1,0 +1,38 @@
+# Shared steps of run.sh and test.sh; sourced, not run.
+
+KR_PACKAGES=(
+  cmake ninja-build g++ pkg-config
+  libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev nlohmann-json3-dev
+  qt6-base-dev qt6-svg-dev libgl-dev
+  fonts-dejavu-core xvfb xauth xdotool poppler-utils
+)
+
+kr_jobs() { nproc 2>/dev/null || echo 2; }
+
+# Installs only what is missing, through sudo when not root.
+kr_install_packages() {
+  local missing=() pkg
+  for pkg in "${KR_PACKAGES[@]}"; do
+    if ! dpkg-query -W -f='${db:Status-Abbrev}' "$pkg" 2>/dev/null | grep -q '^ii'; then
+      missing+=("$pkg")
+    fi
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  if ! command -v apt-get >/dev/null 2>&1; then
+    echo "Missing packages (${missing[*]}) and no apt-get: install them by hand, see README.md." >&2
+    return 1
+  fi
+  local sudo=()
+  [ "$(id -u)" -ne 0 ] && sudo=(sudo)
+  echo "Installing: ${missing[*]}"
+  "${sudo[@]}" apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+# Configures into build/ once, then builds incrementally.
+kr_build() {
+  if [ ! -f build/CMakeCache.txt ]; then
+    cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release
+  fi
+  cmake --build build -j "$(kr_jobs)"
+}
