@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <utility>
 
 namespace kr {
 namespace {
@@ -40,12 +41,14 @@ RenderedLine RenderMatchLine(const CSpell& spell, const std::string& history,
   const std::size_t m =
       spell.matched <= 0 ? 0 : std::min(s, static_cast<std::size_t>(spell.matched));
   runs.reserve(m + 6);
-  runs.push_back({std::to_string(spell.matched) + ": ", RunStyle::Plain});
+  runs.push_back({std::to_string(spell.matched).append(": "), RunStyle::Plain});
   for (std::size_t j = 0; j < m; ++j)
     runs.push_back({std::string(1, spell.gestures[j]),
                     IsGuess(spell.gestures, m, j, history, otherHistory) ? RunStyle::Guessed
                                                                          : RunStyle::Made});
-  runs.push_back({" " + spell.gestures.substr(m) + " - " + spell.name + "\n", RunStyle::Plain});
+  std::string rest(1, ' ');
+  rest.append(spell.gestures, m).append(" - ").append(spell.name).append(1, '\n');
+  runs.push_back({std::move(rest), RunStyle::Plain});
   return line;
 }
 

@@ -10,8 +10,26 @@ namespace {
 
 unsigned char Fold(unsigned char c) { return (c >= 'A' && c <= 'Z') ? c + ('a' - 'A') : c; }
 
-// Compares gestures + " - " + name of both spells without building the two keys.
-int CompareKeys(const CSpell& a, const CSpell& b) {
+// Folded comparison of the first n bytes of a and b: <0, 0 or >0.
+int CompareFolded(const char* a, const char* b, std::size_t n) {
+  for (std::size_t i = 0; i < n; ++i) {
+    const unsigned char ca = static_cast<unsigned char>(a[i]);
+    const unsigned char cb = static_cast<unsigned char>(b[i]);
+    if (ca == cb) continue;
+    const unsigned char fa = Fold(ca), fb = Fold(cb);
+    if (fa != fb) return fa < fb ? -1 : 1;
+  }
+  return 0;
+}
+
+// Folded comparison of two whole byte strings; a string that ends first sorts first.
+int CompareFolded(std::string_view a, std::string_view b) {
+  if (const int c = CompareFolded(a.data(), b.data(), std::min(a.size(), b.size()))) return c;
+  return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+}
+
+// Compares the keys gestures + " - " + name byte by byte, without building them.
+int CompareWholeKeys(const CSpell& a, const CSpell& b) {
   static constexpr std::string_view kSeparator = " - ";
   const std::string_view aParts[] = {a.gestures, kSeparator, a.name};
   const std::string_view bParts[] = {b.gestures, kSeparator, b.name};
@@ -24,6 +42,27 @@ int CompareKeys(const CSpell& a, const CSpell& b) {
     const unsigned char cb = Fold(static_cast<unsigned char>(bParts[bp][bi++]));
     if (ca != cb) return ca < cb ? -1 : 1;
   }
+}
+
+int CompareKeys(const CSpell& a, const CSpell& b) {
+  const std::size_t ga = a.gestures.size(), gb = b.gestures.size();
+  if (const int c = CompareFolded(a.gestures.data(), b.gestures.data(), std::min(ga, gb))) return c;
+  // Equal sequences leave the names to decide; where one sequence is a prefix of the other,
+  // its separator meets the other's gestures, which the general walk handles.
+  if (ga == gb) return CompareFolded(a.name, b.name);
+  return CompareWholeKeys(a, b);
+}
+
+// The first eight bytes of the folded key gestures + " - " + name, big-endian and padded
+// with zero bytes: keys whose prefixes differ compare as their prefixes do.
+std::uint64_t KeyPrefix(const CSpell& spell) {
+  std::uint64_t prefix = 0;
+  int bytes = 0;
+  for (const std::string_view part :
+       {std::string_view(spell.gestures), std::string_view(" - "), std::string_view(spell.name)})
+    for (std::size_t i = 0; i < part.size() && bytes < 8; ++i, ++bytes)
+      prefix = (prefix << 8) | Fold(static_cast<unsigned char>(part[i]));
+  return bytes == 0 ? 0 : prefix << (8 * (8 - bytes));
 }
 
 }  // namespace
@@ -56,13 +95,28 @@ const std::vector<CSpell>& CSpellBook::spells() const {
 
 void CSpellBook::SortSpells() const {
   if (pending_.empty()) return;
+  // Sorting large books is dominated by walking the names on the heap; the first eight
+  // folded key bytes, zero-padded, decide most comparisons without touching them.
+  struct Entry {
+    std::int32_t matched;
+    std::uint64_t prefix;
+    std::size_t index;
+  };
+  std::vector<Entry> entries;
+  entries.reserve(pending_.size());
+  for (std::size_t i = 0; i < pending_.size(); ++i)
+    entries.push_back({pending_[i].matched, KeyPrefix(pending_[i]), i});
   // Stable throughout: equal new spells keep their order of adding, and the merge puts
   // them after the equal spells that were there before, exactly where a stable re-sort
   // after each append would leave them.
-  std::stable_sort(pending_.begin(), pending_.end(), SortsBefore);
+  std::stable_sort(entries.begin(), entries.end(), [this](const Entry& a, const Entry& b) {
+    if (a.matched != b.matched) return a.matched > b.matched;
+    if (a.prefix != b.prefix) return a.prefix < b.prefix;
+    return SortsBefore(pending_[a.index], pending_[b.index]);
+  });
   const auto middle = static_cast<std::ptrdiff_t>(spells_.size());
-  spells_.insert(spells_.end(), std::make_move_iterator(pending_.begin()),
-                 std::make_move_iterator(pending_.end()));
+  spells_.reserve(spells_.size() + pending_.size());
+  for (const Entry& entry : entries) spells_.push_back(std::move(pending_[entry.index]));
   pending_.clear();
   std::inplace_merge(spells_.begin(), spells_.begin() + middle, spells_.end(), SortsBefore);
 }

@@ -83,10 +83,13 @@ TEST(Rendering, TwoHandedGuessRule) {
     const char* other;
     const char* mask;  // of the gestures made only
   } cases[] = {
-      {"cw", 2, "CW", "CW", "bb"}, {"cw", 2, "CW", "?W", "gb"}, {"cw", 2, "?W", "CW", "gb"},
+      {"cw", 2, "CW", "CW", "bb"},
+      {"cw", 2, "CW", "?W", "gb"},
+      {"cw", 2, "?W", "CW", "gb"},
       {"cw", 2, "CW", "W", "gb"},  // the other history does not reach the turn of c
-      {"cw", 2, "CW", "", "gg"},   {"CW", 2, "CW", "??", "bb"},  // "?" on the other hand never
-                                                                 // guesses a one-hand gesture
+      {"cw", 2, "CW", "", "gg"},
+      {"CW", 2, "CW", "??", "bb"},  // "?" on the other hand never
+                                    // guesses a one-hand gesture
       {"SD", 2, "FFS?", "", "bg"},  // the match stands on the end of a longer history
   };
   for (const auto& c : cases) {

@@ -24,7 +24,8 @@ std::vector<Pair> Contents(const CSpellBook& book) {
 
 std::vector<std::string> Keys(const CSpellBook& book) {
   std::vector<std::string> keys;
-  for (const CSpell& spell : book.spells()) keys.push_back(spell.gestures + " - " + spell.name);
+  for (const CSpell& spell : book.spells())
+    keys.push_back(std::to_string(spell.matched) + ":" + spell.gestures + " - " + spell.name);
   return keys;
 }
 
@@ -44,7 +45,8 @@ std::vector<std::string> ExchangeSortedKeys(const std::vector<CSpell>& added) {
     }
   }
   std::vector<std::string> keys;
-  for (const CSpell& spell : spells) keys.push_back(spell.gestures + " - " + spell.name);
+  for (const CSpell& spell : spells)
+    keys.push_back(std::to_string(spell.matched) + ":" + spell.gestures + " - " + spell.name);
   return keys;
 }
 
@@ -80,6 +82,33 @@ TEST(CompareSpells, EqualAfterFoldingAndMatchedDifference) {
   EXPECT_EQ(CSpell("P", "Shield", 4).CompareSpells(CSpell("P", "Shield", 1)), -3);
   // The key is gestures + " - " + name: "AB - z" sorts after "A - a" although "z" > "a".
   EXPECT_GT(CSpell("AB", "z").CompareSpells(CSpell("A", "a")), 0);
+}
+
+// The comparison walks the two fields without building the keys; it must agree with the
+// plain folded comparison of gestures + " - " + name, prefixes and odd bytes included.
+TEST(CompareSpells, AgreesWithComparingTheBuiltKeys) {
+  const auto folded = [](std::string key) {
+    for (char& c : key)
+      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+    return key;
+  };
+  const char alphabet[] = {'a', 'A', 'b', 'Z', 'z', ' ', '-', '_', '\xE9', '\x01'};
+  std::mt19937 random(3);
+  const auto word = [&] {
+    std::string w(random() % 4, ' ');
+    for (char& c : w) c = alphabet[random() % std::size(alphabet)];
+    return w;
+  };
+  for (int i = 0; i < 20000; ++i) {
+    const CSpell a(word(), word()), b(word(), word());
+    const std::string ka = folded(a.gestures + " - " + a.name);
+    const std::string kb = folded(b.gestures + " - " + b.name);
+    const int expected = ka == kb ? 0 : (ka < kb ? -1 : 1);  // std::string compares unsigned
+    const int actual = a.CompareSpells(b);
+    ASSERT_EQ((actual > 0) - (actual < 0), expected)
+        << '"' << a.gestures << "\" \"" << a.name << "\" vs \"" << b.gestures << "\" \"" << b.name
+        << '"';
+  }
 }
 
 TEST(CSpellBook, EmptyBook) {
@@ -119,9 +148,9 @@ TEST(CSpellBook, OrderDoesNotDependOnAddingOrder) {
     for (const CSpell& spell : spells) book.AddSpell(spell);
     EXPECT_EQ(Keys(book), expected);
   }
-  EXPECT_EQ(expected.front(), "cDPW - Dispel Magic");
-  EXPECT_EQ(expected[3], "cWSSW - Summon Fire Elemental");
-  EXPECT_EQ(expected.back(), "WWS - Counter Spell");
+  EXPECT_EQ(expected.front(), "0:cDPW - Dispel Magic");
+  EXPECT_EQ(expected[3], "0:cWSSW - Summon Fire Elemental");
+  EXPECT_EQ(expected.back(), "0:WWS - Counter Spell");
 }
 
 TEST(CSpellBook, EqualKeysKeepTheirOrderOfAdding) {
@@ -142,12 +171,13 @@ TEST(CSpellBook, EqualKeysKeepTheirOrderOfAdding) {
 // must equal the exchange sort after every append, equal keys included.
 TEST(CSpellBook, MatchesExchangeSortWithInterleavedReads) {
   std::mt19937 random(42);
-  const char* gestures[] = {"P", "p", "SD", "sd", "WFP", "wfp", "WFPSFW", "cw", "CW"};
-  const char* names[] = {"a", "A", "b", "Shield"};
+  const char* gestures[] = {"P",  "p",      "SD", "sd", "WFP",      "wfp",
+                            "WF", "WFPSFW", "cw", "CW", "\xC3\xA9", "W FP"};
+  const char* names[] = {"a", "A", "b", "Shield", "Shield Wall of Fire", "shield wall of fire"};
   std::vector<CSpell> added;
-  for (int i = 0; i < 200; ++i)
-    added.emplace_back(gestures[random() % std::size(gestures)],
-                       names[random() % std::size(names)]);
+  for (int i = 0; i < 300; ++i)
+    added.emplace_back(gestures[random() % std::size(gestures)], names[random() % std::size(names)],
+                       static_cast<std::int32_t>(random() % 3));
 
   CSpellBook once, interleaved;
   for (std::size_t i = 0; i < added.size(); ++i) {
