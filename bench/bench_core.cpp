@@ -48,8 +48,9 @@ void BM_AddSpell(benchmark::State& state) {
   spells.reserve(n);
   for (std::size_t i = n; i-- > 0;) {
     std::string number = std::to_string(i);
-    spells.emplace_back("W" + std::string(8 - number.size(), '0') + number,
-                        "Spell number " + number);
+    std::string gestures(1, 'W');
+    gestures.append(8 - number.size(), '0').append(number);
+    spells.emplace_back(std::move(gestures), std::string("Spell number ").append(number));
   }
   for (auto _ : state) {
     state.PauseTiming();
