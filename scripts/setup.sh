@@ -3,7 +3,7 @@
 KR_PACKAGES=(
   cmake ninja-build g++ pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev nlohmann-json3-dev
-  qt6-base-dev qt6-svg-dev libgl-dev
+  qt6-base-dev qt6-svg-dev libgl-dev libx11-dev
   fonts-dejavu-core xvfb xauth xdotool poppler-utils
 )
 

@@ -1,0 +1,474 @@
+#include <QAction>
+#include <QActionGroup>
+#include <QClipboard>
+#include <QDesktopServices>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSignalSpy>
+#include <QStatusBar>
+#include <QTextEdit>
+#include <QToolBar>
+#include <QToolButton>
+#include <QtTest>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "kr/battle_import.h"
+#include "kr/builtin_books.h"
+#include "kr/command_ids.h"
+#include "kr/matching.h"
+#include "ui_test_support.h"
+
+using namespace kr::cmd;
+
+namespace {
+
+// Receives the addresses that the program asks the desktop to open.
+class UrlCatcher : public QObject {
+  Q_OBJECT
+ public:
+  QList<QUrl> opened;
+ public slots:
+  void Open(const QUrl& url) { opened << url; }
+};
+
+}  // namespace
+
+class TestMainFrame : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init();
+  void cleanup();
+
+  void startUpState();
+  void menusAndToolbarFromTheTables();
+  void promptsAndTooltips_data();
+  void promptsAndTooltips();
+  void bookSelection_data();
+  void bookSelection();
+  void customBookMarksNoBook();
+  void toggles_data();
+  void toggles();
+  void hidingBarsGivesRoomToPanel_data();
+  void hidingBarsGivesRoomToPanel();
+  void acceleratorsInFocusedControls_data();
+  void acceleratorsInFocusedControls();
+  void frameFocusGoesToPanel();
+  void statusBarShowsPromptsOrReady();
+  void lockKeyIndicators_data();
+  void lockKeyIndicators();
+  void remoteHelpOpensWebPage();
+  void exitClosesWindow();
+
+ private:
+  CMainFrame& Frame() { return fixture.Frame(); }
+  CSpellPanel& Panel() { return fixture.Panel(); }
+  QAction* Action(std::uint32_t id) {
+    QAction* action = Frame().Action(id);
+    if (!action) qFatal("no action for command %u", unsigned(id));
+    return action;
+  }
+  QToolButton* Button(std::uint32_t id) {
+    return qobject_cast<QToolButton*>(Frame().toolBar->widgetForAction(Action(id)));
+  }
+  // The Spell Book commands that carry the radio mark.
+  QList<std::uint32_t> MarkedBooks();
+
+  AppFixture fixture;
+};
+
+void TestMainFrame::init() { QVERIFY(fixture.Start()); }
+
+void TestMainFrame::cleanup() { fixture.Stop(); }
+
+QList<std::uint32_t> TestMainFrame::MarkedBooks() {
+  QList<std::uint32_t> marked;
+  for (const kr::BuiltInBookInfo& book : kr::kBuiltInBooks) {
+    if (Action(book.commandId)->isChecked()) marked << book.commandId;
+  }
+  return marked;
+}
+
+void TestMainFrame::startUpState() {
+  QCOMPARE(Frame().windowTitle(), QString("kr - KR Standard spell book"));
+  QCOMPARE(Frame().frameGeometry().size(), QSize(640, 400));
+  QVERIFY(!Frame().windowIcon().isNull());
+  QCOMPARE(Frame().centralWidget(), &Panel());
+  QCOMPARE(MarkedBooks(), QList<std::uint32_t>{ID_BOOK_STANDARD});
+  // A radio mark: the four books in one exclusive group.
+  QActionGroup* books = Action(ID_BOOK_STANDARD)->actionGroup();
+  QVERIFY(books && books->isExclusive());
+  for (const kr::BuiltInBookInfo& book : kr::kBuiltInBooks)
+    QCOMPARE(Action(book.commandId)->actionGroup(), books);
+  for (const std::uint32_t toggle : {ID_VIEW_GESTURECOUNT, ID_VIEW_FINISHED}) {
+    QVERIFY(Action(toggle)->isCheckable());
+    QVERIFY(!Action(toggle)->isChecked());
+    QVERIFY(!Button(toggle)->isChecked());
+  }
+  QVERIFY(Action(ID_VIEW_TOOLBAR)->isChecked());
+  QVERIFY(Action(ID_VIEW_STATUS_BAR)->isChecked());
+  QCOMPARE(Frame().toolBarArea(Frame().toolBar), Qt::TopToolBarArea);
+  QVERIFY(Frame().toolBar->isMovable() && Frame().toolBar->isFloatable());
+  QCOMPARE(Frame().toolBar->allowedAreas(), Qt::AllToolBarAreas);
+
+  QCOMPARE(Panel().leftHistoryEdit->text(), QString("B"));
+  QCOMPARE(Panel().rightHistoryEdit->text(), QString("B"));
+  QVERIFY(ShowsIcon(Panel().statusIcon, Panel().okIcon));
+  QVERIFY(!Panel().showFinished && !Panel().showGestureCount);
+  const kr::CSpellMatchList next =
+      kr::FindSpellsInProgress(*fixture.app->currentSpellBook, "B", "B");
+  QCOMPARE(ShownText(Panel().leftNextList), ExpectedText(next));
+  QCOMPARE(Panel().leftFinishedList->toPlainText(), QString());
+  QVERIFY(Frame().messagePane->isVisible());
+  QCOMPARE(Frame().messagePane->text(), QString("Ready"));
+}
+
+void TestMainFrame::menusAndToolbarFromTheTables() {
+  QStringList menus;
+  for (QAction* menu : Frame().menuBar()->actions()) menus << menu->text();
+  QCOMPARE(menus, QStringList({"&File", "&Edit", "&View", "&Spell Book", "&Help"}));
+
+  const auto items = [&](int menu) {
+    QStringList texts;
+    for (QAction* item : Frame().menuBar()->actions()[menu]->menu()->actions())
+      texts << (item->isSeparator() ? QString("-") : item->text());
+    return texts;
+  };
+  QCOMPARE(items(0), QStringList({"E&xit", "&Print"}));
+  QCOMPARE(items(1), QStringList({"&Paste\tCtrl+V"}));
+  QCOMPARE(items(2),
+           QStringList({"&Gesture Count", "&Finished Spells", "-", "&Toolbar", "&Status Bar"}));
+  QCOMPARE(items(3), QStringList({"KR &Standard", "KR &Classic", "KR &NoMonsters", "&Hexbinders",
+                                  "-", "Show Spell &Book"}));
+  QCOMPARE(items(4), QStringList({"&About", "&Help (remote)"}));
+
+  // One action per command: the menu item, the button and the keys are the same object.
+  QCOMPARE(Frame().menuBar()->actions()[1]->menu()->actions()[0], Action(ID_EDIT_PASTE));
+  QList<int> toolbar;
+  for (QAction* button : Frame().toolBar->actions())
+    toolbar << (button->isSeparator() ? 0 : button->data().toInt());
+  QCOMPARE(toolbar, QList<int>({ID_EDIT_PASTE, 0, ID_FILE_PRINT, 0, ID_VIEW_GESTURECOUNT,
+                                ID_VIEW_FINISHED, 0, ID_SHOW_SPELLBOOK, 0, ID_APP_ABOUT}));
+  for (QAction* button : Frame().toolBar->actions())
+    if (!button->isSeparator()) QVERIFY(!button->icon().isNull());
+}
+
+void TestMainFrame::promptsAndTooltips_data() {
+  QTest::addColumn<uint>("id");
+  QTest::addColumn<QString>("prompt");
+  QTest::addColumn<QString>("tooltip");  // empty: no toolbar button
+
+  QTest::newRow("Paste") << uint(ID_EDIT_PASTE) << "Insert Clipboard contents"
+                         << "Paste";
+  QTest::newRow("Print") << uint(ID_FILE_PRINT) << "Print spells"
+                         << "Print";
+  QTest::newRow("Gesture Count") << uint(ID_VIEW_GESTURECOUNT) << "Show or hide the gesture count"
+                                 << "Gesture Count";
+  QTest::newRow("Finished Spells") << uint(ID_VIEW_FINISHED) << "Show or hide finished spells"
+                                   << "Finished Spells";
+  QTest::newRow("Show Spell Book") << uint(ID_SHOW_SPELLBOOK) << "Show the current spell book"
+                                   << "Show Spell Book";
+  QTest::newRow("About") << uint(ID_APP_ABOUT)
+                         << "Display program information, version number and copyright"
+                         << "About";
+  QTest::newRow("Exit") << uint(ID_APP_EXIT) << "Quit the application"
+                        << "";
+  QTest::newRow("Help") << uint(ID_HELP_REMOTE) << "Open help file (remote!)"
+                        << "";
+  QTest::newRow("Toolbar") << uint(ID_VIEW_TOOLBAR) << "Show or hide the toolbar"
+                           << "";
+  QTest::newRow("Hexbinders") << uint(ID_BOOK_HEXBINDERS) << "Use the Hexbinders spell book"
+                              << "";
+}
+
+void TestMainFrame::promptsAndTooltips() {
+  QFETCH(uint, id);
+  QFETCH(QString, prompt);
+  QFETCH(QString, tooltip);
+
+  QCOMPARE(Action(id)->statusTip(), prompt);
+  if (tooltip.isEmpty()) {
+    QVERIFY(!Button(id));
+  } else {
+    QVERIFY(Button(id));
+    QCOMPARE(Button(id)->toolTip(), tooltip);
+    QCOMPARE(Button(id)->statusTip(), prompt);
+  }
+}
+
+void TestMainFrame::bookSelection_data() {
+  QTest::addColumn<uint>("id");
+  QTest::addColumn<QString>("title");
+  QTest::newRow("KR Classic") << uint(ID_BOOK_CLASSIC) << "kr - KR Classic spell book";
+  QTest::newRow("KR NoMonsters") << uint(ID_BOOK_NOMONSTERS) << "kr - KR NoMonsters spell book";
+  QTest::newRow("Hexbinders") << uint(ID_BOOK_HEXBINDERS) << "kr - Hexbinders spell book";
+  QTest::newRow("KR Standard again") << uint(ID_BOOK_STANDARD) << "kr - KR Standard spell book";
+}
+
+void TestMainFrame::bookSelection() {
+  QFETCH(uint, id);
+  QFETCH(QString, title);
+
+  Action(ID_VIEW_FINISHED)->trigger();
+  Panel().leftHistoryEdit->setText("BWFPSD");
+  Panel().rightHistoryEdit->setText("BSSDcw");
+  const kr::CSpellBook* before = fixture.app->currentSpellBook.get();
+
+  Action(id)->trigger();
+
+  QCOMPARE(Frame().windowTitle(), title);
+  QCOMPARE(MarkedBooks(), QList<std::uint32_t>{id});
+  // Always a fresh copy, even of the book that was current.
+  QVERIFY(fixture.app->currentSpellBook.get() != before);
+  const kr::CSpellBook& book = *fixture.app->currentSpellBook;
+  QCOMPARE(ShownText(Panel().leftNextList),
+           ExpectedText(kr::FindSpellsInProgress(book, "BWFPSD", "BSSDcw")));
+  QCOMPARE(ShownText(Panel().rightNextList),
+           ExpectedText(kr::FindSpellsInProgress(book, "BSSDcw", "BWFPSD")));
+  QCOMPARE(ShownText(Panel().rightFinishedList),
+           ExpectedText(kr::FindFinishedSpells(book, "BSSDcw", "BWFPSD")));
+}
+
+void TestMainFrame::customBookMarksNoBook() {
+  auto book = kr::CreateCustomBook("812");
+  book->AddSpell(kr::CSpell("SD", "Magic Missile"));
+  fixture.app->SelectSpellBook(std::move(book));
+  QCOMPARE(Frame().windowTitle(), QString("kr - Custom (#812) spell book"));
+  QCOMPARE(MarkedBooks(), QList<std::uint32_t>{});
+  Panel().leftHistoryEdit->setText("S");
+  QCOMPARE(Panel().leftNextList->toPlainText(), QString("1: S D - Magic Missile\n"));
+
+  // A book with a built-in book's name but different case is no built-in book.
+  auto lookalike = std::make_unique<kr::CSpellBook>();
+  lookalike->name = "KR standard";
+  fixture.app->SelectSpellBook(std::move(lookalike));
+  QCOMPARE(MarkedBooks(), QList<std::uint32_t>{});
+
+  Action(ID_BOOK_NOMONSTERS)->trigger();
+  QCOMPARE(MarkedBooks(), QList<std::uint32_t>{ID_BOOK_NOMONSTERS});
+}
+
+void TestMainFrame::toggles_data() {
+  QTest::addColumn<uint>("id");
+  QTest::newRow("Gesture Count") << uint(ID_VIEW_GESTURECOUNT);
+  QTest::newRow("Finished Spells") << uint(ID_VIEW_FINISHED);
+}
+
+void TestMainFrame::toggles() {
+  QFETCH(uint, id);
+  const bool gestureCount = id == ID_VIEW_GESTURECOUNT;
+  QWidget* shown = gestureCount ? static_cast<QWidget*>(Panel().leftStatusLine)
+                                : static_cast<QWidget*>(Panel().leftFinishedList);
+  Panel().leftHistoryEdit->setText("BWFP");
+  const QRect start = Panel().leftNextList->geometry();
+  QCOMPARE(shown->size(), QSize(0, 0));
+
+  Action(id)->trigger();
+  QVERIFY(Action(id)->isChecked());
+  QVERIFY(Button(id)->isChecked());
+  QCOMPARE(gestureCount ? fixture.app->showGestureCount : fixture.app->showFinished, true);
+  QCOMPARE(gestureCount ? Panel().showGestureCount : Panel().showFinished, true);
+  QVERIFY(shown->width() > 0 && shown->height() > 0);
+  QVERIFY(Panel().leftNextList->geometry().top() > start.top());
+  if (gestureCount)
+    QCOMPARE(Panel().leftStatusLine->text(), QString("Left Hand: 4 gestures"));
+  else
+    QVERIFY(Panel().leftFinishedList->toPlainText().contains("Cause Light Wounds"));
+
+  // The toolbar button is the same command.
+  Button(id)->click();
+  QVERIFY(!Action(id)->isChecked());
+  QVERIFY(!Button(id)->isChecked());
+  QCOMPARE(shown->size(), QSize(0, 0));
+  QCOMPARE(Panel().leftNextList->geometry(), start);
+}
+
+void TestMainFrame::hidingBarsGivesRoomToPanel_data() {
+  QTest::addColumn<uint>("id");
+  QTest::newRow("toolbar") << uint(ID_VIEW_TOOLBAR);
+  QTest::newRow("status bar") << uint(ID_VIEW_STATUS_BAR);
+}
+
+void TestMainFrame::hidingBarsGivesRoomToPanel() {
+  QFETCH(uint, id);
+  QWidget* bar = id == ID_VIEW_TOOLBAR ? static_cast<QWidget*>(Frame().toolBar)
+                                       : static_cast<QWidget*>(Frame().statusBar());
+  const int panelHeight = Panel().height();
+  const int barHeight = bar->height();
+  const auto bottomMargin = [&] {
+    return Panel().contentsRect().bottom() - Panel().leftNextList->geometry().bottom();
+  };
+  QCOMPARE(bottomMargin(), 10);
+
+  Action(id)->trigger();
+  QVERIFY(bar->isHidden());
+  QVERIFY(!Action(id)->isChecked());
+  QTRY_VERIFY(Panel().height() >= panelHeight + barHeight);
+  QCOMPARE(bottomMargin(), 10);
+
+  Action(id)->trigger();
+  QVERIFY(!bar->isHidden());
+  QVERIFY(Action(id)->isChecked());
+  QTRY_COMPARE(Panel().height(), panelHeight);
+  QCOMPARE(bottomMargin(), 10);
+}
+
+void TestMainFrame::acceleratorsInFocusedControls_data() {
+  QTest::addColumn<QString>("control");
+  QTest::addColumn<int>("key");
+  QTest::addColumn<int>("modifiers");
+  QTest::addColumn<bool>("pastes");
+
+  const struct {
+    const char* name;
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    bool pastes;
+  } keys[] = {
+      {"Ctrl+V", Qt::Key_V, Qt::ControlModifier, true},
+      {"Shift+Insert", Qt::Key_Insert, Qt::ShiftModifier, true},
+      {"Ctrl+C", Qt::Key_C, Qt::ControlModifier, false},
+      {"Ctrl+Insert", Qt::Key_Insert, Qt::ControlModifier, false},
+      {"Ctrl+X", Qt::Key_X, Qt::ControlModifier, false},
+      {"Shift+Delete", Qt::Key_Delete, Qt::ShiftModifier, false},
+      {"Ctrl+Z", Qt::Key_Z, Qt::ControlModifier, false},
+      {"Alt+Backspace", Qt::Key_Backspace, Qt::AltModifier, false},
+      {"F6", Qt::Key_F6, Qt::NoModifier, false},
+      {"Shift+F6", Qt::Key_F6, Qt::ShiftModifier, false},
+  };
+  for (const char* control : {"leftHistoryEdit", "rightHistoryEdit", "leftNextList"})
+    for (const auto& k : keys)
+      QTest::addRow("%s in %s", k.name, control)
+          << control << int(k.key) << int(k.modifiers) << k.pastes;
+}
+
+// Real key presses into a focused control: Paste runs and nothing is inserted; the other
+// keys of the table do nothing at all (no copy, cut, undo or focus change).
+void TestMainFrame::acceleratorsInFocusedControls() {
+  QFETCH(QString, control);
+  QFETCH(int, key);
+  QFETCH(int, modifiers);
+  QFETCH(bool, pastes);
+
+  Panel().leftHistoryEdit->setText("BWF");
+  Panel().rightHistoryEdit->setText("BSS");
+  QWidget* target = Panel().findChild<QWidget*>(control);
+  target->setFocus();
+  QTRY_COMPARE(QApplication::focusWidget(), target);
+  auto* field = qobject_cast<QLineEdit*>(target);
+  if (field) {
+    // One typed key gives the undo stack something to undo; then everything is selected.
+    QTest::keyClick(field, Qt::Key_End);
+    QTest::keyClick(field, Qt::Key_P);
+    field->selectAll();
+  } else {
+    static_cast<QTextEdit*>(target)->selectAll();
+  }
+  const QString left = Panel().leftHistoryEdit->text();
+  const QString right = Panel().rightHistoryEdit->text();
+  const QString clipboardText = QStringLiteral("line one\nline two");
+  QGuiApplication::clipboard()->setText(clipboardText);
+  QSignalSpy paste(Action(ID_EDIT_PASTE), &QAction::triggered);
+
+  QTest::keyClick(target, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+
+  QCOMPARE(paste.count(), pastes ? 1 : 0);
+  QCOMPARE(Panel().leftHistoryEdit->text(), left);
+  QCOMPARE(Panel().rightHistoryEdit->text(), right);
+  QCOMPARE(QGuiApplication::clipboard()->text(), clipboardText);
+  QCOMPARE(QApplication::focusWidget(), target);
+}
+
+void TestMainFrame::frameFocusGoesToPanel() {
+  Panel().rightHistoryEdit->setFocus();
+  QTRY_COMPARE(QApplication::focusWidget(), Panel().rightHistoryEdit);
+  Frame().setFocus(Qt::OtherFocusReason);
+  QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(&Panel()));
+}
+
+void TestMainFrame::statusBarShowsPromptsOrReady() {
+  QStatusBar* bar = Frame().statusBar();
+  QToolButton* print = Button(ID_FILE_PRINT);
+  QTest::mouseMove(print, print->rect().center());
+  QTRY_COMPARE(bar->currentMessage(), QString("Print spells"));
+  QVERIFY(!Frame().messagePane->isVisible());
+
+  QTest::mouseMove(&Panel(), Panel().rect().center());
+  QTRY_COMPARE(bar->currentMessage(), QString());
+  QVERIFY(Frame().messagePane->isVisible());
+  QCOMPARE(Frame().messagePane->text(), QString("Ready"));
+
+  // A highlighted menu item shows its prompt, until the menu closes.
+  QMenu* help = Frame().menuBar()->actions()[4]->menu();
+  Frame().menuBar()->setActiveAction(Frame().menuBar()->actions()[4]);
+  QTRY_VERIFY(help->isVisible());
+  help->setActiveAction(Action(ID_HELP_REMOTE));
+  QTRY_COMPARE(bar->currentMessage(), QString("Open help file (remote!)"));
+  help->close();
+  Frame().menuBar()->setActiveAction(nullptr);
+  QTRY_COMPARE(bar->currentMessage(), QString());
+  QVERIFY(Frame().messagePane->isVisible());
+}
+
+void TestMainFrame::lockKeyIndicators_data() {
+  QTest::addColumn<bool>("readable");
+  QTest::addColumn<bool>("caps");
+  QTest::addColumn<bool>("num");
+  QTest::addColumn<bool>("scroll");
+  QTest::addColumn<QStringList>("panes");
+
+  QTest::newRow("all off") << true << false << false << false << QStringList{"", "", ""};
+  QTest::newRow("caps") << true << true << false << false << QStringList{"CAP", "", ""};
+  QTest::newRow("num and scroll") << true << false << true << true
+                                  << QStringList{"", "NUM", "SCRL"};
+  QTest::newRow("all on") << true << true << true << true << QStringList{"CAP", "NUM", "SCRL"};
+  QTest::newRow("unreadable") << false << true << true << true << QStringList{"", "", ""};
+}
+
+void TestMainFrame::lockKeyIndicators() {
+  QFETCH(bool, readable);
+  QFETCH(bool, caps);
+  QFETCH(bool, num);
+  QFETCH(bool, scroll);
+  QFETCH(QStringList, panes);
+
+  // Everything on first, so that each row must change what is shown.
+  std::optional<LockKeyState> state = LockKeyState{true, true, true};
+  Frame().readLockKeys = [&state] { return state; };
+  QTest::keyClick(Frame().windowHandle(), Qt::Key_Shift);
+  QCOMPARE(Frame().capsPane->text(), QString("CAP"));
+
+  state = readable ? std::optional<LockKeyState>(LockKeyState{caps, num, scroll}) : std::nullopt;
+  QTest::keyClick(Frame().windowHandle(), Qt::Key_CapsLock);
+  QCOMPARE(
+      (QStringList{Frame().capsPane->text(), Frame().numPane->text(), Frame().scrollPane->text()}),
+      panes);
+  Frame().readLockKeys = nullptr;
+}
+
+void TestMainFrame::remoteHelpOpensWebPage() {
+  UrlCatcher catcher;
+  QDesktopServices::setUrlHandler("https", &catcher, "Open");
+  Action(ID_HELP_REMOTE)->trigger();
+  QDesktopServices::unsetUrlHandler("https");
+
+  QCOMPARE(catcher.opened, QList<QUrl>{QUrl("https://" KR_HELP_HOST "/kr/kr.html")});
+  QCOMPARE(catcher.opened.front().path(), QString("/kr/kr.html"));
+  QCOMPARE(catcher.opened.front().host(), QString(KR_HELP_HOST));
+  // No message of any kind: the frame is the only window.
+  for (QWidget* window : QApplication::topLevelWidgets())
+    QVERIFY(!window->isVisible() || window == &Frame());
+}
+
+void TestMainFrame::exitClosesWindow() {
+  QVERIFY(Frame().isVisible());
+  Action(ID_APP_EXIT)->trigger();
+  QVERIFY(!Frame().isVisible());
+}
+
+QTEST_MAIN(TestMainFrame)
+#include "test_main_frame.moc"

@@ -1,0 +1,276 @@
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QImage>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QTextEdit>
+#include <QtTest>
+#include <memory>
+#include <string>
+
+#include "kr/builtin_books.h"
+#include "kr/command_ids.h"
+#include "main_frame.h"
+#include "spell_panel.h"
+#include "tool_app.h"
+
+namespace {
+
+// The worked example: nine lines, the third empty, the sixth with two spaces after "WFP".
+QString WorkedExample(const QString& lineEnd) {
+  const QStringList lines = {
+      "Duel 812, turn 7",   "Spellbook for Game 812:", "",
+      "cDPW: Dispel Magic", "SD Magic Missile",        "WFP  Cause Light Wounds",
+      "Gestures",           "Left: W F P S D",         "Right: - > P ? P"};
+  return lines.join(lineEnd) + lineEnd;
+}
+
+// What the panel shows, in one comparable value.
+struct PanelState {
+  QString title;
+  QString left;
+  QString right;
+  QString leftList;
+  QString rightList;
+  const kr::CSpellBook* book;
+
+  bool operator==(const PanelState&) const = default;
+};
+
+}  // namespace
+
+class TestPaste : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init();
+  void cleanup();
+
+  void pastePage_data();
+  void pastePage();
+  void textlessClipboardChangesNothing_data();
+  void textlessClipboardChangesNothing();
+  void pageWithoutMarkerKeepsBook();
+  void markerWithoutSpellsEmptiesLists();
+  void bookIsSelectedBeforeHistories();
+  void secondPasteReplacesFirstBook();
+
+ private:
+  CSpellPanel& Panel() { return *app->mainFrame->panel; }
+  PanelState State();
+  void SetHistories(const QString& left, const QString& right);
+  // Ctrl+V (or another key) in a focused history field, as the user presses it.
+  void PressInField(QLineEdit* field, Qt::Key key, Qt::KeyboardModifiers modifiers);
+  bool OnlyTheFrameIsShown() const;
+
+  std::unique_ptr<CToolApp> app;
+};
+
+void TestPaste::init() {
+  app = std::make_unique<CToolApp>();
+  QVERIFY(app->InitInstance());
+  QVERIFY(app->mainFrame);
+  app->mainFrame->activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(app->mainFrame));
+  QGuiApplication::clipboard()->clear();
+}
+
+void TestPaste::cleanup() { app.reset(); }
+
+PanelState TestPaste::State() {
+  CSpellPanel& panel = Panel();
+  return {app->mainFrame->windowTitle(),      panel.leftHistoryEdit->text(),
+          panel.rightHistoryEdit->text(),     panel.leftNextList->toPlainText(),
+          panel.rightNextList->toPlainText(), app->currentSpellBook.get()};
+}
+
+void TestPaste::SetHistories(const QString& left, const QString& right) {
+  Panel().leftHistoryEdit->setText(left);
+  Panel().rightHistoryEdit->setText(right);
+}
+
+void TestPaste::PressInField(QLineEdit* field, Qt::Key key, Qt::KeyboardModifiers modifiers) {
+  field->setFocus();
+  QTRY_COMPARE(QApplication::focusWidget(), field);
+  QTest::keyClick(field, key, modifiers);
+}
+
+bool TestPaste::OnlyTheFrameIsShown() const {
+  for (QWidget* widget : QApplication::topLevelWidgets())
+    if (widget->isVisible() && widget != app->mainFrame) return false;
+  return true;
+}
+
+void TestPaste::pastePage_data() {
+  QTest::addColumn<QString>("page");
+  QTest::addColumn<bool>("inLeftField");
+  QTest::addColumn<int>("key");
+  QTest::addColumn<int>("modifiers");
+  QTest::addColumn<QString>("left");
+  QTest::addColumn<QString>("right");
+  QTest::addColumn<QString>("leftList");
+  QTest::addColumn<QString>("rightList");
+
+  const int ctrl = Qt::ControlModifier;
+  const int shift = Qt::ShiftModifier;
+  QTest::newRow("worked example, CR LF, Ctrl+V in the left field")
+      << WorkedExample("\r\n") << true << int(Qt::Key_V) << ctrl << "WFPSD"
+      << "->P?P"
+      << ""
+      << "";
+  QTest::newRow("worked example, bare LF, Ctrl+V in the right field")
+      << WorkedExample("\n") << false << int(Qt::Key_V) << ctrl << "WFPSD"
+      << "->P?P"
+      << ""
+      << "";
+  QTest::newRow("worked example, CR LF, Shift+Insert")
+      << WorkedExample("\r\n") << true << int(Qt::Key_Insert) << shift << "WFPSD"
+      << "->P?P"
+      << ""
+      << "";
+  // Histories that the pasted book's spells have begun.
+  QString begun = WorkedExample("\n");
+  begun.replace("W F P S D", "S W F").replace("- > P ? P", "P W");
+  QTest::newRow("lists of the pasted book") << begun << true << int(Qt::Key_V) << ctrl << "SWF"
+                                            << "PW"
+                                            << "2: WF P - Cause Light Wounds"
+                                            << "1: W FP - Cause Light Wounds";
+  // The clipboard text ends at its first NUL; the right-hand key behind it is not seen.
+  QString cut = WorkedExample("\r\n");
+  cut.insert(cut.indexOf("Right: "), QChar(0));
+  QTest::newRow("text after a NUL is ignored") << cut << true << int(Qt::Key_V) << ctrl << "WFPSD"
+                                               << "S"
+                                               << ""
+                                               << "1: S D - Magic Missile";
+}
+
+void TestPaste::pastePage() {
+  QFETCH(QString, page);
+  QFETCH(bool, inLeftField);
+  QFETCH(int, key);
+  QFETCH(int, modifiers);
+  QFETCH(QString, left);
+  QFETCH(QString, right);
+  QFETCH(QString, leftList);
+  QFETCH(QString, rightList);
+
+  // Histories that KR Standard has many spells in progress for, so the lists must change.
+  SetHistories("WF", "S");
+  QVERIFY(!Panel().leftNextList->toPlainText().trimmed().isEmpty());
+  QVERIFY(!Panel().rightNextList->toPlainText().trimmed().isEmpty());
+
+  QGuiApplication::clipboard()->setText(page);
+  PressInField(inLeftField ? Panel().leftHistoryEdit : Panel().rightHistoryEdit, Qt::Key(key),
+               Qt::KeyboardModifiers(modifiers));
+
+  QCOMPARE(app->mainFrame->windowTitle(), QString("kr - Custom (#812) spell book"));
+  QVERIFY(app->currentSpellBook);
+  QCOMPARE(app->currentSpellBook->count(), std::size_t{3});
+  for (const kr::BuiltInBookInfo& book : kr::kBuiltInBooks)
+    QVERIFY2(!app->mainFrame->Action(book.commandId)->isChecked(), book.name.data());
+  QCOMPARE(Panel().leftHistoryEdit->text(), left);
+  QCOMPARE(Panel().rightHistoryEdit->text(), right);
+  QCOMPARE(Panel().leftNextList->toPlainText().trimmed(), leftList);
+  QCOMPARE(Panel().rightNextList->toPlainText().trimmed(), rightList);
+  QVERIFY(OnlyTheFrameIsShown());
+}
+
+void TestPaste::textlessClipboardChangesNothing_data() {
+  QTest::addColumn<bool>("image");
+  QTest::addColumn<QString>("text");
+  QTest::newRow("an image only") << true << "";
+  QTest::newRow("empty text") << false << "";
+  QTest::newRow("text with neither marker nor keys") << false << "Duel 812, turn 7\r\nGestures\r\n";
+}
+
+void TestPaste::textlessClipboardChangesNothing() {
+  QFETCH(bool, image);
+  QFETCH(QString, text);
+
+  SetHistories("WF", "S");
+  if (image) {
+    auto* mime = new QMimeData;
+    QImage picture(4, 4, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    mime->setImageData(picture);
+    QGuiApplication::clipboard()->setMimeData(mime);
+    QVERIFY(!QGuiApplication::clipboard()->mimeData()->hasText());
+  } else {
+    QGuiApplication::clipboard()->setText(text);
+  }
+  const PanelState before = State();
+
+  PressInField(Panel().leftHistoryEdit, Qt::Key_V, Qt::ControlModifier);
+
+  QVERIFY(State() == before);
+  QCOMPARE(State().left, QString("WF"));
+  QVERIFY(OnlyTheFrameIsShown());
+}
+
+void TestPaste::pageWithoutMarkerKeepsBook() {
+  const kr::CSpellBook* standard = app->currentSpellBook.get();
+  SetHistories("WF", "S");
+  const QString standardLeftList = Panel().leftNextList->toPlainText();
+  const QString standardRightList = Panel().rightNextList->toPlainText();
+  SetHistories("B", "B");
+
+  QGuiApplication::clipboard()->setText("Turn 3\r\nLH:W F\r\nRH: S\r\n");
+  PressInField(Panel().rightHistoryEdit, Qt::Key_V, Qt::ControlModifier);
+
+  QCOMPARE(app->currentSpellBook.get(), standard);
+  QCOMPARE(app->mainFrame->windowTitle(), QString("kr - KR Standard spell book"));
+  QVERIFY(app->mainFrame->Action(kr::cmd::ID_BOOK_STANDARD)->isChecked());
+  QCOMPARE(Panel().leftHistoryEdit->text(), QString("WF"));
+  QCOMPARE(Panel().rightHistoryEdit->text(), QString("S"));
+  QCOMPARE(Panel().leftNextList->toPlainText(), standardLeftList);
+  QCOMPARE(Panel().rightNextList->toPlainText(), standardRightList);
+}
+
+void TestPaste::markerWithoutSpellsEmptiesLists() {
+  SetHistories("WF", "S");
+  QGuiApplication::clipboard()->setText("Spellbook for Game 9:\r\nGestures\r\n");
+  PressInField(Panel().leftHistoryEdit, Qt::Key_V, Qt::ControlModifier);
+
+  QCOMPARE(app->mainFrame->windowTitle(), QString("kr - Custom (#9) spell book"));
+  QCOMPARE(app->currentSpellBook->count(), std::size_t{0});
+  // No key on the page: the fields stay, analysed against the empty book.
+  QCOMPARE(Panel().leftHistoryEdit->text(), QString("WF"));
+  QCOMPARE(Panel().rightHistoryEdit->text(), QString("S"));
+  QCOMPARE(Panel().leftNextList->toPlainText().trimmed(), QString());
+  QCOMPARE(Panel().rightNextList->toPlainText().trimmed(), QString());
+}
+
+void TestPaste::bookIsSelectedBeforeHistories() {
+  QStringList booksSeen;
+  for (QLineEdit* field : {Panel().leftHistoryEdit, Panel().rightHistoryEdit})
+    connect(field, &QLineEdit::textChanged, this,
+            [&] { booksSeen << QString::fromStdString(app->currentSpellBook->name); });
+
+  QGuiApplication::clipboard()->setText(WorkedExample("\r\n"));
+  PressInField(Panel().leftHistoryEdit, Qt::Key_V, Qt::ControlModifier);
+
+  QCOMPARE(booksSeen, QStringList({"Custom (#812)", "Custom (#812)"}));
+}
+
+void TestPaste::secondPasteReplacesFirstBook() {
+  QGuiApplication::clipboard()->setText(WorkedExample("\r\n"));
+  PressInField(Panel().leftHistoryEdit, Qt::Key_V, Qt::ControlModifier);
+  QCOMPARE(app->currentSpellBook->name, std::string("Custom (#812)"));
+
+  QGuiApplication::clipboard()->setText(
+      "Spellbook for Game 813:\r\nPSDF Charm Person\r\nGestures\r\nLeft: P S\r\nRight: W\r\n");
+  PressInField(Panel().leftHistoryEdit, Qt::Key_V, Qt::ControlModifier);
+
+  QCOMPARE(app->mainFrame->windowTitle(), QString("kr - Custom (#813) spell book"));
+  const std::vector<kr::CSpell>& spells = app->currentSpellBook->spells();
+  QCOMPARE(spells.size(), std::size_t{1});
+  QCOMPARE(spells.front().gestures, std::string("PSDF"));
+  QCOMPARE(spells.front().name, std::string("Charm Person"));
+  QCOMPARE(Panel().leftHistoryEdit->text(), QString("PS"));
+  QCOMPARE(Panel().rightHistoryEdit->text(), QString("W"));
+  QCOMPARE(Panel().leftNextList->toPlainText().trimmed(), QString("2: PS DF - Charm Person"));
+}
+
+QTEST_MAIN(TestPaste)
+#include "test_paste.moc"

@@ -1,0 +1,243 @@
+#include <QAction>
+#include <QFile>
+#include <QLineEdit>
+#include <QPrinter>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTextEdit>
+#include <QtTest>
+#include <memory>
+#include <string>
+
+#include "kr/command_ids.h"
+#include "kr/spell.h"
+#include "main_frame.h"
+#include "print_layout.h"
+#include "spell_panel.h"
+#include "tool_app.h"
+
+namespace {
+
+std::string Bytes(const QString& text) { return text.toStdString(); }
+
+// "x,y:text" per placed line, in placing order.
+QStringList Describe(const kr::PrintPage& page) {
+  QStringList lines;
+  for (const kr::PrintedLine& line : page.lines)
+    lines << QString("%1,%2:%3").arg(line.x).arg(line.y).arg(QString::fromStdString(line.text));
+  return lines;
+}
+
+// Runs a command-line tool; null when it is not installed or fails.
+std::optional<QString> Run(const QString& program, const QStringList& arguments) {
+  if (QStandardPaths::findExecutable(program).isEmpty()) return std::nullopt;
+  QProcess process;
+  process.start(program, arguments);
+  if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit ||
+      process.exitCode() != 0)
+    return std::nullopt;
+  return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+}  // namespace
+
+class TestPrintout : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void textBlock_data();
+  void textBlock();
+  void pageLayout_data();
+  void pageLayout();
+
+  void cleanup();
+  void printsPanelToOnePdfPage();
+  void cancelledDialogPrintsNothing();
+
+ private:
+  void StartApp();
+  // Print through the menu command into `path`; the dialog step answers `accept`.
+  void PrintCommand(const QString& path, bool accept);
+  CSpellPanel& Panel() { return *app->mainFrame->panel; }
+
+  std::unique_ptr<CToolApp> app;
+};
+
+void TestPrintout::textBlock_data() {
+  QTest::addColumn<QString>("text");
+  QTest::addColumn<QStringList>("lines");
+  QTest::addColumn<int>("nextY");
+
+  // From y 100 with lines 7 high.
+  QTest::newRow("empty text places nothing") << "" << QStringList() << 100;
+  QTest::newRow("CR LF alone is one empty line") << "\r\n" << QStringList{""} << 107;
+  QTest::newRow("one line without a break") << "a" << QStringList{"a"} << 107;
+  QTest::newRow("trailing CR LF adds no line") << "a\r\nb\r\n" << QStringList{"a", "b"} << 114;
+  QTest::newRow("empty lines keep their height") << "\r\n\r\nb" << QStringList{"", "", "b"} << 121;
+  QTest::newRow("a lone CR or LF does not break") << "a\rb\nc" << QStringList{"a\rb\nc"} << 107;
+}
+
+void TestPrintout::textBlock() {
+  QFETCH(QString, text);
+  QFETCH(QStringList, lines);
+  QFETCH(int, nextY);
+
+  kr::PrintPage page;
+  page.lineHeight = 7;
+  QCOMPARE(kr::PrintTextBlock(page, 30, 100, Bytes(text)), nextY);
+  QStringList expected;
+  for (qsizetype i = 0; i < lines.size(); ++i)
+    expected << QString("30,%1:%2").arg(100 + 7 * i).arg(lines[i]);
+  QCOMPARE(Describe(page), expected);
+}
+
+void TestPrintout::pageLayout_data() {
+  QTest::addColumn<int>("horzRes");
+  QTest::addColumn<int>("lineHeight");
+  QTest::addColumn<QString>("leftHistory");
+  QTest::addColumn<QString>("rightHistory");
+  QTest::addColumn<QString>("leftList");
+  QTest::addColumn<QString>("rightList");
+  QTest::addColumn<QStringList>("page");
+
+  QTest::newRow("empty texts: only the captions")
+      << 1000 << 20 << ""
+      << ""
+      << ""
+      << "" << QStringList{"5,5:Left Hand", "505,5:Right Hand"};
+  QTest::newRow("odd width halves with truncation")
+      << 999 << 10 << "WFP"
+      << "SD"
+      << ""
+      << "" << QStringList{"5,5:Left Hand", "5,15:WFP", "504,5:Right Hand", "504,15:SD"};
+  QTest::newRow("three spells, the trailing CR LF adds no line")
+      << 800 << 12 << "BWF"
+      << "B"
+      << "2: WF P - Cause Light Wounds\r\n1: F FF - Paralysis\r\n1: F SSDD - Fireball\r\n"
+      << ""
+      << QStringList{"5,5:Left Hand",
+                     "5,17:BWF",
+                     "5,29:2: WF P - Cause Light Wounds",
+                     "5,41:1: F FF - Paralysis",
+                     "5,53:1: F SSDD - Fireball",
+                     "405,5:Right Hand",
+                     "405,17:B"};
+  QTest::newRow("empty history: the list right under the caption, columns independent")
+      << 600 << 10 << ""
+      << "WF"
+      << "1: S D - Magic Missile"
+      << "2: WF P - Cause Light Wounds\r\n"
+      << QStringList{"5,5:Left Hand", "5,15:1: S D - Magic Missile", "305,5:Right Hand",
+                     "305,15:WF", "305,25:2: WF P - Cause Light Wounds"};
+  QTest::newRow("a line wider than its column is kept whole")
+      << 20 << 10 << "WFPSDWFPSDWFPSDWFPSD"
+      << ""
+      << ""
+      << "" << QStringList{"5,5:Left Hand", "5,15:WFPSDWFPSDWFPSDWFPSD", "15,5:Right Hand"};
+}
+
+void TestPrintout::pageLayout() {
+  QFETCH(int, horzRes);
+  QFETCH(int, lineHeight);
+  QFETCH(QString, leftHistory);
+  QFETCH(QString, rightHistory);
+  QFETCH(QString, leftList);
+  QFETCH(QString, rightList);
+  QFETCH(QStringList, page);
+
+  const kr::SpellPrintTexts texts{Bytes(leftHistory), Bytes(rightHistory), Bytes(leftList),
+                                  Bytes(rightList)};
+  QCOMPARE(Describe(kr::LayoutSpellPage(horzRes, lineHeight, texts)), page);
+}
+
+void TestPrintout::StartApp() {
+  app = std::make_unique<CToolApp>();
+  QVERIFY(app->InitInstance());
+}
+
+void TestPrintout::cleanup() { app.reset(); }
+
+void TestPrintout::PrintCommand(const QString& path, bool accept) {
+  Panel().printDialog = [path, accept](QPrinter& printer, QWidget*) {
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(path);
+    return accept;
+  };
+  app->mainFrame->Action(kr::cmd::ID_FILE_PRINT)->trigger();
+}
+
+void TestPrintout::printsPanelToOnePdfPage() {
+  if (QStandardPaths::findExecutable("pdfinfo").isEmpty() ||
+      QStandardPaths::findExecutable("pdftotext").isEmpty())
+    QSKIP("pdfinfo and pdftotext (poppler-utils) are needed");
+  StartApp();
+  if (QTest::currentTestFailed()) return;
+
+  auto book = std::make_unique<kr::CSpellBook>();
+  book->name = "Custom (#77)";
+  book->AddSpell(kr::CSpell("WFPP", "Alpha Ward"));
+  book->AddSpell(kr::CSpell("FPSS", "Gamma Gale"));
+  book->AddSpell(kr::CSpell("SDDW", "Beta Bolt"));
+  app->SelectSpellBook(std::move(book));
+  Panel().leftHistoryEdit->setText("WF");
+  Panel().rightHistoryEdit->setText("SD");
+  const QStringList leftList = Panel().leftNextList->toPlainText().trimmed().split('\n');
+  const QStringList rightList = Panel().rightNextList->toPlainText().trimmed().split('\n');
+  QCOMPARE(leftList, QStringList({"2: WF PP - Alpha Ward", "1: F PSS - Gamma Gale"}));
+  QCOMPARE(rightList, QStringList({"2: SD DW - Beta Bolt"}));
+
+  QTemporaryDir dir;
+  QVERIFY(dir.isValid());
+  const QString pdf = dir.filePath("spells.pdf");
+  PrintCommand(pdf, true);
+  QVERIFY(QFile::exists(pdf));
+
+  const std::optional<QString> info = Run("pdfinfo", {pdf});
+  QVERIFY(info);
+  QVERIFY2(info->contains(QRegularExpression("^Pages:\\s+1$", QRegularExpression::MultilineOption)),
+           qPrintable(*info));
+  QVERIFY2(info->contains(QRegularExpression("^Title:\\s+kr - Spell Printout$",
+                                             QRegularExpression::MultilineOption)),
+           qPrintable(*info));
+
+  const std::optional<QString> text = Run("pdftotext", {"-layout", pdf, "-"});
+  QVERIFY(text);
+  const QStringList lines = text->split('\n');
+  // Row by row, the left column's text stands on the same line before the right column's.
+  const QList<QPair<QString, QString>> rows = {
+      {"Left Hand", "Right Hand"}, {"WF", "SD"}, {leftList[0], rightList[0]}};
+  qsizetype from = 0;
+  for (const auto& [left, right] : rows) {
+    qsizetype row = from;
+    while (row < lines.size() && !lines[row].contains(left)) ++row;
+    QVERIFY2(row < lines.size(), qPrintable(left + " missing in:\n" + *text));
+    const qsizetype leftAt = lines[row].indexOf(left);
+    QVERIFY2(lines[row].indexOf(right, leftAt + left.size()) > leftAt,
+             qPrintable(right + " not after " + left + " in: " + lines[row]));
+    from = row + 1;
+  }
+  // The left list's second spell has a line of its own below the first.
+  QVERIFY2(lines.indexOf(QRegularExpression("^\\s*" + QRegularExpression::escape(leftList[1]) +
+                                            "\\s*$")) >= from,
+           qPrintable(*text));
+
+  // Neither view toggle changes the page.
+  app->mainFrame->Action(kr::cmd::ID_VIEW_FINISHED)->trigger();
+  app->mainFrame->Action(kr::cmd::ID_VIEW_GESTURECOUNT)->trigger();
+  const QString again = dir.filePath("again.pdf");
+  PrintCommand(again, true);
+  QCOMPARE(Run("pdftotext", {"-layout", again, "-"}), text);
+}
+
+void TestPrintout::cancelledDialogPrintsNothing() {
+  StartApp();
+  if (QTest::currentTestFailed()) return;
+  QTemporaryDir dir;
+  const QString pdf = dir.filePath("cancelled.pdf");
+  PrintCommand(pdf, false);
+  QVERIFY(!QFile::exists(pdf));
+}
+
+QTEST_MAIN(TestPrintout)
+#include "test_printout.moc"

@@ -1,0 +1,504 @@
+#include <QAction>
+#include <QFontDatabase>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QTextEdit>
+#include <QtTest>
+#include <array>
+#include <memory>
+#include <string>
+
+#include "kr/builtin_books.h"
+#include "kr/command_ids.h"
+#include "kr/matching.h"
+#include "kr/spell.h"
+#include "ui_test_support.h"
+
+namespace {
+
+std::string Bytes(const QString& text) { return text.toUtf8().toStdString(); }
+
+// The eleven controls in creation order with their names and identifiers.
+struct ControlName {
+  const char* name;
+  std::uint32_t id;
+};
+constexpr ControlName kControls[] = {
+    {"leftHistoryEdit", 5438}, {"rightHistoryEdit", 5439}, {"statusIcon", 5440},
+    {"leftStatusLine", 5441},  {"rightStatusLine", 5442},  {"finishedCaption", 5443},
+    {"nextCaption", 5444},     {"leftFinishedList", 5445}, {"rightFinishedList", 5446},
+    {"leftNextList", 5447},    {"rightNextList", 5448},
+};
+
+// Rectangles as left, top, right, bottom, in the order of kControls.
+using Rects = std::array<QRect, 11>;
+QRect Ltrb(int left, int top, int right, int bottom) {
+  return QRect(left, top, std::max(0, right - left), std::max(0, bottom - top));
+}
+
+}  // namespace
+
+Q_DECLARE_METATYPE(Rects)
+
+class TestSpellPanel : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init();
+  void cleanup();
+
+  void controlsInCreationOrder();
+  void listsLookAndFonts();
+  void typingRefreshesEveryList_data();
+  void typingRefreshesEveryList();
+  void nonAsciiSpellNameShowsIntact();
+  void statusLinesAndIcon_data();
+  void statusLinesAndIcon();
+  void statusLinesUntouchedWhileHidden();
+  void historyHoldsLongText();
+  void layout_data();
+  void layout();
+  void resizeRelaysOutButNotWhileMinimised();
+  void focusRule_data();
+  void focusRule();
+  void finishedListsKeepContentWhileHidden();
+  void renderMatchListReplacesAndScrollsBack();
+  void appendedRunsDoNotLeakStyle();
+
+ private:
+  CSpellPanel& Panel() { return fixture.Panel(); }
+  QRect ClientGeometry(const QWidget* control) {
+    return control->geometry().translated(-Panel().contentsRect().topLeft());
+  }
+  void Toggle(std::uint32_t commandId) { fixture.Frame().Action(commandId)->trigger(); }
+  // Types `keys` at the end of `field`, one key at a time, as the user does.
+  void TypeAtEnd(QLineEdit* field, const QString& keys);
+
+  AppFixture fixture;
+};
+
+void TestSpellPanel::init() { QVERIFY(fixture.Start()); }
+
+void TestSpellPanel::cleanup() { fixture.Stop(); }
+
+void TestSpellPanel::TypeAtEnd(QLineEdit* field, const QString& keys) {
+  field->setFocus();
+  QTRY_COMPARE(QApplication::focusWidget(), field);
+  QTest::keyClick(field, Qt::Key_End);
+  QTest::keyClicks(field, keys);
+}
+
+void TestSpellPanel::controlsInCreationOrder() {
+  QStringList names;
+  QList<uint> ids;
+  for (QObject* child : Panel().children()) {
+    if (!child->isWidgetType() || child->property("controlId").isNull()) continue;
+    names << child->objectName();
+    ids << child->property("controlId").toUInt();
+  }
+  QStringList expectedNames;
+  QList<uint> expectedIds;
+  for (const ControlName& control : kControls) {
+    expectedNames << control.name;
+    expectedIds << control.id;
+  }
+  QCOMPARE(names, expectedNames);
+  QCOMPARE(ids, expectedIds);
+  QCOMPARE(Panel().findChild<QLineEdit*>("leftHistoryEdit"), Panel().leftHistoryEdit);
+  QCOMPARE(Panel().findChild<QTextEdit*>("rightNextList"), Panel().rightNextList);
+  QCOMPARE(Panel().frameShadow(), QFrame::Sunken);
+  QVERIFY(Panel().created);
+}
+
+void TestSpellPanel::listsLookAndFonts() {
+  const QFont gui = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+  for (QTextEdit* list : {Panel().leftFinishedList, Panel().rightFinishedList, Panel().leftNextList,
+                          Panel().rightNextList}) {
+    QVERIFY(list->isReadOnly());
+    QCOMPARE(list->lineWrapMode(), QTextEdit::NoWrap);
+    QCOMPARE(list->palette().color(QPalette::Base), Panel().palette().color(QPalette::Button));
+    QCOMPARE(list->font().family(), gui.family());
+    QCOMPARE(list->font().pointSizeF(), gui.pointSizeF());
+    QCOMPARE(list->font().weight(), gui.weight());
+  }
+  for (QWidget* text : std::initializer_list<QWidget*>{
+           Panel().leftHistoryEdit, Panel().rightHistoryEdit, Panel().leftStatusLine,
+           Panel().rightStatusLine, Panel().finishedCaption, Panel().nextCaption})
+    QCOMPARE(text->font(), gui);
+  QCOMPARE(Panel().statusIcon->alignment(), Qt::AlignCenter);
+}
+
+void TestSpellPanel::typingRefreshesEveryList_data() {
+  QTest::addColumn<uint>("bookId");
+  QTest::addColumn<QString>("leftKeys");
+  QTest::addColumn<QString>("rightKeys");
+
+  QTest::newRow("Standard, one-handed spells") << uint(kr::cmd::ID_BOOK_STANDARD) << "WFP"
+                                               << "SSD";
+  QTest::newRow("Standard, guesses in both hands") << uint(kr::cmd::ID_BOOK_STANDARD) << "WF?S?"
+                                                   << "?SW??";
+  QTest::newRow("Standard, two-handed gestures in lower case")
+      << uint(kr::cmd::ID_BOOK_STANDARD) << "cw"
+      << "?w";
+  QTest::newRow("Classic, illegal characters and a full stop")
+      << uint(kr::cmd::ID_BOOK_CLASSIC) << "Wx.DP"
+      << "PP";
+  QTest::newRow("Hexbinders") << uint(kr::cmd::ID_BOOK_HEXBINDERS) << "PSDF"
+                              << "WPP";
+}
+
+// Every key typed into either field re-renders all four lists exactly as the core says:
+// text, bold and colour of every character.
+void TestSpellPanel::typingRefreshesEveryList() {
+  QFETCH(uint, bookId);
+  QFETCH(QString, leftKeys);
+  QFETCH(QString, rightKeys);
+
+  fixture.app->SelectBuiltInBook(bookId);
+  Toggle(kr::cmd::ID_VIEW_FINISHED);
+  const auto check = [&](const char* step) {
+    const kr::CSpellBook& book = *fixture.app->currentSpellBook;
+    const std::string left = Bytes(Panel().leftHistoryEdit->text());
+    const std::string right = Bytes(Panel().rightHistoryEdit->text());
+    const struct {
+      QTextEdit* list;
+      kr::CSpellMatchList expected;
+    } lists[] = {
+        {Panel().leftFinishedList, kr::FindFinishedSpells(book, left, right)},
+        {Panel().rightFinishedList, kr::FindFinishedSpells(book, right, left)},
+        {Panel().leftNextList, kr::FindSpellsInProgress(book, left, right)},
+        {Panel().rightNextList, kr::FindSpellsInProgress(book, right, left)},
+    };
+    for (const auto& l : lists) {
+      const StyledText shown = ShownText(l.list);
+      const StyledText expected = ExpectedText(l.expected);
+      const QByteArray where = QByteArray(step) + " " + l.list->objectName().toUtf8() + " '" +
+                               left.c_str() + "' '" + right.c_str() + "'";
+      QVERIFY2(shown.text == expected.text, (where + "\n" + shown.text.toUtf8()).constData());
+      QVERIFY2(
+          shown.styles == expected.styles,
+          (where + "\n" + shown.styles.toUtf8() + "\n" + expected.styles.toUtf8()).constData());
+    }
+  };
+  for (const QChar key : leftKeys) {
+    TypeAtEnd(Panel().leftHistoryEdit, key);
+    check("left");
+  }
+  for (const QChar key : rightKeys) {
+    TypeAtEnd(Panel().rightHistoryEdit, key);
+    check("right");
+  }
+  // The rows are chosen so that something shows; an empty list proves nothing.
+  QVERIFY(!Panel().leftNextList->toPlainText().isEmpty() ||
+          !Panel().rightNextList->toPlainText().isEmpty());
+}
+
+void TestSpellPanel::nonAsciiSpellNameShowsIntact() {
+  auto book = std::make_unique<kr::CSpellBook>();
+  book->name = "Custom (#5)";
+  const std::string name = "Z\xc3\xa4hes \xc3\x96l \xe2\x80\x93 \xf0\x9f\x94\xa5";  // Zähes Öl – 🔥
+  book->AddSpell(kr::CSpell("WFP", name));
+  fixture.app->SelectSpellBook(std::move(book));
+  TypeAtEnd(Panel().leftHistoryEdit, "WF");
+
+  const QString expected = QStringLiteral("2: WF P - ") + QString::fromUtf8(name.c_str()) + "\n";
+  QCOMPARE(Panel().leftNextList->toPlainText(), expected);
+  const StyledText shown = ShownText(Panel().leftNextList);
+  QCOMPARE(shown.styles, QStringLiteral("pppmmp") + QString(expected.size() - 6, 'p'));
+}
+
+void TestSpellPanel::statusLinesAndIcon_data() {
+  QTest::addColumn<QString>("left");
+  QTest::addColumn<QString>("right");
+  QTest::addColumn<QString>("leftLine");
+  QTest::addColumn<QString>("rightLine");
+  QTest::addColumn<bool>("ok");
+
+  QTest::newRow("start") << "B"
+                         << "B"
+                         << "Left Hand: 1 gesture"
+                         << "Right Hand: 1 gesture" << true;
+  QTest::newRow("lengths differ") << "BFP"
+                                  << "BF"
+                                  << "Left Hand: 3 gestures"
+                                  << "Right Hand: 2 gestures" << false;
+  QTest::newRow("one illegal") << "BFq"
+                               << "BFP"
+                               << "Left Hand: 3 gestures, 1 illegal"
+                               << "Right Hand: 3 gestures" << false;
+  QTest::newRow("illegal on the right") << "BFPW"
+                                        << "BxyP"
+                                        << "Left Hand: 4 gestures"
+                                        << "Right Hand: 4 gestures, 2 illegal" << false;
+  QTest::newRow("both empty") << ""
+                              << ""
+                              << "Left Hand: 0 gestures"
+                              << "Right Hand: 0 gestures" << true;
+  QTest::newRow("one empty") << ""
+                             << "B"
+                             << "Left Hand: 0 gestures"
+                             << "Right Hand: 1 gesture" << false;
+  QTest::newRow("full stop counts") << "B.F"
+                                    << "BFF"
+                                    << "Left Hand: 3 gestures"
+                                    << "Right Hand: 3 gestures" << true;
+  QTest::newRow("lower case is legal") << "Bcdsw"
+                                       << "BCDSW"
+                                       << "Left Hand: 5 gestures"
+                                       << "Right Hand: 5 gestures" << true;
+  // Bytes, not characters: "ä" is two bytes and illegal as both.
+  QTest::newRow("non-ASCII counts bytes") << QString::fromUtf8("B\xc3\xa4") << "BFP"
+                                          << "Left Hand: 3 gestures, 2 illegal"
+                                          << "Right Hand: 3 gestures" << false;
+}
+
+void TestSpellPanel::statusLinesAndIcon() {
+  QFETCH(QString, left);
+  QFETCH(QString, right);
+  QFETCH(QString, leftLine);
+  QFETCH(QString, rightLine);
+  QFETCH(bool, ok);
+
+  Toggle(kr::cmd::ID_VIEW_GESTURECOUNT);
+  Panel().leftHistoryEdit->setText(left);
+  Panel().rightHistoryEdit->setText(right);
+
+  QCOMPARE(Panel().leftStatusLine->text(), leftLine);
+  QCOMPARE(Panel().rightStatusLine->text(), rightLine);
+  QVERIFY(ShowsIcon(Panel().statusIcon, ok ? Panel().okIcon : Panel().warningIcon));
+  QVERIFY(!ShowsIcon(Panel().statusIcon, ok ? Panel().warningIcon : Panel().okIcon));
+}
+
+void TestSpellPanel::statusLinesUntouchedWhileHidden() {
+  Panel().leftHistoryEdit->setText("BFq");
+  QCOMPARE(Panel().leftStatusLine->text(), QString("Left Hand"));
+  QCOMPARE(Panel().rightStatusLine->text(), QString("Right Hand"));
+  QVERIFY(ShowsIcon(Panel().statusIcon, Panel().warningIcon));
+
+  Toggle(kr::cmd::ID_VIEW_GESTURECOUNT);
+  QCOMPARE(Panel().leftStatusLine->text(), QString("Left Hand: 3 gestures, 1 illegal"));
+  Toggle(kr::cmd::ID_VIEW_GESTURECOUNT);
+  Panel().leftHistoryEdit->setText("B");
+  QCOMPARE(Panel().leftStatusLine->text(), QString("Left Hand: 3 gestures, 1 illegal"));
+  QVERIFY(ShowsIcon(Panel().statusIcon, Panel().okIcon));
+}
+
+void TestSpellPanel::historyHoldsLongText() {
+  Toggle(kr::cmd::ID_VIEW_GESTURECOUNT);
+  const QString history(40000, QLatin1Char('W'));
+  Panel().leftHistoryEdit->setText(history);
+  QCOMPARE(Panel().leftHistoryEdit->text().size(), history.size());
+  QCOMPARE(Panel().leftStatusLine->text(), QString("Left Hand: 40000 gestures"));
+
+  // Typing goes on past the old limit of 32,767 characters as well.
+  Panel().rightHistoryEdit->setText(QString(32767, QLatin1Char('S')));
+  TypeAtEnd(Panel().rightHistoryEdit, "DD");
+  QCOMPARE(Panel().rightStatusLine->text(), QString("Right Hand: 32769 gestures"));
+}
+
+void TestSpellPanel::layout_data() {
+  QTest::addColumn<int>("cx");
+  QTest::addColumn<int>("cy");
+  QTest::addColumn<bool>("gestureCount");
+  QTest::addColumn<bool>("finished");
+  QTest::addColumn<Rects>("rects");
+
+  const QRect none = Ltrb(0, 0, 0, 0);
+  // leftHistoryEdit, rightHistoryEdit, statusIcon, leftStatusLine, rightStatusLine,
+  // finishedCaption, nextCaption, leftFinishedList, rightFinishedList, leftNextList, rightNextList
+  QTest::newRow("600x400, both views")
+      << 600 << 400 << true << true
+      << Rects{Ltrb(10, 20, 295, 37),   Ltrb(305, 20, 590, 37),  Ltrb(295, 20, 305, 37),
+               Ltrb(10, 5, 295, 20),    Ltrb(305, 5, 590, 20),   Ltrb(10, 42, 590, 57),
+               Ltrb(10, 128, 590, 143), Ltrb(10, 57, 295, 123),  Ltrb(305, 57, 590, 123),
+               Ltrb(10, 143, 295, 390), Ltrb(305, 143, 590, 390)};
+  QTest::newRow("600x400, no views") << 600 << 400 << false << false
+                                     << Rects{Ltrb(10, 10, 295, 27),
+                                              Ltrb(305, 10, 590, 27),
+                                              Ltrb(295, 10, 305, 27),
+                                              none,
+                                              none,
+                                              none,
+                                              none,
+                                              none,
+                                              none,
+                                              Ltrb(10, 37, 295, 390),
+                                              Ltrb(305, 37, 590, 390)};
+  QTest::newRow("600x400, gesture count only") << 600 << 400 << true << false
+                                               << Rects{Ltrb(10, 20, 295, 37),
+                                                        Ltrb(305, 20, 590, 37),
+                                                        Ltrb(295, 20, 305, 37),
+                                                        Ltrb(10, 5, 295, 20),
+                                                        Ltrb(305, 5, 590, 20),
+                                                        none,
+                                                        none,
+                                                        none,
+                                                        none,
+                                                        Ltrb(10, 47, 295, 390),
+                                                        Ltrb(305, 47, 590, 390)};
+  QTest::newRow("600x400, finished spells only") << 600 << 400 << false << true
+                                                 << Rects{Ltrb(10, 10, 295, 27),
+                                                          Ltrb(305, 10, 590, 27),
+                                                          Ltrb(295, 10, 305, 27),
+                                                          none,
+                                                          none,
+                                                          Ltrb(10, 32, 590, 47),
+                                                          Ltrb(10, 120, 590, 135),
+                                                          Ltrb(10, 47, 295, 115),
+                                                          Ltrb(305, 47, 590, 115),
+                                                          Ltrb(10, 135, 295, 390),
+                                                          Ltrb(305, 135, 590, 390)};
+  QTest::newRow("601x300, both views: odd width, truncated height")
+      << 601 << 300 << true << true
+      << Rects{Ltrb(10, 20, 295, 37),   Ltrb(305, 20, 591, 37),  Ltrb(295, 20, 305, 37),
+               Ltrb(10, 5, 295, 20),    Ltrb(305, 5, 591, 20),   Ltrb(10, 42, 591, 57),
+               Ltrb(10, 108, 591, 123), Ltrb(10, 57, 295, 103),  Ltrb(305, 57, 591, 103),
+               Ltrb(10, 123, 295, 290), Ltrb(305, 123, 591, 290)};
+  // Narrower than the margins and shorter than the rows: no negative sizes, left and top kept.
+  QTest::newRow("15x20, no views") << 15 << 20 << false << false
+                                   << Rects{QRect(10, 10, 0, 17),
+                                            QRect(12, 10, 0, 17),
+                                            QRect(2, 10, 10, 17),
+                                            none,
+                                            none,
+                                            none,
+                                            none,
+                                            none,
+                                            none,
+                                            QRect(10, 37, 0, 0),
+                                            QRect(12, 37, 0, 0)};
+}
+
+void TestSpellPanel::layout() {
+  QFETCH(int, cx);
+  QFETCH(int, cy);
+  QFETCH(bool, gestureCount);
+  QFETCH(bool, finished);
+  QFETCH(Rects, rects);
+
+  Panel().showGestureCount = gestureCount;
+  Panel().showFinished = finished;
+  Panel().Layout(cx, cy);
+  for (std::size_t i = 0; i < rects.size(); ++i) {
+    const QWidget* control = Panel().findChild<QWidget*>(kControls[i].name);
+    QVERIFY(control);
+    QCOMPARE(ClientGeometry(control), rects[i]);
+  }
+}
+
+void TestSpellPanel::resizeRelaysOutButNotWhileMinimised() {
+  CMainFrame& frame = fixture.Frame();
+  const auto nextListBottomMargin = [&] {
+    return Panel().contentsRect().height() - ClientGeometry(Panel().leftNextList).bottom() - 1;
+  };
+  QCOMPARE(nextListBottomMargin(), 10);
+  frame.resize(700, 500);
+  QTRY_COMPARE(Panel().contentsRect().width(), ClientGeometry(Panel().rightNextList).right() + 11);
+  QCOMPARE(nextListBottomMargin(), 10);
+
+  // A size change while minimised leaves the controls where they are...
+  frame.showMinimized();
+  QTRY_VERIFY(frame.isMinimized());
+  const QRect before = Panel().leftNextList->geometry();
+  const QSize panelBefore = Panel().size();
+  frame.resize(500, 350);
+  QTRY_VERIFY(Panel().size() != panelBefore);
+  QCOMPARE(Panel().leftNextList->geometry(), before);
+
+  // ...and restoring lays them out for the new size.
+  frame.showNormal();
+  QTRY_VERIFY(!frame.isMinimized());
+  QTRY_COMPARE(nextListBottomMargin(), 10);
+  QCOMPARE(Panel().contentsRect().width(), ClientGeometry(Panel().rightNextList).right() + 11);
+}
+
+void TestSpellPanel::focusRule_data() {
+  QTest::addColumn<QString>("focused");
+  QTest::addColumn<bool>("byToggle");
+  QTest::addColumn<QString>("expected");
+
+  for (const bool byToggle : {true, false}) {
+    const char* how = byToggle ? "toggle" : "resize";
+    QTest::addRow("left next list, %s", how) << "leftNextList" << byToggle << "leftHistoryEdit";
+    QTest::addRow("right next list, %s", how) << "rightNextList" << byToggle << "leftHistoryEdit";
+    QTest::addRow("right history, %s", how) << "rightHistoryEdit" << byToggle << "rightHistoryEdit";
+    QTest::addRow("left history, %s", how) << "leftHistoryEdit" << byToggle << "leftHistoryEdit";
+  }
+}
+
+void TestSpellPanel::focusRule() {
+  QFETCH(QString, focused);
+  QFETCH(bool, byToggle);
+  QFETCH(QString, expected);
+
+  QWidget* start = Panel().findChild<QWidget*>(focused);
+  start->setFocus();
+  QTRY_COMPARE(QApplication::focusWidget(), start);
+  if (byToggle) {
+    Toggle(kr::cmd::ID_VIEW_GESTURECOUNT);
+  } else {
+    fixture.Frame().resize(fixture.Frame().size() + QSize(40, 30));
+    QTRY_COMPARE(Panel().contentsRect().width(),
+                 ClientGeometry(Panel().rightNextList).right() + 11);
+  }
+  QCOMPARE(QApplication::focusWidget(), Panel().findChild<QWidget*>(expected));
+}
+
+void TestSpellPanel::finishedListsKeepContentWhileHidden() {
+  Toggle(kr::cmd::ID_VIEW_FINISHED);
+  TypeAtEnd(Panel().leftHistoryEdit, "WFP");
+  const QString shown = Panel().leftFinishedList->toPlainText();
+  QVERIFY(shown.contains("Cause Light Wounds"));
+
+  Toggle(kr::cmd::ID_VIEW_FINISHED);
+  QCOMPARE(ClientGeometry(Panel().leftFinishedList), QRect(0, 0, 0, 0));
+  TypeAtEnd(Panel().leftHistoryEdit, "S");
+  QCOMPARE(Panel().leftFinishedList->toPlainText(), shown);
+
+  Toggle(kr::cmd::ID_VIEW_FINISHED);
+  const kr::CSpellMatchList now =
+      kr::FindFinishedSpells(*fixture.app->currentSpellBook, "BWFPS", "B");
+  QCOMPARE(ShownText(Panel().leftFinishedList), ExpectedText(now));
+  QVERIFY(Panel().leftFinishedList->toPlainText() != shown);
+}
+
+void TestSpellPanel::renderMatchListReplacesAndScrollsBack() {
+  // Many spells, all begun by "W": a list far longer than the control.
+  kr::CSpellBook book;
+  for (int i = 0; i < 120; ++i)
+    book.AddSpell(kr::CSpell("WP" + std::to_string(i % 10), "Spell " + std::to_string(i)));
+  const kr::CSpellMatchList list = kr::FindSpellsInProgress(book, "W", "");
+  QTextEdit* control = Panel().leftNextList;
+
+  CSpellPanel::RenderMatchList(control, &list);
+  const StyledText once = ShownText(control);
+  QCOMPARE(once, ExpectedText(list));
+  control->verticalScrollBar()->setValue(control->verticalScrollBar()->maximum());
+  control->moveCursor(QTextCursor::End);
+  QVERIFY(control->verticalScrollBar()->value() > 0);
+
+  CSpellPanel::RenderMatchList(control, &list);
+  QCOMPARE(ShownText(control), once);
+  QCOMPARE(control->textCursor().position(), 0);
+  QCOMPARE(control->verticalScrollBar()->value(), control->verticalScrollBar()->minimum());
+
+  CSpellPanel::RenderMatchList(control, nullptr);
+  QCOMPARE(control->toPlainText(), QString());
+  CSpellPanel::RenderMatchList(nullptr, &list);  // no control: nothing happens
+}
+
+void TestSpellPanel::appendedRunsDoNotLeakStyle() {
+  QTextEdit* control = Panel().rightFinishedList;
+  control->clear();
+  CSpellPanel::AppendText(control, "2: ");
+  CSpellPanel::AppendGuessText(control, "c");
+  CSpellPanel::AppendText(control, " ");
+  CSpellPanel::AppendBoldText(control, "W");
+  CSpellPanel::AppendText(control, " - x\n");
+  CSpellPanel::AppendText(nullptr, "ignored");
+  QCOMPARE(ShownText(control), (StyledText{"2: c W - x\n", "pppgpmppppp"}));
+}
+
+QTEST_MAIN(TestSpellPanel)
+#include "test_spell_panel.moc"

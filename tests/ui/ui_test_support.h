@@ -1,0 +1,106 @@
+#pragma once
+
+#include <QApplication>
+#include <QColor>
+#include <QLabel>
+#include <QPalette>
+#include <QString>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <QtTest>
+#include <memory>
+
+#include "kr/rendering.h"
+#include "main_frame.h"
+#include "spell_panel.h"
+#include "tool_app.h"
+
+// A list's content as two parallel strings: the text, and one style letter per character:
+// 'p' plain, 'm' made (bold), 'g' guessed (bold, guess colour), '?' anything else.
+struct StyledText {
+  QString text;
+  QString styles;
+
+  bool operator==(const StyledText&) const = default;
+};
+
+inline char StyleLetter(kr::RunStyle style) {
+  switch (style) {
+    case kr::RunStyle::Made:
+      return 'm';
+    case kr::RunStyle::Guessed:
+      return 'g';
+    case kr::RunStyle::Plain:
+      break;
+  }
+  return 'p';
+}
+
+// What the core says a list must show.
+inline StyledText ExpectedText(const kr::CSpellMatchList& list) {
+  StyledText expected;
+  for (const kr::RenderedLine& line : kr::RenderMatchLines(list))
+    for (const kr::StyledRun& run : line.runs) {
+      const QString text = QString::fromUtf8(run.text.data(), qsizetype(run.text.size()));
+      expected.text += text;
+      expected.styles += QString(text.size(), QLatin1Char(StyleLetter(run.style)));
+    }
+  return expected;
+}
+
+// What the control shows, character by character; the line breaks between blocks count as
+// plain, as they are appended.
+inline StyledText ShownText(const QTextEdit* list) {
+  const QColor textColour = list->palette().color(QPalette::Text);
+  const QColor guessColour(kr::kGuessRed, kr::kGuessGreen, kr::kGuessBlue);
+  StyledText shown;
+  const QTextDocument* document = list->document();
+  for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+    if (block != document->begin()) {
+      shown.text += QLatin1Char('\n');
+      shown.styles += QLatin1Char('p');
+    }
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+      const QTextFragment fragment = it.fragment();
+      const QTextCharFormat format = fragment.charFormat();
+      const bool bold = format.fontWeight() > QFont::Normal;
+      const QColor colour = format.hasProperty(QTextFormat::ForegroundBrush)
+                                ? format.foreground().color()
+                                : textColour;
+      char letter = '?';
+      if (!bold && colour == textColour) letter = 'p';
+      if (bold && colour == textColour) letter = 'm';
+      if (bold && colour == guessColour) letter = 'g';
+      shown.text += fragment.text();
+      shown.styles += QString(fragment.text().size(), QLatin1Char(letter));
+    }
+  }
+  return shown;
+}
+
+// True when the label shows `icon`, drawn at the label's picture size.
+inline bool ShowsIcon(const QLabel* label, const QIcon& icon) {
+  const QPixmap shown = label->pixmap();
+  if (shown.isNull() || icon.isNull()) return false;
+  const QPixmap expected =
+      icon.pixmap(shown.deviceIndependentSize().toSize(), shown.devicePixelRatio());
+  return shown.toImage() == expected.toImage();
+}
+
+// A started program: a fresh application object with its frame shown and active.
+class AppFixture {
+ public:
+  std::unique_ptr<CToolApp> app;
+
+  bool Start() {
+    app = std::make_unique<CToolApp>();
+    if (!app->InitInstance() || !app->mainFrame) return false;
+    QApplication::setActiveWindow(app->mainFrame);
+    return QTest::qWaitForWindowActive(app->mainFrame);
+  }
+  void Stop() { app.reset(); }
+
+  CMainFrame& Frame() const { return *app->mainFrame; }
+  CSpellPanel& Panel() const { return *app->mainFrame->panel; }
+};

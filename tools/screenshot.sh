@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Draws docs/screenshot.png: the window on a virtual X server with both views on and a few
+# gestures typed. Needs xvfb-run, xdotool and ImageMagick's import; run after a build.
+#   tools/screenshot.sh [path/to/kr] [output.png]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+kr=$(realpath "${1:-build/ui/kr}")
+out=$(realpath -m "${2:-docs/screenshot.png}")
+for tool in xvfb-run xdotool import; do
+  command -v "$tool" >/dev/null || { echo "screenshot.sh: $tool is missing" >&2; exit 1; }
+done
+mkdir -p "$(dirname "$out")"
+
+# shellcheck disable=SC2016  # expanded by the inner shell
+xvfb-run -a -s "-screen 0 800x600x24" env KR="$kr" OUT="$out" bash -c '
+  set -euo pipefail
+  QT_QPA_PLATFORM=xcb "$KR" &
+  pid=$!
+  trap "kill $pid 2>/dev/null || true" EXIT
+  win=$(timeout 20 xdotool search --sync --name "^kr - KR Standard spell book$" | head -n1)
+  xdotool windowfocus --sync "$win"
+  sleep 0.5
+  # Both views on, through the View menu mnemonics.
+  xdotool key --delay 150 alt+v g
+  xdotool key --delay 150 alt+v f
+  sleep 0.3
+  # The left field has the focus and holds "B"; Tab goes to the right one.
+  xdotool key End
+  xdotool type --delay 60 WFP
+  xdotool key Tab End
+  xdotool type --delay 60 SSD
+  sleep 0.5
+  import -window "$win" "$OUT"
+'
+echo "wrote $out"

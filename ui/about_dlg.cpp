@@ -1,0 +1,46 @@
+#include "about_dlg.h"
+
+#include <QLabel>
+#include <QUrl>
+#include <initializer_list>
+
+#include "dialog_units.h"
+#include "kr/command_ids.h"
+#include "main_frame.h"
+#include "tool_app.h"
+#include "ui_about.h"
+
+CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
+  Ui::CAboutDlg ui;
+  ui.setupUi(this);
+  // The same web page as the remote help; the notice names its site.
+  const QUrl address = CMainFrame::HelpAddress();
+  ui.noticeLabel->setText(
+      ui.noticeLabel->text().arg(address.adjusted(QUrl::RemovePath).toString()));
+  ui.visitLabel->setText(ui.visitLabel->text().arg(address.toString()));
+  ui.iconLabel->setPixmap(CToolApp::LoadIcon(kr::cmd::IDR_MAINFRAME).pixmap(32, 32));
+
+  // Template 100: the icon at 11,12, the text column at x 40, rows 6 units apart, OK at the
+  // bottom right 7 units from the edges.
+  const CDialogUnits units(font());
+  ui.aboutLayout->setContentsMargins(units.Margins(11, 10, 7, 7));
+  ui.aboutLayout->setHorizontalSpacing(units.X(9));
+  ui.aboutLayout->setVerticalSpacing(units.Y(6));
+  ui.buttonRow->setContentsMargins(0, units.Y(5), 0, 0);
+  ui.iconLabel->setContentsMargins(0, units.Y(2), 0, 0);
+  ui.iconLabel->setMinimumWidth(units.X(20));
+
+  struct Measure {
+    QLabel* label;
+    int width;
+    int height;
+  };
+  for (const Measure& m : {Measure{ui.versionLabel, 266, 8}, Measure{ui.noticeLabel, 227, 18},
+                           Measure{ui.blankLine, 266, 18}, Measure{ui.shortBlankLine, 266, 8},
+                           Measure{ui.visitLabel, 266, 17}}) {
+    m.label->setFixedWidth(units.X(m.width));
+    m.label->setMinimumHeight(units.Y(m.height));
+  }
+  ui.okButton->setMinimumSize(units.Size(50, 14));
+  ui.okButton->setFocus();
+}

@@ -1,0 +1,81 @@
+#pragma once
+
+#include <QMainWindow>
+#include <QUrl>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+
+#include "lock_keys.h"
+
+class CCmdUI;
+class CSpellPanel;
+class CToolApp;
+class QAction;
+class QActionGroup;
+class QLabel;
+class QToolBar;
+
+// The main window: menu, toolbar, status bar and accelerators around the spell panel.
+class CMainFrame : public QMainWindow {
+  Q_OBJECT
+ public:
+  explicit CMainFrame(CToolApp& app);
+  ~CMainFrame() override;
+
+  QToolBar* toolBar = nullptr;
+  CSpellPanel* panel = nullptr;
+  CToolApp* app = nullptr;
+
+  // Reads the lock keys for the status bar's indicators; replaceable for tests.
+  std::function<std::optional<LockKeyState>()> readLockKeys = ReadLockKeys;
+
+  // The one action of a command, shared by menu, toolbar and accelerators; null if none.
+  QAction* Action(std::uint32_t commandId) const;
+
+  void RefreshPanel();
+  void ApplyViewSettings();
+  void OnPaste();
+  void OnPrint();
+  void OnHelpRemote();
+
+  // The product's web page.
+  static QUrl HelpAddress();
+
+  // Command routing: the panel (which handles none), the frame, then the application.
+  bool OnCmdMsg(std::uint32_t id);
+  // Sets every command's check and radio marks from the current state.
+  void UpdateCommandUI();
+  // Shows each lock key's indicator text while the key is on.
+  void UpdateLockIndicators();
+  // Resizes the window so that its outer size, frame included, is `size`.
+  void SetOuterSize(const QSize& size);
+
+  // The message pane, showing "Ready" whenever no prompt is shown.
+  QLabel* messagePane = nullptr;
+  // The indicator panes of Caps Lock, Num Lock and Scroll Lock.
+  QLabel* capsPane = nullptr;
+  QLabel* numPane = nullptr;
+  QLabel* scrollPane = nullptr;
+
+ protected:
+  void focusInEvent(QFocusEvent* event) override;
+  void changeEvent(QEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  QMenu* createPopupMenu() override;
+#ifdef Q_OS_WIN
+  bool nativeEvent(const QByteArray& eventType, void* message, qintptr* result) override;
+#endif
+
+ private:
+  QAction* CommandAction(std::uint32_t commandId);
+  void CreateMenus();
+  void CreateAccelerators();
+  void CreateToolBar();
+  void CreateStatusBar();
+  bool OnUpdateCmdUI(std::uint32_t id, CCmdUI& cmdUI) const;
+
+  std::map<std::uint32_t, QAction*> actions_;
+  QActionGroup* radioGroup_ = nullptr;
+};

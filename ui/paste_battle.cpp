@@ -1,0 +1,31 @@
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "kr/battle_import.h"
+#include "spell_panel.h"
+#include "tool_app.h"
+#include "utf8.h"
+
+namespace {
+
+void SetHistory(QLineEdit* field, const std::optional<std::string>& history) {
+  if (!field || !history) return;
+  field->setText(FromUtf8(*history));
+}
+
+}  // namespace
+
+void CSpellPanel::PasteBattle(CToolApp& app) {
+  const QString clipboardText = QGuiApplication::clipboard()->text();
+  if (clipboardText.isEmpty()) return;
+  kr::BattleImport battle = kr::ParseBattlePage(kr::ClipboardTextToPage(ToUtf8(clipboardText)));
+
+  // The book goes first, so that the histories are analysed against it.
+  if (battle.book) app.SelectSpellBook(std::move(battle.book));
+  SetHistory(leftHistoryEdit, battle.leftHistory);
+  SetHistory(rightHistoryEdit, battle.rightHistory);
+}

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <QFrame>
+#include <QIcon>
+#include <QString>
+#include <functional>
+
+#include "kr/matching.h"
+
+class CToolApp;
+class QLabel;
+class QLineEdit;
+class QPrinter;
+class QTextEdit;
+
+// The window the user works in: the two history fields, the status icon and lines, and the
+// four spell lists, analysed afresh on every change.
+class CSpellPanel : public QFrame {
+  Q_OBJECT
+ public:
+  explicit CSpellPanel(const CToolApp& app, QWidget* parent = nullptr);
+  ~CSpellPanel() override;
+
+  QIcon okIcon;
+  QIcon warningIcon;
+  QLabel* leftStatusLine = nullptr;
+  QLabel* rightStatusLine = nullptr;
+  QLabel* finishedCaption = nullptr;
+  QLabel* nextCaption = nullptr;
+  QLabel* statusIcon = nullptr;
+  QLineEdit* leftHistoryEdit = nullptr;
+  QLineEdit* rightHistoryEdit = nullptr;
+  QTextEdit* leftFinishedList = nullptr;
+  QTextEdit* rightFinishedList = nullptr;
+  QTextEdit* leftNextList = nullptr;
+  QTextEdit* rightNextList = nullptr;
+  bool created = false;
+  bool showFinished = false;
+  bool showGestureCount = false;
+
+  // Runs the print dialog for the printout; null: the platform's print dialog.
+  std::function<bool(QPrinter& printer, QWidget* parent)> printDialog;
+
+  void LoadStatusIcons(const CToolApp& app);
+  void ApplyViewSettings(const CToolApp& app);
+  void Refresh();
+  // Places every control for a client area of cx by cy pixels.
+  void Layout(int cx, int cy);
+
+  // Replaces the list's content by the lines of `matches`; null leaves it empty.
+  static void RenderMatchList(QTextEdit* list, const kr::CSpellMatchList* matches);
+  static void AppendText(QTextEdit* list, const QString& text);
+  static void AppendBoldText(QTextEdit* list, const QString& text);
+  static void AppendGuessText(QTextEdit* list, const QString& text);
+
+  // The battle import (Paste) and the printout (Print).
+  void PasteBattle(CToolApp& app);
+  void PrintSpells();
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  void OnHistoryChange();
+  void ShowStatusIcon(const QIcon& icon);
+
+  const CToolApp& app_;
+  const QIcon* shownIcon_ = nullptr;
+};
