@@ -147,15 +147,6 @@ Arguments SplitArguments(const std::vector<std::string>& args) {
 
 }  // namespace
 
-std::string StyleMask(const RenderedLine& line) {
-  std::string mask;
-  for (const StyledRun& run : line.runs) {
-    const char c = run.style == RunStyle::Plain ? '.' : run.style == RunStyle::Made ? 'b' : 'g';
-    mask.append(run.text.size(), c);
-  }
-  return mask;
-}
-
 std::string AnsiLine(const RenderedLine& line) {
   std::string text;
   for (const StyledRun& run : line.runs) {

@@ -12,9 +12,6 @@
 
 namespace kr::cli {
 
-// One character per byte of the line's text: "." plain, "b" made, "g" guessed.
-std::string StyleMask(const RenderedLine& line);
-
 // The line's text with made gestures in ANSI bold and guessed ones in bold red.
 std::string AnsiLine(const RenderedLine& line);
 

@@ -31,6 +31,15 @@ std::string RenderedLine::Text() const {
   return text;
 }
 
+std::string StyleMask(const RenderedLine& line) {
+  std::string mask;
+  for (const StyledRun& run : line.runs) {
+    const char c = run.style == RunStyle::Plain ? '.' : run.style == RunStyle::Made ? 'b' : 'g';
+    mask.append(run.text.size(), c);
+  }
+  return mask;
+}
+
 RenderedLine RenderMatchLine(const CSpell& spell, const std::string& history,
                              const std::string& otherHistory) {
   RenderedLine line;

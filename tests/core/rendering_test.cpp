@@ -11,16 +11,6 @@
 namespace kr {
 namespace {
 
-// One character per byte: "." plain, "b" made, "g" guessed.
-std::string StyleMask(const RenderedLine& line) {
-  std::string mask;
-  for (const StyledRun& run : line.runs) {
-    const char c = run.style == RunStyle::Plain ? '.' : run.style == RunStyle::Made ? 'b' : 'g';
-    mask.append(run.text.size(), c);
-  }
-  return mask;
-}
-
 TEST(Rendering, WorkedExamples) {
   const CSpellBook book = testing::MakeExampleBook();
   const struct {

@@ -32,6 +32,9 @@ struct RenderedLine {
   std::string Text() const;
 };
 
+// One character per byte of the line's text: "." plain, "b" made, "g" guessed.
+std::string StyleMask(const RenderedLine& line);
+
 // The lines of every entry of the list, in list order.
 std::vector<RenderedLine> RenderMatchLines(const CSpellMatchList& list);
 
