@@ -1,6 +1,7 @@
 #include "kr/spell.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <iterator>
 #include <utility>
@@ -53,16 +54,19 @@ int CompareKeys(const CSpell& a, const CSpell& b) {
   return CompareWholeKeys(a, b);
 }
 
-// The first eight bytes of the folded key gestures + " - " + name, big-endian and padded
-// with zero bytes: keys whose prefixes differ compare as their prefixes do.
-std::uint64_t KeyPrefix(const CSpell& spell) {
-  std::uint64_t prefix = 0;
+// The first 16 bytes of the folded key gestures + " - " + name, big-endian and padded with
+// zero bytes: keys whose prefixes differ compare as their prefixes do.
+using KeyPrefix = std::array<std::uint64_t, 2>;
+
+KeyPrefix MakeKeyPrefix(const CSpell& spell) {
+  KeyPrefix prefix{};
   int bytes = 0;
   for (const std::string_view part :
        {std::string_view(spell.gestures), std::string_view(" - "), std::string_view(spell.name)})
-    for (std::size_t i = 0; i < part.size() && bytes < 8; ++i, ++bytes)
-      prefix = (prefix << 8) | Fold(static_cast<unsigned char>(part[i]));
-  return bytes == 0 ? 0 : prefix << (8 * (8 - bytes));
+    for (std::size_t i = 0; i < part.size() && bytes < 16; ++i, ++bytes)
+      prefix[bytes / 8] |= std::uint64_t{Fold(static_cast<unsigned char>(part[i]))}
+                           << (8 * (7 - bytes % 8));
+  return prefix;
 }
 
 }  // namespace
@@ -95,17 +99,17 @@ const std::vector<CSpell>& CSpellBook::spells() const {
 
 void CSpellBook::SortSpells() const {
   if (pending_.empty()) return;
-  // Sorting large books is dominated by walking the names on the heap; the first eight
-  // folded key bytes, zero-padded, decide most comparisons without touching them.
+  // Sorting large books is dominated by walking the names on the heap; the first 16 folded
+  // key bytes decide most comparisons without touching them.
   struct Entry {
     std::int32_t matched;
-    std::uint64_t prefix;
+    KeyPrefix prefix;
     std::size_t index;
   };
   std::vector<Entry> entries;
   entries.reserve(pending_.size());
   for (std::size_t i = 0; i < pending_.size(); ++i)
-    entries.push_back({pending_[i].matched, KeyPrefix(pending_[i]), i});
+    entries.push_back({pending_[i].matched, MakeKeyPrefix(pending_[i]), i});
   // Stable throughout: equal new spells keep their order of adding, and the merge puts
   // them after the equal spells that were there before, exactly where a stable re-sort
   // after each append would leave them.

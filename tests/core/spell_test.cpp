@@ -173,7 +173,8 @@ TEST(CSpellBook, MatchesExchangeSortWithInterleavedReads) {
   std::mt19937 random(42);
   const char* gestures[] = {"P",  "p",      "SD", "sd", "WFP",      "wfp",
                             "WF", "WFPSFW", "cw", "CW", "\xC3\xA9", "W FP"};
-  const char* names[] = {"a", "A", "b", "Shield", "Shield Wall of Fire", "shield wall of fire"};
+  const char* names[] = {
+      "a", "A", "b", "Shield", "Shield Wall of Fire", "shield wall of fire", "Shield Wall of Ice"};
   std::vector<CSpell> added;
   for (int i = 0; i < 300; ++i)
     added.emplace_back(gestures[random() % std::size(gestures)], names[random() % std::size(names)],
