@@ -72,6 +72,7 @@ void AppendHand(std::string& text, const CSpellBook& book, std::string_view labe
                 std::string_view hand, std::string_view other, bool ansi) {
   const HandLists lists = AnalyzeHand(book, hand, other);
   text.append("\n").append(StatusLine(label, hand)).append("\n");
+  text.append("History: ").append(hand).append("\n");
   AppendList(text, "Finished Spells", lists.finished, ansi);
   AppendList(text, "Next Spells", lists.next, ansi);
 }
@@ -174,8 +175,11 @@ nlohmann::ordered_json AnalysisJson(const CSpellBook& book, std::string_view lef
 }
 
 std::string AnalysisText(const CSpellBook& book, std::string_view left, std::string_view right,
-                         bool ansi) {
+                         bool ansi, bool listBook) {
   std::string text = "Spell book: " + book.name + "\n";
+  if (listBook)
+    for (const CSpell& spell : book.spells())
+      text.append("  ").append(spell.gestures).append(" - ").append(spell.name).append("\n");
   text +=
       HistoriesConsistent(left, right) ? "Histories: consistent\n" : "Histories: inconsistent\n";
   AppendHand(text, book, "Left Hand", left, right, ansi);
@@ -183,12 +187,14 @@ std::string AnalysisText(const CSpellBook& book, std::string_view left, std::str
   return text;
 }
 
-void ApplyPage(std::string_view clipboardText, std::unique_ptr<CSpellBook>& book, std::string& left,
+bool ApplyPage(std::string_view clipboardText, std::unique_ptr<CSpellBook>& book, std::string& left,
                std::string& right) {
   BattleImport page = ParseBattlePage(ClipboardTextToPage(clipboardText));
-  if (page.book) book = std::move(page.book);
+  const bool newBook = page.book != nullptr;
+  if (newBook) book = std::move(page.book);
   if (page.leftHistory) left = std::move(*page.leftHistory);
   if (page.rightHistory) right = std::move(*page.rightHistory);
+  return newBook;
 }
 
 int RunAnalyze(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
@@ -230,6 +236,8 @@ int RunAnalyze(const std::vector<std::string>& args, std::istream& in, std::ostr
     return 2;
   }
 
+  // A pasted book is news to the reader: the report lists it.
+  bool customBook = false;
   if (pageOption->count() > 0) {
     std::string page;
     std::string error;
@@ -238,7 +246,7 @@ int RunAnalyze(const std::vector<std::string>& args, std::istream& in, std::ostr
           << "': " << error << "\n";
       return 1;
     }
-    ApplyPage(page, book, left, right);
+    customBook = ApplyPage(page, book, left, right);
   }
 
   if (json)
@@ -246,7 +254,7 @@ int RunAnalyze(const std::vector<std::string>& args, std::istream& in, std::ostr
                .dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace)
         << "\n";
   else
-    out << AnalysisText(*book, left, right, terminal);
+    out << AnalysisText(*book, left, right, terminal, customBook);
   return 0;
 }
 

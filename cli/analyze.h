@@ -19,13 +19,14 @@ std::string AnsiLine(const RenderedLine& line);
 nlohmann::ordered_json AnalysisJson(const CSpellBook& book, std::string_view left,
                                     std::string_view right);
 
-// The same analysis for people; `ansi` adds the terminal's bold and red.
+// The same analysis for people; `ansi` adds the terminal's bold and red, `listBook` the
+// book's spells under its name.
 std::string AnalysisText(const CSpellBook& book, std::string_view left, std::string_view right,
-                         bool ansi);
+                         bool ansi, bool listBook = false);
 
 // Applies a battle page as the clipboard would hold it: its book replaces `book`, each
-// history it holds replaces `left` or `right`.
-void ApplyPage(std::string_view clipboardText, std::unique_ptr<CSpellBook>& book, std::string& left,
+// history it holds replaces `left` or `right`. True when the page had a book.
+bool ApplyPage(std::string_view clipboardText, std::unique_ptr<CSpellBook>& book, std::string& left,
                std::string& right);
 
 // The command line without the program name; returns the exit status (0 done, 1 a page

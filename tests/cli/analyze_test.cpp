@@ -116,12 +116,14 @@ TEST(AnalysisText, TinyBookInFull) {
             "Histories: consistent\n"
             "\n"
             "Left Hand: 1 gesture\n"
+            "History: P\n"
             "Finished Spells:\n"
             "  1: P  - Shield\n"
             "Next Spells:\n"
             "  (none)\n"
             "\n"
             "Right Hand: 1 gesture\n"
+            "History: B\n"
             "Finished Spells:\n"
             "  (none)\n"
             "Next Spells:\n"
@@ -177,6 +179,26 @@ json SpellsJson(std::string_view bookName) {
                          R"({"gestures":"SD","name":"Magic Missile"},)"
                          R"({"gestures":"WFP","name":"Cause Light Wounds"}])");
   return spells;
+}
+
+// For people, a pasted book is listed under its name; a built-in one is not.
+TEST(RunAnalyze, TextListsAPastedBookAndBothHistories) {
+  const RunResult pasted = RunWith({"--page", "-"}, kDuel812);
+  EXPECT_EQ(pasted.status, 0);
+  EXPECT_EQ(pasted.out.rfind("Spell book: Custom (#812)\n"
+                             "  cDPW - Dispel Magic\n"
+                             "  SD - Magic Missile\n"
+                             "  WFP - Cause Light Wounds\n"
+                             "Histories: consistent\n",
+                             0),
+            0u)
+      << pasted.out;
+  EXPECT_NE(pasted.out.find("Left Hand: 5 gestures\nHistory: WFPSD\n"), std::string::npos);
+  EXPECT_NE(pasted.out.find("Right Hand: 5 gestures\nHistory: ->P?P\n"), std::string::npos);
+
+  const RunResult builtIn = RunWith({"WFP", "SSD"});
+  EXPECT_EQ(builtIn.out.rfind("Spell book: KR Standard\nHistories: consistent\n", 0), 0u)
+      << builtIn.out;
 }
 
 TEST(RunAnalyze, JsonRuns) {
