@@ -4,7 +4,7 @@ KR_PACKAGES=(
   cmake ninja-build g++ pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev nlohmann-json3-dev
   qt6-base-dev qt6-svg-dev libgl-dev libx11-dev
-  fonts-dejavu-core xvfb xauth xdotool poppler-utils
+  fonts-dejavu-core xvfb xauth xdotool x11-utils openbox poppler-utils
 )
 
 kr_jobs() { nproc 2>/dev/null || echo 2; }

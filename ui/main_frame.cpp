@@ -226,8 +226,22 @@ void CMainFrame::UpdateLockIndicators() {
 }
 
 void CMainFrame::SetOuterSize(const QSize& size) {
+  pendingOuterSize_ = size;
+  ApplyOuterSize();
+}
+
+void CMainFrame::ApplyOuterSize() {
+  if (!pendingOuterSize_) return;
   const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
-  resize(size.width() - frame.left() - frame.right(), size.height() - frame.top() - frame.bottom());
+  resize(pendingOuterSize_->width() - frame.left() - frame.right(),
+         pendingOuterSize_->height() - frame.top() - frame.bottom());
+  if (!frame.isNull()) pendingOuterSize_.reset();
+}
+
+void CMainFrame::moveEvent(QMoveEvent* event) {
+  QMainWindow::moveEvent(event);
+  // A window manager that frames the window moves it into its frame.
+  ApplyOuterSize();
 }
 
 void CMainFrame::focusInEvent(QFocusEvent* event) {

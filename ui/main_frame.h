@@ -49,7 +49,8 @@ class CMainFrame : public QMainWindow {
   void UpdateCommandUI();
   // Shows each lock key's indicator text while the key is on.
   void UpdateLockIndicators();
-  // Resizes the window so that its outer size, frame included, is `size`.
+  // Resizes the window so that its outer size, frame included, is `size`; where the window
+  // manager adds its frame only later, the size is applied again once the frame is known.
   void SetOuterSize(const QSize& size);
 
   // The message pane, showing "Ready" whenever no prompt is shown.
@@ -63,6 +64,7 @@ class CMainFrame : public QMainWindow {
   void focusInEvent(QFocusEvent* event) override;
   void changeEvent(QEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void moveEvent(QMoveEvent* event) override;
   QMenu* createPopupMenu() override;
 #ifdef Q_OS_WIN
   bool nativeEvent(const QByteArray& eventType, void* message, qintptr* result) override;
@@ -76,6 +78,10 @@ class CMainFrame : public QMainWindow {
   void CreateStatusBar();
   bool OnUpdateCmdUI(std::uint32_t id, CCmdUI& cmdUI) const;
 
+  void ApplyOuterSize();
+
   std::map<std::uint32_t, QAction*> actions_;
+  // The outer size asked for at start-up, until the window manager's frame is known.
+  std::optional<QSize> pendingOuterSize_;
   QActionGroup* radioGroup_ = nullptr;
 };
