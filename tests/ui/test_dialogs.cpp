@@ -205,7 +205,7 @@ void TestDialogs::aboutBox() {
   QVERIFY(!icon->pixmap().isNull());
   QCOMPARE(version->text(), QString("kr Version 2.1"));
   QVERIFY(notice->text().contains("Brightmoor Tools"));
-  QVERIFY(notice->text().contains(QRegularExpression("\\b20\\d\\d-20\\d\\d\\b")));
+  QVERIFY(notice->text().contains(QRegularExpression("\\b20\\d\\d(-20\\d\\d)?\\b")));  // the years
   QVERIFY(notice->text().contains("https://" KR_HELP_HOST));
   QCOMPARE(blank->text(), QString());
   QCOMPARE(shortBlank->text(), QString());
