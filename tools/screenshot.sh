@@ -14,9 +14,12 @@ mkdir -p "$(dirname "$out")"
 # shellcheck disable=SC2016  # expanded by the inner shell
 xvfb-run -a -s "-screen 0 800x600x24" env KR="$kr" OUT="$out" bash -c '
   set -euo pipefail
+  # A window manager, where there is one, draws the title bar and the frame.
+  wm=
+  if command -v openbox >/dev/null; then openbox >/dev/null 2>&1 & wm=$!; sleep 1; fi
   QT_QPA_PLATFORM=xcb "$KR" &
   pid=$!
-  trap "kill $pid 2>/dev/null || true" EXIT
+  trap "kill $pid $wm 2>/dev/null || true" EXIT
   win=$(timeout 20 xdotool search --sync --name "^kr - KR Standard spell book$" | head -n1)
   xdotool windowfocus --sync "$win"
   sleep 0.5
@@ -26,10 +29,18 @@ xvfb-run -a -s "-screen 0 800x600x24" env KR="$kr" OUT="$out" bash -c '
   sleep 0.3
   # The left field has the focus and holds "B"; Tab goes to the right one.
   xdotool key End
-  xdotool type --delay 60 WFP
+  xdotool type --delay 60 "WF?"
   xdotool key Tab End
   xdotool type --delay 60 SSD
   sleep 0.5
-  import -window "$win" "$OUT"
+  # The frame is the window that the manager put on the root, around ours.
+  root=$(xwininfo -root | sed -n "s/.*Window id: \(0x[0-9a-f]*\).*/\1/p")
+  frame=$(printf "0x%x" "$win")
+  for _ in $(seq 10); do
+    parent=$(xwininfo -children -id "$frame" | sed -n "s/.*Parent window id: \(0x[0-9a-f]*\).*/\1/p")
+    [ "$parent" = "$root" ] && break
+    frame=$parent
+  done
+  import -window "$frame" "$OUT"
 '
 echo "wrote $out"
