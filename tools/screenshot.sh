@@ -6,14 +6,16 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 kr=$(realpath "${1:-build/ui/kr}")
 out=$(realpath -m "${2:-docs/screenshot.png}")
-for tool in xvfb-run xdotool import; do
+helpers="$PWD/tests/ui/x11_helpers.sh"
+for tool in xvfb-run xdotool xwininfo import; do
   command -v "$tool" >/dev/null || { echo "screenshot.sh: $tool is missing" >&2; exit 1; }
 done
 mkdir -p "$(dirname "$out")"
 
 # shellcheck disable=SC2016  # expanded by the inner shell
-xvfb-run -a -s "-screen 0 800x600x24" env KR="$kr" OUT="$out" bash -c '
+xvfb-run -a -s "-screen 0 800x600x24" env KR="$kr" OUT="$out" HELPERS="$helpers" bash -c '
   set -euo pipefail
+  source "$HELPERS"
   # A window manager, where there is one, draws the title bar and the frame.
   wm=
   if command -v openbox >/dev/null; then openbox >/dev/null 2>&1 & wm=$!; sleep 1; fi
@@ -33,14 +35,6 @@ xvfb-run -a -s "-screen 0 800x600x24" env KR="$kr" OUT="$out" bash -c '
   xdotool key Tab End
   xdotool type --delay 60 SSD
   sleep 0.5
-  # The frame is the window that the manager put on the root, around ours.
-  root=$(xwininfo -root | sed -n "s/.*Window id: \(0x[0-9a-f]*\).*/\1/p")
-  frame=$(printf "0x%x" "$win")
-  for _ in $(seq 10); do
-    parent=$(xwininfo -children -id "$frame" | sed -n "s/.*Parent window id: \(0x[0-9a-f]*\).*/\1/p")
-    [ "$parent" = "$root" ] && break
-    frame=$parent
-  done
-  import -window "$frame" "$OUT"
+  import -window "$(kr_frame_of "$win")" "$OUT"
 '
 echo "wrote $out"

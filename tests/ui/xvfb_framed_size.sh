@@ -4,16 +4,14 @@
 #   xvfb_framed_size.sh path/to/kr
 set -u
 kr=${1:?usage: xvfb_framed_size.sh path/to/kr}
-for tool in xvfb-run xdotool xwininfo openbox; do
-  if ! command -v "$tool" >/dev/null 2>&1; then
-    echo "skipped: $tool is not installed"
-    exit 77
-  fi
-done
+helpers="$(cd "$(dirname "$0")" && pwd)/x11_helpers.sh"
+source "$helpers"
+kr_require_tools xvfb-run xdotool xwininfo openbox
 
 # shellcheck disable=SC2016  # expanded by the inner shell
-exec xvfb-run -a -s "-screen 0 900x700x24" env KR="$kr" bash -c '
+exec xvfb-run -a -s "-screen 0 900x700x24" env KR="$kr" HELPERS="$helpers" bash -c '
   set -u
+  source "$HELPERS"
   openbox >/dev/null 2>&1 &
   wm=$!
   sleep 1
@@ -23,15 +21,7 @@ exec xvfb-run -a -s "-screen 0 900x700x24" env KR="$kr" bash -c '
   win=$(timeout 30 xdotool search --sync --name "^kr - KR Standard spell book\$" | head -n1)
   if [ -z "$win" ]; then echo "no kr window"; exit 1; fi
   sleep 1
-  # Climb to the window that the manager placed on the root: the frame.
-  root=$(xwininfo -root | sed -n "s/.*Window id: \(0x[0-9a-f]*\).*/\1/p")
-  frame=$(printf "0x%x" "$win")
-  for _ in $(seq 10); do
-    parent=$(xwininfo -children -id "$frame" | sed -n "s/.*Parent window id: \(0x[0-9a-f]*\).*/\1/p")
-    [ "$parent" = "$root" ] && break
-    frame=$parent
-  done
-  size=$(xwininfo -id "$frame" | awk "/Width:/ {w=\$2} /Height:/ {h=\$2} END {print w \"x\" h}")
+  size=$(xwininfo -id "$(kr_frame_of "$win")" | awk "/Width:/ {w=\$2} /Height:/ {h=\$2} END {print w \"x\" h}")
   if [ "$size" != "640x400" ]; then echo "framed window is $size, not 640x400"; exit 1; fi
   echo "framed window is 640x400"
 '

@@ -4,12 +4,8 @@
 #   xvfb_smoke.sh path/to/kr
 set -u
 kr=${1:?usage: xvfb_smoke.sh path/to/kr}
-for tool in xvfb-run xdotool; do
-  if ! command -v "$tool" >/dev/null 2>&1; then
-    echo "skipped: $tool is not installed"
-    exit 77
-  fi
-done
+source "$(dirname "$0")/x11_helpers.sh"
+kr_require_tools xvfb-run xdotool
 
 # shellcheck disable=SC2016  # expanded by the inner shell
 exec xvfb-run -a -s "-screen 0 800x600x24" env KR="$kr" bash -c '
