@@ -187,6 +187,7 @@ CSpellPanel::~CSpellPanel() = default;
 void CSpellPanel::LoadStatusIcons(const CToolApp& app) {
   okIcon = app.LoadIcon(kr::cmd::IDI_OK);
   warningIcon = app.LoadIcon(kr::cmd::IDI_WARNING);
+  shownSide_ = -1;  // the next refresh draws the new pictures
 }
 
 void CSpellPanel::ApplyViewSettings(const CToolApp& app) {
@@ -228,9 +229,12 @@ void CSpellPanel::Refresh() {
 }
 
 void CSpellPanel::ShowStatusIcon(const QIcon& icon) {
-  shownIcon_ = &icon;
-  // The icon fits into the control, centred.
+  // The icon fits into the control, centred; a keystroke that changes neither the icon nor
+  // the control's size draws nothing again.
   const int side = std::min(statusIcon->width(), statusIcon->height());
+  if (shownIcon_ == &icon && shownSide_ == side) return;
+  shownIcon_ = &icon;
+  shownSide_ = side;
   if (side <= 0 || icon.isNull()) {
     statusIcon->setPixmap(QPixmap());
     return;

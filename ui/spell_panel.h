@@ -66,4 +66,5 @@ class CSpellPanel : public QFrame {
 
   const CToolApp& app_;
   const QIcon* shownIcon_ = nullptr;
+  int shownSide_ = -1;
 };
