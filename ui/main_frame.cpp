@@ -18,6 +18,7 @@
 #include "cmd_ui.h"
 #include "kr/command_ids.h"
 #include "kr/resource_data.h"
+#include "kr/version.h"
 #include "spell_panel.h"
 #include "svg_icon.h"
 #include "system_menu.h"

@@ -16,6 +16,7 @@
 #include "kr/spell.h"
 #include "main_frame.h"
 #include "spell_book_dlg.h"
+#include "kr/version.h"
 #include "spell_panel.h"
 #include "tool_app.h"
 

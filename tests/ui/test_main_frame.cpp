@@ -19,6 +19,7 @@
 #include "kr/battle_import.h"
 #include "kr/builtin_books.h"
 #include "kr/command_ids.h"
+#include "kr/version.h"
 #include "kr/matching.h"
 #include "ui_test_support.h"
 

@@ -1,0 +1,29 @@
+# The product's identity: the web host, the application id derived from it, and the generated
+# header that carries them with the version into the code.
+
+set(KR_HELP_HOST "kr.brightmoor-tools.example" CACHE STRING "Host name of the product's web page")
+if(NOT KR_HELP_HOST MATCHES "^[A-Za-z0-9]([A-Za-z0-9.-]*[A-Za-z0-9])?$")
+  message(FATAL_ERROR "KR_HELP_HOST must be a plain host name (letters, digits, '.' and '-'), got '${KR_HELP_HOST}'")
+endif()
+set(KR_ORGANIZATION "Brightmoor Tools")
+
+# The host reversed (kr.example.org -> org.example.kr). Desktop files, AppStream and D-Bus
+# want no '-' and no segment that starts with a digit.
+string(TOLOWER "${KR_HELP_HOST}" kr_host)
+string(REPLACE "." ";" kr_host_parts "${kr_host}")
+list(REVERSE kr_host_parts)
+set(kr_id_parts)
+foreach(part IN LISTS kr_host_parts)
+  string(REPLACE "-" "_" part "${part}")
+  if(part MATCHES "^[0-9]")
+    set(part "_${part}")
+  endif()
+  list(APPEND kr_id_parts "${part}")
+endforeach()
+list(JOIN kr_id_parts "." KR_APP_ID)
+message(STATUS "kr: application id ${KR_APP_ID}")
+
+configure_file(${CMAKE_CURRENT_LIST_DIR}/version.h.in
+               ${PROJECT_BINARY_DIR}/generated/kr/version.h @ONLY)
+add_library(kr_version INTERFACE)
+target_include_directories(kr_version INTERFACE ${PROJECT_BINARY_DIR}/generated)
