@@ -22,7 +22,8 @@ class CToolApp : public QObject {
   bool showFinished = false;
   bool showGestureCount = false;
   CMainFrame* mainFrame = nullptr;
-  std::unique_ptr<kr::CSpellBook> currentSpellBook;
+  // Shared, so that a list still showing a replaced book's spells never outlives them.
+  std::shared_ptr<const kr::CSpellBook> currentSpellBook;
 
   // Creates and shows the frame, selects "KR Standard" and applies the toggles.
   bool InitInstance();

@@ -37,7 +37,44 @@ bool PrefixMade(const std::string& gestures, std::size_t length, const std::stri
   return true;
 }
 
+// Stable by `matched`, greatest first. The book is in CompareSpells order and every match is
+// visited in book order, so this is the CompareSpells order of the matches.
+void SortByMatched(std::vector<SpellMatch>& matches) {
+  std::stable_sort(matches.begin(), matches.end(),
+                   [](const SpellMatch& a, const SpellMatch& b) { return a.matched > b.matched; });
+}
+
+HandMatches AnalyzeHand(const CSpellBook& book, std::string history, std::string otherHistory,
+                        bool withFinished) {
+  HandMatches hand{std::move(history), std::move(otherHistory), {}, {}};
+  const std::string& H = hand.history;
+  const std::string& O = hand.otherHistory;
+  for (const CSpell& spell : book.spells()) {
+    const std::size_t s = spell.gestures.size();
+    if (withFinished && H.size() >= s && PrefixMade(spell.gestures, s, H, O))
+      hand.finished.push_back({&spell, static_cast<std::int32_t>(s)});
+    for (std::size_t L = std::min(H.size(), s == 0 ? 0 : s - 1); L > 0; --L) {
+      if (!PrefixMade(spell.gestures, L, H, O)) continue;
+      hand.next.push_back({&spell, static_cast<std::int32_t>(L)});
+      break;
+    }
+  }
+  SortByMatched(hand.finished);
+  SortByMatched(hand.next);
+  return hand;
+}
+
 }  // namespace
+
+HistoryAnalysis AnalyzeHistories(const CSpellBook& book, std::string_view left,
+                                 std::string_view right, bool withFinished) {
+  std::string leftNormal = NormalizeGestures(left);
+  std::string rightNormal = NormalizeGestures(right);
+  HistoryAnalysis analysis;
+  analysis.left = AnalyzeHand(book, leftNormal, rightNormal, withFinished);
+  analysis.right = AnalyzeHand(book, std::move(rightNormal), std::move(leftNormal), withFinished);
+  return analysis;
+}
 
 CSpellMatchList::CSpellMatchList(std::size_t count, std::string history, std::string otherHistory)
     : count(count), history(std::move(history)), otherHistory(std::move(otherHistory)) {}

@@ -42,15 +42,21 @@ std::string StyleMask(const RenderedLine& line) {
 
 RenderedLine RenderMatchLine(const CSpell& spell, const std::string& history,
                              const std::string& otherHistory) {
+  return RenderMatchLine(SpellMatch{&spell, spell.matched}, history, otherHistory);
+}
+
+RenderedLine RenderMatchLine(const SpellMatch& match, const std::string& history,
+                             const std::string& otherHistory) {
+  const CSpell& spell = *match.spell;
   RenderedLine line;
   auto& runs = line.runs;
   const std::size_t s = spell.gestures.size();
   // A match list's entries hold 0 <= matched <= gestures; clamp so a hand-made entry can't
   // index past its gestures.
   const std::size_t m =
-      spell.matched <= 0 ? 0 : std::min(s, static_cast<std::size_t>(spell.matched));
+      match.matched <= 0 ? 0 : std::min(s, static_cast<std::size_t>(match.matched));
   runs.reserve(m + 6);
-  runs.push_back({std::to_string(spell.matched).append(": "), RunStyle::Plain});
+  runs.push_back({std::to_string(match.matched).append(": "), RunStyle::Plain});
   for (std::size_t j = 0; j < m; ++j)
     runs.push_back({std::string(1, spell.gestures[j]),
                     IsGuess(spell.gestures, m, j, history, otherHistory) ? RunStyle::Guessed

@@ -7,6 +7,7 @@
 
 #include "example_book.h"
 #include "kr/builtin_books.h"
+#include "kr/gestures.h"
 
 namespace kr {
 namespace {
@@ -62,6 +63,34 @@ TEST(Matching, WorkedExamples) {
     EXPECT_EQ(Summary(inProgress), e.inProgress);
     EXPECT_EQ(finished.count, book.count());
     EXPECT_EQ(inProgress.count, book.count());
+  }
+}
+
+std::string Summary(const std::vector<SpellMatch>& matches) {
+  std::string out;
+  for (const SpellMatch& match : matches) {
+    if (!out.empty()) out += "; ";
+    out += std::to_string(match.matched) + " " + match.spell->gestures;
+  }
+  return out;
+}
+
+// The refresh's one-pass analysis gives both hands' lists exactly as the find operations do.
+TEST(Matching, AnalyzeHistoriesGivesTheListsOfBothHands) {
+  const CSpellBook book = testing::MakeExampleBook();
+  for (const Example& e : kExamples) {
+    SCOPED_TRACE(std::string(e.hand) + " / " + e.other);
+    const HistoryAnalysis both = AnalyzeHistories(book, e.hand, e.other, true);
+    EXPECT_EQ(Summary(both.left.finished), e.finished);
+    EXPECT_EQ(Summary(both.left.next), e.inProgress);
+    EXPECT_EQ(Summary(both.right.finished), Summary(FindFinishedSpells(book, e.other, e.hand)));
+    EXPECT_EQ(Summary(both.right.next), Summary(FindSpellsInProgress(book, e.other, e.hand)));
+    EXPECT_EQ(both.right.history, NormalizeGestures(e.other));
+    EXPECT_EQ(both.right.otherHistory, NormalizeGestures(e.hand));
+    const HistoryAnalysis nextOnly = AnalyzeHistories(book, e.hand, e.other, false);
+    EXPECT_TRUE(nextOnly.left.finished.empty());
+    EXPECT_TRUE(nextOnly.right.finished.empty());
+    EXPECT_EQ(Summary(nextOnly.left.next), e.inProgress);
   }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,6 +22,31 @@ struct CSpellMatchList {
   // Stable sort of the entries by CompareSpells.
   void SortSpells();
 };
+
+// A book spell with the number of its leading gestures already made. It refers to the book's
+// spell, so it is valid as long as the book is.
+struct SpellMatch {
+  const CSpell* spell = nullptr;
+  std::int32_t matched = 0;
+};
+
+// One hand's lists in CompareSpells order, with both histories normalized.
+struct HandMatches {
+  std::string history;               // this hand, normalized
+  std::string otherHistory;          // the other hand, normalized
+  std::vector<SpellMatch> finished;  // empty unless asked for
+  std::vector<SpellMatch> next;
+};
+
+struct HistoryAnalysis {
+  HandMatches left;
+  HandMatches right;
+};
+
+// Both hands against `book`, the way a refresh needs them: each history normalized once and
+// each spell visited once per hand. The finished lists are computed only when asked for.
+HistoryAnalysis AnalyzeHistories(const CSpellBook& book, std::string_view left,
+                                 std::string_view right, bool withFinished);
 
 // Spells whose whole sequence ends on the last turn of `history`.
 CSpellMatchList FindFinishedSpells(const CSpellBook& book, std::string_view history,

@@ -41,5 +41,8 @@ std::vector<RenderedLine> RenderMatchLines(const CSpellMatchList& list);
 // The runs of one entry, given the list's histories.
 RenderedLine RenderMatchLine(const CSpell& spell, const std::string& history,
                              const std::string& otherHistory);
+// The same for a match that refers to its book spell.
+RenderedLine RenderMatchLine(const SpellMatch& match, const std::string& history,
+                             const std::string& otherHistory);
 
 }  // namespace kr
