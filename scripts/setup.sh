@@ -9,10 +9,14 @@ KR_PACKAGES=(
 
 kr_jobs() { nproc 2>/dev/null || echo 2; }
 
-# Installs only what is missing, through sudo when not root.
-kr_install_packages() {
+# Installs the packages that run.sh and test.sh need.
+kr_install_packages() { kr_ensure_packages "${KR_PACKAGES[@]}"; }
+
+# Installs those of the named packages that are missing, through sudo when not root; the
+# further check scripts name their own.
+kr_ensure_packages() {
   local missing=() pkg
-  for pkg in "${KR_PACKAGES[@]}"; do
+  for pkg in "$@"; do
     if ! dpkg-query -W -f='${db:Status-Abbrev}' "$pkg" 2>/dev/null | grep -q '^ii'; then
       missing+=("$pkg")
     fi
