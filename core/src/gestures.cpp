@@ -1,5 +1,7 @@
 #include "kr/gestures.h"
 
+#include "kr/characters.h"
+
 namespace kr {
 namespace {
 
@@ -41,16 +43,26 @@ std::string NormalizeGestures(std::string_view history) {
 
 std::size_t CountIllegalGestures(std::string_view history) {
   std::size_t count = 0;
-  for (char c : history)
-    if (!IsLegal(Upper(c))) ++count;
+  for (std::size_t pos = 0; pos < history.size();) {
+    const char c = history[pos];
+    if (static_cast<unsigned char>(c) < 0x80) {
+      count += IsLegal(Upper(c)) ? 0 : 1;
+      ++pos;
+    } else {
+      // No character beyond ASCII is a gesture.
+      ++count;
+      pos += NextCharacter(history, pos).length;
+    }
+  }
   return count;
 }
 
 std::string StatusLine(std::string_view handLabel, std::string_view rawHistory) {
   std::string line(handLabel);
   line += ": ";
-  line += std::to_string(rawHistory.size());
-  line += rawHistory.size() == 1 ? " gesture" : " gestures";
+  const std::size_t characters = CountCharacters(rawHistory);
+  line += std::to_string(characters);
+  line += characters == 1 ? " gesture" : " gestures";
   if (const std::size_t illegal = CountIllegalGestures(rawHistory); illegal > 0) {
     line += ", ";
     line += std::to_string(illegal);
@@ -61,7 +73,7 @@ std::string StatusLine(std::string_view handLabel, std::string_view rawHistory) 
 
 bool HistoriesConsistent(std::string_view left, std::string_view right) {
   return CountIllegalGestures(left) == 0 && CountIllegalGestures(right) == 0 &&
-         left.size() == right.size();
+         CountCharacters(left) == CountCharacters(right);
 }
 
 }  // namespace kr
