@@ -1,4 +1,5 @@
 #include <cstdio>
+#include <cstdlib>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -20,6 +21,7 @@ int main(int argc, char** argv) {
 #else
   const bool terminal = isatty(fileno(stdout)) != 0;
 #endif
+  const bool colour = kr::cli::UseColour(terminal, std::getenv("NO_COLOR"), std::getenv("TERM"));
   const std::vector<std::string> args(argv + 1, argv + argc);
-  return kr::cli::RunAnalyze(args, std::cin, std::cout, std::cerr, terminal);
+  return kr::cli::RunAnalyze(args, std::cin, std::cout, std::cerr, colour);
 }
