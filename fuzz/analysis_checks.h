@@ -15,24 +15,6 @@
 
 namespace kr::fuzz {
 
-inline bool SameEntries(const std::vector<SpellMatch>& matches, const std::vector<CSpell>& spells) {
-  if (matches.size() != spells.size()) return false;
-  for (std::size_t i = 0; i < matches.size(); ++i)
-    if (matches[i].matched != spells[i].matched ||
-        matches[i].spell->gestures != spells[i].gestures ||
-        matches[i].spell->name != spells[i].name)
-      return false;
-  return true;
-}
-
-inline bool SameSpells(const std::vector<CSpell>& a, const std::vector<CSpell>& b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (a[i].matched != b[i].matched || a[i].gestures != b[i].gestures || a[i].name != b[i].name)
-      return false;
-  return true;
-}
-
 // What the reference spends at most: every prefix length of every spell, retested.
 inline std::size_t ReferenceCost(const CSpellBook& book, std::size_t turns) {
   std::size_t cost = 0;
@@ -46,25 +28,8 @@ inline std::size_t ReferenceCost(const CSpellBook& book, std::size_t turns) {
 // Both hands' lists, by every entry point, exactly as the reference gives them.
 inline void CheckAgainstReference(const CSpellBook& book, std::string_view left,
                                   std::string_view right) {
-  const HistoryAnalysis both = AnalyzeHistories(book, left, right, true);
-  const HistoryAnalysis nextOnly = AnalyzeHistories(book, left, right, false);
-  const struct {
-    std::string_view hand, other;
-    const HandMatches& matches;
-    const HandMatches& nextOnly;
-  } hands[] = {{left, right, both.left, nextOnly.left}, {right, left, both.right, nextOnly.right}};
-  for (const auto& h : hands) {
-    const CSpellMatchList finished = reference::FindFinishedSpells(book, h.hand, h.other);
-    const CSpellMatchList next = reference::FindSpellsInProgress(book, h.hand, h.other);
-    KR_FUZZ_CHECK(SameEntries(h.matches.finished, finished.spells));
-    KR_FUZZ_CHECK(SameEntries(h.matches.next, next.spells));
-    KR_FUZZ_CHECK(h.nextOnly.finished.empty());
-    KR_FUZZ_CHECK(SameEntries(h.nextOnly.next, next.spells));
-    KR_FUZZ_CHECK(h.matches.history == next.history);
-    KR_FUZZ_CHECK(h.matches.otherHistory == next.otherHistory);
-    KR_FUZZ_CHECK(SameSpells(FindFinishedSpells(book, h.hand, h.other).spells, finished.spells));
-    KR_FUZZ_CHECK(SameSpells(FindSpellsInProgress(book, h.hand, h.other).spells, next.spells));
-  }
+  const std::string difference = reference::DifferenceFromReference(book, left, right);
+  if (!difference.empty()) Broken(difference.c_str(), __FILE__, __LINE__);
 }
 
 // One list: every entry a book spell, listed once, with a count that its turns bear out, in

@@ -16,30 +16,6 @@
 namespace kr {
 namespace {
 
-// "3 WFP Name; ..." with every field that the lists carry.
-std::string Describe(const std::vector<CSpell>& spells) {
-  std::string out;
-  for (const CSpell& spell : spells)
-    out += std::to_string(spell.matched) + " " + spell.gestures + " " + spell.name + "; ";
-  return out;
-}
-
-std::string Describe(const std::vector<SpellMatch>& matches) {
-  std::string out;
-  for (const SpellMatch& match : matches)
-    out += std::to_string(match.matched) + " " + match.spell->gestures + " " + match.spell->name +
-           "; ";
-  return out;
-}
-
-// Matches refer to the book's own spells.
-bool AllInBook(const std::vector<SpellMatch>& matches, const CSpellBook& book) {
-  const std::vector<CSpell>& spells = book.spells();
-  return std::all_of(matches.begin(), matches.end(), [&](const SpellMatch& m) {
-    return m.spell >= spells.data() && m.spell < spells.data() + spells.size();
-  });
-}
-
 class Generator {
  public:
   explicit Generator(unsigned seed) : random_(seed) {}
@@ -127,42 +103,7 @@ CSpellBook RandomBook(Generator& g, const Alphabets& a, const std::string& left,
 
 void ExpectSameAsReference(const CSpellBook& book, const std::string& left,
                            const std::string& right) {
-  const HistoryAnalysis both = AnalyzeHistories(book, left, right, true);
-  const HistoryAnalysis nextOnly = AnalyzeHistories(book, left, right, false);
-  const struct {
-    const std::string& hand;
-    const std::string& other;
-    const HandMatches& matches;
-    const HandMatches& nextOnly;
-  } hands[] = {{left, right, both.left, nextOnly.left}, {right, left, both.right, nextOnly.right}};
-  for (const auto& h : hands) {
-    const CSpellMatchList finished = reference::FindFinishedSpells(book, h.hand, h.other);
-    const CSpellMatchList next = reference::FindSpellsInProgress(book, h.hand, h.other);
-
-    const CSpellMatchList fastFinished = FindFinishedSpells(book, h.hand, h.other);
-    const CSpellMatchList fastNext = FindSpellsInProgress(book, h.hand, h.other);
-    ASSERT_EQ(Describe(fastFinished.spells), Describe(finished.spells));
-    ASSERT_EQ(Describe(fastNext.spells), Describe(next.spells));
-    ASSERT_EQ(fastNext.count, next.count);
-    ASSERT_EQ(fastNext.history, next.history);
-    ASSERT_EQ(fastNext.otherHistory, next.otherHistory);
-
-    ASSERT_EQ(Describe(h.matches.finished), Describe(finished.spells));
-    ASSERT_EQ(Describe(h.matches.next), Describe(next.spells));
-    ASSERT_TRUE(AllInBook(h.matches.finished, book));
-    ASSERT_TRUE(AllInBook(h.matches.next, book));
-    ASSERT_EQ(h.matches.history, next.history);
-    ASSERT_EQ(h.matches.otherHistory, next.otherHistory);
-    ASSERT_TRUE(h.nextOnly.finished.empty());
-    ASSERT_EQ(Describe(h.nextOnly.next), Describe(next.spells));
-
-    // The order is the list's own sort order: sorting it again changes nothing.
-    for (const CSpellMatchList* list : {&fastFinished, &fastNext}) {
-      CSpellMatchList resorted = *list;
-      resorted.SortSpells();
-      ASSERT_EQ(Describe(resorted.spells), Describe(list->spells));
-    }
-  }
+  ASSERT_EQ(reference::DifferenceFromReference(book, left, right), "");
 }
 
 TEST(MatchingReference, RandomInputsGiveTheReferenceLists) {

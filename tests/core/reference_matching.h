@@ -79,4 +79,76 @@ inline CSpellMatchList FindSpellsInProgress(const CSpellBook& book, std::string_
   return list;
 }
 
+// "3 WFP Name; ..." with every field that a list carries.
+inline std::string Describe(const std::vector<CSpell>& spells) {
+  std::string out;
+  for (const CSpell& spell : spells)
+    out += std::to_string(spell.matched) + " " + spell.gestures + " " + spell.name + "; ";
+  return out;
+}
+
+inline std::string Describe(const std::vector<SpellMatch>& matches) {
+  std::string out;
+  for (const SpellMatch& match : matches)
+    out += std::to_string(match.matched) + " " + match.spell->gestures + " " + match.spell->name +
+           "; ";
+  return out;
+}
+
+// Empty when AnalyzeHistories (with and without finished spells) and both find operations
+// give exactly the reference's lists for both hands, matches that refer to the book's own
+// spells, and lists that their own sort leaves as they are; otherwise what differs first.
+inline std::string DifferenceFromReference(const CSpellBook& book, std::string_view left,
+                                           std::string_view right) {
+  const HistoryAnalysis both = AnalyzeHistories(book, left, right, true);
+  const HistoryAnalysis nextOnly = AnalyzeHistories(book, left, right, false);
+  const std::vector<CSpell>& spells = book.spells();
+  const auto inBook = [&](const std::vector<SpellMatch>& matches) {
+    for (const SpellMatch& m : matches)
+      if (m.spell < spells.data() || m.spell >= spells.data() + spells.size()) return false;
+    return true;
+  };
+  const struct {
+    std::string_view name, hand, other;
+    const HandMatches& matches;
+    const HandMatches& nextOnly;
+  } hands[] = {{"left", left, right, both.left, nextOnly.left},
+               {"right", right, left, both.right, nextOnly.right}};
+  for (const auto& h : hands) {
+    const CSpellMatchList finished = reference::FindFinishedSpells(book, h.hand, h.other);
+    const CSpellMatchList next = reference::FindSpellsInProgress(book, h.hand, h.other);
+    const CSpellMatchList fastFinished = kr::FindFinishedSpells(book, h.hand, h.other);
+    const CSpellMatchList fastNext = kr::FindSpellsInProgress(book, h.hand, h.other);
+    const struct {
+      const char* what;
+      std::string got, expected;
+    } lists[] = {
+        {"FindFinishedSpells", Describe(fastFinished.spells), Describe(finished.spells)},
+        {"FindSpellsInProgress", Describe(fastNext.spells), Describe(next.spells)},
+        {"finished", Describe(h.matches.finished), Describe(finished.spells)},
+        {"next", Describe(h.matches.next), Describe(next.spells)},
+        {"next without finished", Describe(h.nextOnly.next), Describe(next.spells)},
+        {"finished when not asked for", Describe(h.nextOnly.finished), ""},
+        {"history", h.matches.history, next.history},
+        {"other history", h.matches.otherHistory, next.otherHistory},
+        {"list history", fastNext.history + " / " + fastNext.otherHistory,
+         next.history + " / " + next.otherHistory},
+        {"list count", std::to_string(fastNext.count), std::to_string(next.count)},
+        {"in the book", inBook(h.matches.finished) && inBook(h.matches.next) ? "yes" : "no", "yes"},
+    };
+    for (const auto& l : lists)
+      if (l.got != l.expected)
+        return std::string(h.name) + " hand, " + l.what + ": '" + l.got + "', expected '" +
+               l.expected + "'";
+    for (const CSpellMatchList* list : {&fastFinished, &fastNext}) {
+      CSpellMatchList resorted = *list;
+      resorted.SortSpells();
+      if (Describe(resorted.spells) != Describe(list->spells))
+        return std::string(h.name) +
+               " hand: a list out of its own order: " + Describe(list->spells);
+    }
+  }
+  return "";
+}
+
 }  // namespace kr::reference
