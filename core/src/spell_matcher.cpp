@@ -15,63 +15,56 @@ constexpr std::string_view kTurnChars = "#FPSWDC>-B?";
 constexpr std::uint8_t kWildcard = 10;
 constexpr std::uint8_t kNoTurn = 11;
 constexpr std::uint8_t kTurnP = 2;
+constexpr std::string_view kTurnLetters = "FPSWDCB";
 
-// The spell's masks: positions whose gesture is ...
-constexpr std::uint8_t kZero = 0;      // ... nothing
-constexpr std::uint8_t kAll = 1;       // ... anything
-constexpr std::uint8_t kNonLower = 2;  // ... no lower-case ASCII letter
-constexpr std::uint8_t kExact = 3;     // + turn char 0..9: ... exactly that character
-constexpr std::uint8_t kLower = 13;    // + 0..6: ... the lower-case form of "FPSWDCB"
-constexpr std::uint8_t kSink = 20;     // ... anything no concrete turn makes by itself
-static_assert(kSink + 1 == SpellMatcher::kMaskCount);
+// The classes of spell bytes: every byte of one class is made in the same turns.
+constexpr std::uint8_t kExact = 0;        // + turn char 0..9: that character itself
+constexpr std::uint8_t kLower = 10;       // + 0..6: the lower-case form of a turn letter
+constexpr std::uint8_t kOther = 17;       // any other byte that is no lower-case letter
+constexpr std::uint8_t kOtherLower = 18;  // any other lower-case letter
+static_assert(kOtherLower + 1 == kClassCount);
 
-// Which of a spell's masks give the gestures that one turn makes: (x | y) & ~z.
-struct TurnRecipe {
-  std::uint8_t x = 0;
-  std::uint8_t y = 0;
-  std::uint8_t z = 0;
+constexpr std::uint32_t Bit(std::uint8_t spellClass) { return std::uint32_t{1} << spellClass; }
 
-  constexpr bool operator==(const TurnRecipe&) const = default;
-};
-
-// The lower-case mask of a turn character that is a letter, else kZero.
-constexpr std::uint8_t LowerMaskOf(std::uint8_t turnChar) {
-  constexpr std::string_view kLetters = "FPSWDCB";
-  const std::size_t at = kLetters.find(kTurnChars[turnChar]);
-  return at == std::string_view::npos ? kZero : static_cast<std::uint8_t>(kLower + at);
+// The lower-case class of a turn character that is a letter; 0 for none.
+constexpr std::uint32_t LowerOf(std::uint8_t turnChar) {
+  const std::size_t at = kTurnLetters.find(kTurnChars[turnChar]);
+  return at == std::string_view::npos ? 0 : Bit(static_cast<std::uint8_t>(kLower + at));
 }
 
-// The gestures made in a turn where this hand shows `here` and the other hand `other`:
+// The classes made in a turn where this hand shows `here` and the other hand `other`, by
+// the position test:
 // - a concrete character makes itself, and its lower-case (two-handed) form when the other
 //   hand shows the same or "?";
 // - "?" makes every gesture that is no lower-case letter, except "P" beside the other hand's
-//   "P"; and the lower-case letters the other hand shows, all of them beside its "?", none
-//   beside its "P" or where it has no turn.
-constexpr TurnRecipe MakeRecipe(std::uint8_t here, std::uint8_t other) {
+//   "P"; and the lower-case letters the other hand shows: all beside its "?", none beside
+//   its "P" or where it has no turn.
+constexpr std::uint32_t MadeClasses(std::uint8_t here, std::uint8_t other) {
   if (here != kWildcard) {
     const bool bothHands = other == here || other == kWildcard;
-    return {static_cast<std::uint8_t>(kExact + here), bothHands ? LowerMaskOf(here) : kZero, kZero};
+    return Bit(kExact + here) | (bothHands ? LowerOf(here) : 0);
   }
-  if (other == kNoTurn) return {kNonLower, kZero, kZero};
-  if (other == kWildcard) return {kAll, kZero, kZero};
-  if (other == kTurnP) return {kNonLower, kZero, static_cast<std::uint8_t>(kExact + kTurnP)};
-  return {kNonLower, LowerMaskOf(other), kZero};
+  std::uint32_t made = Bit(kOther);
+  for (std::uint8_t c = 0; c < kWildcard; ++c) made |= Bit(kExact + c);
+  if (other == kTurnP) return made & ~Bit(kExact + kTurnP);
+  if (other == kWildcard) return Bit(kClassCount) - 1;  // every class
+  return other == kNoTurn ? made : made | LowerOf(other);
 }
 
-constexpr auto kRecipes = [] {
-  std::array<TurnRecipe, 11 * 12> recipes{};
+constexpr auto kMade = [] {
+  std::array<std::uint32_t, 11 * 12> made{};
   for (std::uint8_t here = 0; here < 11; ++here)
     for (std::uint8_t other = 0; other < 12; ++other)
-      recipes[here * 12 + other] = MakeRecipe(here, other);
-  return recipes;
+      made[here * 12 + other] = MadeClasses(here, other);
+  return made;
 }();
 
-// Kinds whose recipes are equal count as one: the first kind with that recipe.
+// Kinds that make the same classes count as one: the first such kind.
 constexpr auto kCanonicalKinds = [] {
   std::array<std::uint8_t, 11 * 12> canonical{};
   for (std::size_t kind = 0; kind < canonical.size(); ++kind) {
     std::size_t first = 0;
-    while (!(kRecipes[first] == kRecipes[kind])) ++first;
+    while (kMade[first] != kMade[kind]) ++first;
     canonical[kind] = static_cast<std::uint8_t>(first);
   }
   return canonical;
@@ -87,22 +80,16 @@ constexpr auto kTurnIndex = [] {
   return index;
 }();
 
-// For each spell byte, the mask its position joins, and whether it is a lower-case letter.
-struct ByteClass {
-  std::uint8_t mask = kSink;
-  bool lower = false;
-};
-
-constexpr auto kByteClasses = [] {
-  std::array<ByteClass, 256> classes;
-  classes.fill(ByteClass{});  // not `classes{}`: that gives GCC 12 zeros, not kSink
+constexpr auto kClassOf = [] {
+  std::array<std::uint8_t, 256> classes{};
   for (std::size_t b = 0; b < 256; ++b) {
     if (b >= 'a' && b <= 'z') {
-      const std::uint8_t upper = kTurnIndex[b - ('a' - 'A')];
-      classes[b] = {upper == kNotATurn ? kSink : LowerMaskOf(upper), true};
-      if (classes[b].mask == kZero) classes[b].mask = kSink;
-    } else if (const std::uint8_t turn = kTurnIndex[b]; turn != kNotATurn && turn != kWildcard) {
-      classes[b] = {static_cast<std::uint8_t>(kExact + turn), false};
+      const std::size_t at = kTurnLetters.find(static_cast<char>(b - ('a' - 'A')));
+      classes[b] =
+          at == std::string_view::npos ? kOtherLower : static_cast<std::uint8_t>(kLower + at);
+    } else {
+      const std::uint8_t turn = kTurnIndex[b];
+      classes[b] = turn == kNotATurn || turn == kWildcard ? kOther : kExact + turn;
     }
   }
   return classes;
@@ -144,68 +131,47 @@ HandTurns::HandTurns(std::string_view history, std::string_view otherHistory, st
     assert(mine != kNotATurn && theirs != kNotATurn && "histories must be normalized");
     kinds[t] = kCanonicalKinds[mine * 12 + theirs];
   }
+  for (std::size_t age = 0; age < std::min<std::size_t>(kept, 64); ++age)
+    for (std::uint32_t made = kMade[kinds[kept - 1 - age]]; made != 0; made &= made - 1)
+      lastTurns_[std::countr_zero(made)] |= std::uint64_t{1} << age;
 }
 
 void SpellMatcher::Load(std::string_view gestures, std::size_t depth) {
-  length_ = gestures.size();
-  bits_ = std::min(length_, depth);
-  if (bits_ <= 64) {
-    // Clearing only the masks the previous spell set is much cheaper than clearing all
-    // of them, for spells of a few gestures.
-    for (std::size_t k = 0; k < shortUsed_; ++k) shortMasks_[shortIds_[k]] = 0;
-    shortUsed_ = bits_;
-    std::uint64_t lower = 0;
-    for (std::size_t k = 0; k < bits_; ++k) {
-      const ByteClass c = kByteClasses[static_cast<unsigned char>(gestures[k])];
-      const std::uint64_t bit = 1ULL << k;
-      shortMasks_[c.mask] |= bit;
-      shortIds_[k] = c.mask;
-      if (c.lower) lower |= bit;
-    }
-    shortMasks_[kAll] = LowBits(bits_);
-    shortMasks_[kNonLower] = LowBits(bits_) & ~lower;
-    return;
-  }
+  gestures_ = gestures;
+  bits_ = std::min(gestures.size(), depth);
+  if (bits_ <= 64) return;  // short spells are read as they are
   words_ = (bits_ + 63) / 64;
-  masks_.assign(kMaskCount * words_, 0);
-  std::uint64_t* lower = &masks_[kNonLower * words_];  // inverted below
-  for (std::size_t k = 0; k < bits_; ++k) {
-    const ByteClass c = kByteClasses[static_cast<unsigned char>(gestures[k])];
-    const std::uint64_t bit = 1ULL << (k % 64);
-    masks_[c.mask * words_ + k / 64] |= bit;
-    if (c.lower) lower[k / 64] |= bit;
-  }
-  std::uint64_t* all = &masks_[kAll * words_];
-  for (std::size_t j = 0; j < words_; ++j) {
-    all[j] = LowBits(bits_ - j * 64);
-    lower[j] = all[j] & ~lower[j];
-  }
+  masks_.assign(kClassCount * words_, 0);
+  for (std::size_t k = 0; k < bits_; ++k)
+    masks_[kClassOf[static_cast<unsigned char>(gestures[k])] * words_ + k / 64] |= std::uint64_t{1}
+                                                                                   << (k % 64);
 }
 
 SpellResult SpellMatcher::Match(const HandTurns& hand) {
-  if (length_ == 0) return {true, 0};  // nothing to make: an empty spell always stands finished
+  const std::size_t length = gestures_.size();
+  if (length == 0) return {true, 0};  // nothing to make: an empty spell always stands finished
   if (bits_ > 64) return MatchLong(hand);
-  // Every turn that can matter: the last min(h, s).
-  const std::size_t turns = std::min(hand.size(), length_);
-  const std::uint8_t* kind = hand.kinds().data() + (hand.size() - turns);
-  const std::uint64_t* m = shortMasks_.data();
-  std::uint64_t state = 0;
-  for (std::size_t t = 0; t < turns; ++t) {
-    const TurnRecipe& r = kRecipes[kind[t]];
-    state = ((state << 1) | 1) & (m[r.x] | m[r.y]) & ~m[r.z];
-  }
+  // All prefix lengths at once, bit L - 1 for length L, up to the turns there are. Gesture
+  // k of length L falls on the turn of age L - 1 - k, so the lengths that survive gesture k
+  // are the ages that make it, shifted up by k; lengths up to k are not concerned.
+  const std::size_t turns = std::min(hand.size(), length);
+  const std::array<std::uint64_t, kClassCount>& madeAt = hand.lastTurns();
+  std::uint64_t lengths = LowBits(turns);
+  for (std::size_t k = 0; k < turns && (lengths >> k) != 0; ++k)
+    lengths &= (madeAt[kClassOf[static_cast<unsigned char>(gestures_[k])]] << k) | LowBits(k);
   SpellResult result;
-  if (bits_ == length_) {
-    const std::uint64_t whole = 1ULL << (length_ - 1);
-    result.finished = (state & whole) != 0;
-    state &= ~whole;
+  if (turns == length) {
+    const std::uint64_t whole = std::uint64_t{1} << (length - 1);
+    result.finished = (lengths & whole) != 0;
+    lengths &= ~whole;
   }
-  result.next = static_cast<std::int32_t>(std::bit_width(state));
+  result.next = static_cast<std::int32_t>(std::bit_width(lengths));
   return result;
 }
 
 SpellResult SpellMatcher::MatchLong(const HandTurns& hand) {
-  const std::size_t turns = std::min(hand.size(), length_);
+  const std::size_t length = gestures_.size();
+  const std::size_t turns = std::min(hand.size(), length);
   state_.assign(words_, 0);
   next_.assign(words_, 0);
   top_ = 0;
@@ -231,8 +197,8 @@ SpellResult SpellMatcher::MatchLong(const HandTurns& hand) {
     while (k < run && Step(made)) ++k;
   }
   SpellResult result;
-  if (bits_ == length_) {
-    const std::size_t last = length_ - 1;
+  if (bits_ == length) {
+    const std::size_t last = length - 1;
     result.finished = (state_[last / 64] >> (last % 64)) & 1;
     state_[last / 64] &= ~(1ULL << (last % 64));
   }
@@ -246,12 +212,13 @@ SpellResult SpellMatcher::MatchLong(const HandTurns& hand) {
 
 const std::uint64_t* SpellMatcher::Made(std::uint8_t kind) {
   if (madeAt_[kind] == kNotMade) {
-    const TurnRecipe& recipe = kRecipes[kind];
     madeAt_[kind] = made_.size();
-    const std::uint64_t* x = Mask(recipe.x);
-    const std::uint64_t* y = Mask(recipe.y);
-    const std::uint64_t* z = Mask(recipe.z);
-    for (std::size_t j = 0; j < words_; ++j) made_.push_back((x[j] | y[j]) & ~z[j]);
+    made_.resize(made_.size() + words_, 0);
+    std::uint64_t* made = &made_[madeAt_[kind]];
+    for (std::uint32_t classes = kMade[kind]; classes != 0; classes &= classes - 1) {
+      const std::uint64_t* positions = &masks_[std::countr_zero(classes) * words_];
+      for (std::size_t j = 0; j < words_; ++j) made[j] |= positions[j];
+    }
   }
   return &made_[madeAt_[kind]];
 }

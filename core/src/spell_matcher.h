@@ -1,8 +1,7 @@
 #pragma once
 
 // The one matching routine of the core: a spell against the last turns of one hand, in one
-// bit-parallel pass. Bit k of the state says whether the first k + 1 gestures of the spell
-// stand on the last k + 1 turns seen so far.
+// bit-parallel pass that yields every prefix length whose gestures stand on the last turns.
 
 #include <array>
 #include <cstddef>
@@ -11,6 +10,11 @@
 #include <vector>
 
 namespace kr::detail {
+
+// Spell bytes fall into classes whose bytes are made in the same turns: each of the ten
+// concrete history characters, the lower-case forms of the seven history letters, any other
+// byte, any other lower-case letter.
+inline constexpr std::size_t kClassCount = 19;
 
 // The last turns of one hand, oldest first, each as its kind: the pair of this hand's
 // character and the other hand's (or none), with pairs that make the same gestures merged.
@@ -21,9 +25,12 @@ class HandTurns {
 
   std::size_t size() const { return kinds_.size(); }
   const std::vector<std::uint8_t>& kinds() const { return kinds_; }
+  // For each class, the last 64 turns that make it: bit j for the turn j turns back.
+  const std::array<std::uint64_t, kClassCount>& lastTurns() const { return lastTurns_; }
 
  private:
   std::vector<std::uint8_t> kinds_;
+  std::array<std::uint64_t, kClassCount> lastTurns_{};
 };
 
 struct SpellResult {
@@ -31,37 +38,31 @@ struct SpellResult {
   std::int32_t next = 0;  // greatest L < length whose first L gestures end the history; 0: none
 };
 
-// One spell at a time: its masks, and the scratch space of the pass, reused from spell to
-// spell so that short spells cost no allocation.
+// One spell at a time, and the scratch space of the pass, reused from spell to spell.
 class SpellMatcher {
  public:
-  // Takes the spell's gestures. `depth` is the most turns any hand offers: positions beyond
-  // it can never be reached and are left out.
+  // Takes the spell's gestures, which must outlive the matching. `depth` is the most turns
+  // any hand offers: positions beyond it can never be reached and are left out.
   void Load(std::string_view gestures, std::size_t depth);
 
   SpellResult Match(const HandTurns& hand);
 
-  static constexpr std::size_t kMaskCount = 21;
-
  private:
+  // Spells whose reach exceeds 64: a Shift-And pass over words, turn by turn.
   SpellResult MatchLong(const HandTurns& hand);
   // The positions a turn of this kind makes, computed once per hand and kind.
   const std::uint64_t* Made(std::uint8_t kind);
   bool Step(const std::uint64_t* made);  // true when the state changed
   void ApplyRun(const std::uint64_t* made, std::size_t length);
-  const std::uint64_t* Mask(std::uint8_t id) const { return &masks_[id * words_]; }
 
-  std::size_t length_ = 0;  // the spell's gesture count
-  std::size_t bits_ = 0;    // the positions kept: min(length, depth)
+  std::string_view gestures_;
+  std::size_t bits_ = 0;  // the positions kept: min(length, depth)
   std::size_t words_ = 0;
-  std::array<std::uint64_t, kMaskCount> shortMasks_{};  // when bits_ <= 64
-  std::array<std::uint8_t, 64> shortIds_{};             // the masks the spell set
-  std::size_t shortUsed_ = 0;
-  std::vector<std::uint64_t> masks_;  // kMaskCount x words_ otherwise
-  std::vector<std::uint64_t> state_;
-  std::vector<std::uint64_t> next_;  // the next state; nonzero only below nextTop_
+  std::vector<std::uint64_t> masks_;  // kClassCount x words_: the positions of each class
+  std::vector<std::uint64_t> state_;  // bit k: the first k + 1 gestures stand on the last turns
+  std::size_t top_ = 0;               // words of state_ that may be nonzero
+  std::vector<std::uint64_t> next_;   // the next state; nonzero only below nextTop_
   std::size_t nextTop_ = 0;
-  std::size_t top_ = 0;  // words of state_ that may be nonzero
   static constexpr std::size_t kNotMade = SIZE_MAX;
   std::array<std::size_t, 11 * 12> madeAt_{};  // where in made_ each kind's positions are
   std::vector<std::uint64_t> made_;

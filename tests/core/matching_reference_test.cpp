@@ -78,7 +78,8 @@ CSpellBook RandomBook(Generator& g, const Alphabets& a, const std::string& left,
                       const std::string& right) {
   CSpellBook book;
   book.name = "Random";
-  const std::size_t spells = g.Below(12);
+  // Now and then a book large enough for long lists, which are sorted another way.
+  const std::size_t spells = g.OneIn(40) ? 40 + g.Below(80) : g.Below(12);
   std::vector<CSpell> added;
   for (std::size_t i = 0; i < spells; ++i) {
     std::string gestures;
@@ -145,6 +146,19 @@ TEST(MatchingReference, LongRunsAndLongSpells) {
     SCOPED_TRACE(c.spell.substr(0, 20) + "... / " + c.hand.substr(0, 20));
     ExpectSameAsReference(book, c.hand, c.other);
   }
+}
+
+// Long lists whose counts spread far: every way of sorting them.
+TEST(MatchingReference, ManyMatchesSpreadFar) {
+  CSpellBook book;
+  for (std::size_t k = 1; k <= 40; ++k) {
+    book.AddSpell(CSpell(std::string(k, 'F'), "Run"));
+    book.AddSpell(CSpell(std::string(k, 'f'), "Run"));  // an equal key
+  }
+  for (std::size_t k : {100, 200, 299, 300, 301})
+    book.AddSpell(CSpell(std::string(k, 'F') + "S", "Long"));
+  for (const std::string& other : {std::string(), std::string(300, 'F'), std::string(300, '?')})
+    ExpectSameAsReference(book, std::string(300, 'F'), other);
 }
 
 // The 240 KB page that once took seconds: every beginning up to 40,000 gestures matches.
