@@ -1,13 +1,17 @@
 #include "kr/gestures.h"
 
+#include <array>
+
 #include "kr/characters.h"
 
 namespace kr {
 namespace {
 
-char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - ('a' - 'A')) : c; }
+constexpr char Upper(char c) {
+  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - ('a' - 'A')) : c;
+}
 
-bool IsKept(char c) {
+constexpr bool IsKept(char c) {
   switch (c) {
     case '#':
     case 'F':
@@ -27,17 +31,37 @@ bool IsKept(char c) {
 }
 
 // The full stop is legal but takes no turn.
-bool IsLegal(char c) { return c == '.' || IsKept(c); }
+constexpr bool IsLegal(char c) { return c == '.' || IsKept(c); }
+
+// For each byte, what it becomes in a normalized history; 0 when it is dropped.
+constexpr auto kNormalized = [] {
+  std::array<char, 256> table{};
+  for (std::size_t b = 0; b < 128; ++b) {
+    const char c = Upper(static_cast<char>(b));
+    table[b] = IsKept(c) ? c : '\0';
+  }
+  return table;
+}();
+
+// 1 for each ASCII byte that is no legal gesture character.
+constexpr auto kIllegalAscii = [] {
+  std::array<unsigned char, 128> table{};
+  for (std::size_t b = 0; b < 128; ++b) table[b] = IsLegal(Upper(static_cast<char>(b))) ? 0 : 1;
+  return table;
+}();
 
 }  // namespace
 
 std::string NormalizeGestures(std::string_view history) {
-  std::string result;
-  result.reserve(history.size());
-  for (char c : history) {
-    c = Upper(c);
-    if (IsKept(c)) result.push_back(c);
+  // Written in place and cut to size: no test per appended byte.
+  std::string result(history.size(), '\0');
+  std::size_t size = 0;
+  for (const char c : history) {
+    const char kept = kNormalized[static_cast<unsigned char>(c)];
+    result[size] = kept;
+    size += kept != '\0';
   }
+  result.resize(size);
   return result;
 }
 
@@ -46,7 +70,7 @@ std::size_t CountIllegalGestures(std::string_view history) {
   for (std::size_t pos = 0; pos < history.size();) {
     const char c = history[pos];
     if (static_cast<unsigned char>(c) < 0x80) {
-      count += IsLegal(Upper(c)) ? 0 : 1;
+      count += kIllegalAscii[static_cast<unsigned char>(c)];
       ++pos;
     } else {
       // No character beyond ASCII is a gesture.
