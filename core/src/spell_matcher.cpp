@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cassert>
+#include <optional>
 #include <string_view>
 #include <utility>
 
@@ -172,12 +173,17 @@ SpellResult SpellMatcher::Match(const HandTurns& hand) {
 SpellResult SpellMatcher::MatchLong(const HandTurns& hand) {
   const std::size_t length = gestures_.size();
   const std::size_t turns = std::min(hand.size(), length);
+  madeAt_.fill(kNotMade);
+  made_.clear();
+  // Most long spells are settled at once by their greatest lengths; the pass over every
+  // length, whose cost is certain, runs only where that takes more than a few times the
+  // turns.
+  if (const std::optional<SpellResult> quick = MatchGreatestFirst(hand, 4 * turns + 256))
+    return *quick;
   state_.assign(words_, 0);
   next_.assign(words_, 0);
   top_ = 0;
   nextTop_ = 0;
-  madeAt_.fill(kNotMade);
-  made_.clear();
   const std::uint8_t* kinds = hand.kinds().data();
   for (std::size_t t = hand.size() - turns; t < hand.size();) {
     const std::uint8_t kind = kinds[t];
@@ -208,6 +214,50 @@ SpellResult SpellMatcher::MatchLong(const HandTurns& hand) {
       break;
     }
   return result;
+}
+
+std::optional<SpellResult> SpellMatcher::MatchGreatestFirst(const HandTurns& hand,
+                                                            std::size_t budget) {
+  const std::size_t length = gestures_.size();
+  const std::size_t turns = std::min(hand.size(), length);
+  const std::uint8_t* newest = hand.kinds().data() + hand.size() - 1;
+  SpellResult result;
+  // Lengths lo to hi, bit i for length lo + i. Gesture L - 1 - age of length L falls on the
+  // turn `age` turns back; from age L on, length L is decided.
+  for (std::size_t hi = turns; hi > 0;) {
+    const std::size_t lo = hi > 64 ? hi - 63 : 1;
+    std::uint64_t alive = LowBits(hi - lo + 1);
+    for (std::size_t age = 0; age < hi; ++age) {
+      if (budget-- == 0) return std::nullopt;
+      alive &=
+          PositionsFrom(Made(newest[-static_cast<std::ptrdiff_t>(age)]),
+                        static_cast<std::ptrdiff_t>(lo) - 1 - static_cast<std::ptrdiff_t>(age));
+      // Done when no length still to be decided survives.
+      const std::size_t decided = age + 2 > lo ? age + 2 - lo : 0;
+      if (decided >= 64 || (alive >> decided) == 0) break;
+    }
+    if (hi == length) {
+      const std::uint64_t whole = std::uint64_t{1} << (length - lo);
+      result.finished = (alive & whole) != 0;
+      alive &= ~whole;
+    }
+    if (alive != 0) {
+      result.next = static_cast<std::int32_t>(lo - 1 + std::bit_width(alive));
+      return result;
+    }
+    hi = lo - 1;
+  }
+  return result;
+}
+
+std::uint64_t SpellMatcher::PositionsFrom(const std::uint64_t* made, std::ptrdiff_t first) const {
+  // Before position 0 a length is already whole: those positions count as made.
+  if (first < 0) return LowBits(static_cast<std::size_t>(-first)) | (made[0] << -first);
+  const auto word = static_cast<std::size_t>(first) / 64;
+  const unsigned bit = static_cast<std::size_t>(first) % 64;
+  const std::uint64_t low = word < words_ ? made[word] : 0;
+  const std::uint64_t high = word + 1 < words_ ? made[word + 1] : 0;
+  return bit == 0 ? low : (low >> bit) | (high << (64 - bit));
 }
 
 const std::uint64_t* SpellMatcher::Made(std::uint8_t kind) {

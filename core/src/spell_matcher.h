@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -50,6 +51,11 @@ class SpellMatcher {
  private:
   // Spells whose reach exceeds 64: a Shift-And pass over words, turn by turn.
   SpellResult MatchLong(const HandTurns& hand);
+  // The greatest lengths first, 64 at a time, each block from the newest turn back until
+  // none of its lengths is left to decide; nothing once `budget` turns are spent.
+  std::optional<SpellResult> MatchGreatestFirst(const HandTurns& hand, std::size_t budget);
+  // Bits first to first + 63 of a positions mask.
+  std::uint64_t PositionsFrom(const std::uint64_t* made, std::ptrdiff_t first) const;
   // The positions a turn of this kind makes, computed once per hand and kind.
   const std::uint64_t* Made(std::uint8_t kind);
   bool Step(const std::uint64_t* made);  // true when the state changed

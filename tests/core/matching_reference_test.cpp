@@ -120,7 +120,13 @@ TEST(MatchingReference, RandomInputsGiveTheReferenceLists) {
   }
 }
 
-// Long spells and histories made of long runs, where the whole run is taken in one step.
+std::string Repeat(std::string_view text, std::size_t times) {
+  std::string out;
+  for (std::size_t i = 0; i < times; ++i) out += text;
+  return out;
+}
+
+// Long spells against long histories, made of long runs (taken in one step) or not.
 TEST(MatchingReference, LongRunsAndLongSpells) {
   const struct {
     std::string spell;
@@ -138,6 +144,12 @@ TEST(MatchingReference, LongRunsAndLongSpells) {
        ""},
       {std::string(129, 'D'), std::string(129, 'D'), ""},
       {std::string(129, 'D'), std::string(128, 'D'), ""},
+      // Long beginnings that fail only far back: too slow to settle greatest first, so the
+      // pass over every length decides, over runs and over alternating turns.
+      {std::string(10, 'F') + "S" + std::string(1000, 'F'), std::string(1100, 'F'), ""},
+      {Repeat("FS", 5) + "FF" + Repeat("FS", 500), Repeat("FS", 600), Repeat("?S", 300)},
+      {Repeat("fs", 5) + "ff" + Repeat("fs", 500), Repeat("FS", 600), Repeat("F?", 600)},
+      {"P" + std::string(1200, '?'), std::string(1300, '?'), std::string(1300, 'P')},
   };
   for (const auto& c : cases) {
     CSpellBook book;
