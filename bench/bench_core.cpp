@@ -103,9 +103,11 @@ void BM_AnalyzeQuadraticPage(benchmark::State& state) {
 }
 BENCHMARK(BM_AnalyzeQuadraticPage)->Unit(benchmark::kMillisecond);
 
-// One spell of 10,000 gestures against two histories of 10,000 turns, in three shapes:
-// long runs of one gesture, a strict alternation that keeps many prefix lengths alive at
-// every turn, and random two-letter texts.
+// One spell of 10,000 gestures against two histories of 10,000 turns, in five shapes: long
+// runs of one gesture; a strict alternation that keeps many prefix lengths alive at every
+// turn; random two-letter texts; an alternation after 5,000 turns of another gesture, where
+// no length above 5,000 stands; and an alternating spell broken in its middle, whose long
+// beginnings fail only there, far from both ends (the costliest shape known).
 struct LongCase {
   std::string spell;
   std::string history;
@@ -120,6 +122,12 @@ LongCase MakeLongCase(int shape) {
   } else if (shape == 1) {
     for (std::size_t i = 0; i < n; ++i) c.spell += "FS"[i % 2];
     c.history = c.spell;
+  } else if (shape == 3) {
+    for (std::size_t i = 0; i < n; ++i) c.spell += "FS"[i % 2];
+    c.history = std::string(n / 2, 'W') + c.spell.substr(0, n / 2);
+  } else if (shape == 4) {
+    for (std::size_t i = 0; i < n; ++i) c.history += "FS"[i % 2];
+    c.spell = c.history.substr(0, n / 2) + "FF" + c.history.substr(0, n / 2 - 2);
   } else {
     std::mt19937 random(7);
     for (std::size_t i = 0; i < n; ++i) {
@@ -144,6 +152,8 @@ BENCHMARK(BM_LongSpellLongHistory)
     ->Arg(0)
     ->Arg(1)
     ->Arg(2)
+    ->Arg(3)
+    ->Arg(4)
     ->Unit(benchmark::kMillisecond);
 
 // A book of 100,000 spells added in reverse order, read once at the end.

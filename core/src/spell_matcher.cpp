@@ -98,6 +98,20 @@ constexpr auto kClassOf = [] {
 
 constexpr std::uint64_t LowBits(std::size_t n) { return n >= 64 ? ~0ULL : (1ULL << n) - 1; }
 
+std::uint8_t ClassOf(char gesture) { return kClassOf[static_cast<unsigned char>(gesture)]; }
+
+// Bits first to first + 63 of a mask of `words` words; first may be as low as -63, and the
+// bits below 0 count as set: a length shorter than the gesture or turn asked about has
+// nothing to check there.
+std::uint64_t BitsFrom(const std::uint64_t* mask, std::size_t words, std::ptrdiff_t first) {
+  if (first < 0) return LowBits(static_cast<std::size_t>(-first)) | (mask[0] << -first);
+  const auto word = static_cast<std::size_t>(first) / 64;
+  const unsigned bit = static_cast<std::size_t>(first) % 64;
+  const std::uint64_t low = word < words ? mask[word] : 0;
+  const std::uint64_t high = word + 1 < words ? mask[word + 1] : 0;
+  return bit == 0 ? low : (low >> bit) | (high << (64 - bit));
+}
+
 // dst[k] &= (k < n ? 1 : src[k - n]) bit by bit, over `words` words. Runs from the top word
 // down, so that dst and src may be the same.
 void AndShiftedFillingOnes(std::uint64_t* dst, const std::uint64_t* src, std::size_t words,
@@ -132,9 +146,11 @@ HandTurns::HandTurns(std::string_view history, std::string_view otherHistory, st
     assert(mine != kNotATurn && theirs != kNotATurn && "histories must be normalized");
     kinds[t] = kCanonicalKinds[mine * 12 + theirs];
   }
-  for (std::size_t age = 0; age < std::min<std::size_t>(kept, 64); ++age)
+  ageWords_ = std::max<std::size_t>(1, (kept + 63) / 64);
+  byAge_.assign(kClassCount * ageWords_, 0);
+  for (std::size_t age = 0; age < kept; ++age)
     for (std::uint32_t made = kMade[kinds[kept - 1 - age]]; made != 0; made &= made - 1)
-      lastTurns_[std::countr_zero(made)] |= std::uint64_t{1} << age;
+      byAge_[std::countr_zero(made) * ageWords_ + age / 64] |= std::uint64_t{1} << (age % 64);
 }
 
 void SpellMatcher::Load(std::string_view gestures, std::size_t depth) {
@@ -144,8 +160,7 @@ void SpellMatcher::Load(std::string_view gestures, std::size_t depth) {
   words_ = (bits_ + 63) / 64;
   masks_.assign(kClassCount * words_, 0);
   for (std::size_t k = 0; k < bits_; ++k)
-    masks_[kClassOf[static_cast<unsigned char>(gestures[k])] * words_ + k / 64] |= std::uint64_t{1}
-                                                                                   << (k % 64);
+    masks_[ClassOf(gestures[k]) * words_ + k / 64] |= std::uint64_t{1} << (k % 64);
 }
 
 SpellResult SpellMatcher::Match(const HandTurns& hand) {
@@ -156,10 +171,9 @@ SpellResult SpellMatcher::Match(const HandTurns& hand) {
   // k of length L falls on the turn of age L - 1 - k, so the lengths that survive gesture k
   // are the ages that make it, shifted up by k; lengths up to k are not concerned.
   const std::size_t turns = std::min(hand.size(), length);
-  const std::array<std::uint64_t, kClassCount>& madeAt = hand.lastTurns();
   std::uint64_t lengths = LowBits(turns);
   for (std::size_t k = 0; k < turns && (lengths >> k) != 0; ++k)
-    lengths &= (madeAt[kClassOf[static_cast<unsigned char>(gestures_[k])]] << k) | LowBits(k);
+    lengths &= (*hand.TurnsMaking(ClassOf(gestures_[k])) << k) | LowBits(k);
   SpellResult result;
   if (turns == length) {
     const std::uint64_t whole = std::uint64_t{1} << (length - 1);
@@ -223,21 +237,26 @@ std::optional<SpellResult> SpellMatcher::MatchGreatestFirst(const HandTurns& han
   const std::uint8_t* newest = hand.kinds().data() + hand.size() - 1;
   SpellResult result;
   // Lengths lo to hi, bit i for length lo + i. Gesture L - 1 - age of length L falls on the
-  // turn `age` turns back; from age L on, length L is decided.
+  // turn `age` turns back. Checking back from the newest turn and on from the first gesture,
+  // length L is decided once the two have covered L gestures between them.
   for (std::size_t hi = turns; hi > 0;) {
-    const std::size_t lo = hi > 64 ? hi - 63 : 1;
-    std::uint64_t alive = LowBits(hi - lo + 1);
-    for (std::size_t age = 0; age < hi; ++age) {
-      if (budget-- == 0) return std::nullopt;
-      alive &=
-          PositionsFrom(Made(newest[-static_cast<std::ptrdiff_t>(age)]),
-                        static_cast<std::ptrdiff_t>(lo) - 1 - static_cast<std::ptrdiff_t>(age));
-      // Done when no length still to be decided survives.
-      const std::size_t decided = age + 2 > lo ? age + 2 - lo : 0;
+    const auto lo = static_cast<std::ptrdiff_t>(hi > 64 ? hi - 63 : 1);
+    std::uint64_t alive = LowBits(hi - static_cast<std::size_t>(lo) + 1);
+    std::ptrdiff_t back = 0, on = 0;
+    for (;;) {
+      const std::ptrdiff_t decided = std::max<std::ptrdiff_t>(0, back + on + 1 - lo);
       if (decided >= 64 || (alive >> decided) == 0) break;
+      if (budget-- == 0) return std::nullopt;
+      if (back <= on) {
+        alive &= BitsFrom(Made(newest[-back]), words_, lo - 1 - back);
+        ++back;
+      } else {
+        alive &= BitsFrom(hand.TurnsMaking(ClassOf(gestures_[on])), hand.ageWords(), lo - 1 - on);
+        ++on;
+      }
     }
     if (hi == length) {
-      const std::uint64_t whole = std::uint64_t{1} << (length - lo);
+      const std::uint64_t whole = std::uint64_t{1} << (length - static_cast<std::size_t>(lo));
       result.finished = (alive & whole) != 0;
       alive &= ~whole;
     }
@@ -245,19 +264,9 @@ std::optional<SpellResult> SpellMatcher::MatchGreatestFirst(const HandTurns& han
       result.next = static_cast<std::int32_t>(lo - 1 + std::bit_width(alive));
       return result;
     }
-    hi = lo - 1;
+    hi = static_cast<std::size_t>(lo) - 1;
   }
   return result;
-}
-
-std::uint64_t SpellMatcher::PositionsFrom(const std::uint64_t* made, std::ptrdiff_t first) const {
-  // Before position 0 a length is already whole: those positions count as made.
-  if (first < 0) return LowBits(static_cast<std::size_t>(-first)) | (made[0] << -first);
-  const auto word = static_cast<std::size_t>(first) / 64;
-  const unsigned bit = static_cast<std::size_t>(first) % 64;
-  const std::uint64_t low = word < words_ ? made[word] : 0;
-  const std::uint64_t high = word + 1 < words_ ? made[word + 1] : 0;
-  return bit == 0 ? low : (low >> bit) | (high << (64 - bit));
 }
 
 const std::uint64_t* SpellMatcher::Made(std::uint8_t kind) {

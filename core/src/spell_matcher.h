@@ -26,12 +26,16 @@ class HandTurns {
 
   std::size_t size() const { return kinds_.size(); }
   const std::vector<std::uint8_t>& kinds() const { return kinds_; }
-  // For each class, the last 64 turns that make it: bit j for the turn j turns back.
-  const std::array<std::uint64_t, kClassCount>& lastTurns() const { return lastTurns_; }
+  // The turns that make a class: bit j for the turn j turns back, over ageWords() words.
+  const std::uint64_t* TurnsMaking(std::uint8_t spellClass) const {
+    return &byAge_[spellClass * ageWords_];
+  }
+  std::size_t ageWords() const { return ageWords_; }
 
  private:
   std::vector<std::uint8_t> kinds_;
-  std::array<std::uint64_t, kClassCount> lastTurns_{};
+  std::size_t ageWords_ = 1;
+  std::vector<std::uint64_t> byAge_;  // kClassCount x ageWords_
 };
 
 struct SpellResult {
@@ -51,11 +55,10 @@ class SpellMatcher {
  private:
   // Spells whose reach exceeds 64: a Shift-And pass over words, turn by turn.
   SpellResult MatchLong(const HandTurns& hand);
-  // The greatest lengths first, 64 at a time, each block from the newest turn back until
-  // none of its lengths is left to decide; nothing once `budget` turns are spent.
+  // The greatest lengths first, 64 at a time, each block checked from both ends, the newest
+  // turn and the first gesture, until none of its lengths is left to decide; nothing once
+  // `budget` steps are spent.
   std::optional<SpellResult> MatchGreatestFirst(const HandTurns& hand, std::size_t budget);
-  // Bits first to first + 63 of a positions mask.
-  std::uint64_t PositionsFrom(const std::uint64_t* made, std::ptrdiff_t first) const;
   // The positions a turn of this kind makes, computed once per hand and kind.
   const std::uint64_t* Made(std::uint8_t kind);
   bool Step(const std::uint64_t* made);  // true when the state changed

@@ -144,12 +144,14 @@ TEST(MatchingReference, LongRunsAndLongSpells) {
        ""},
       {std::string(129, 'D'), std::string(129, 'D'), ""},
       {std::string(129, 'D'), std::string(128, 'D'), ""},
-      // Long beginnings that fail only far back: too slow to settle greatest first, so the
-      // pass over every length decides, over runs and over alternating turns.
-      {std::string(10, 'F') + "S" + std::string(1000, 'F'), std::string(1100, 'F'), ""},
-      {Repeat("FS", 5) + "FF" + Repeat("FS", 500), Repeat("FS", 600), Repeat("?S", 300)},
-      {Repeat("fs", 5) + "ff" + Repeat("fs", 500), Repeat("FS", 600), Repeat("F?", 600)},
-      {"P" + std::string(1200, '?'), std::string(1300, '?'), std::string(1300, 'P')},
+      // Long beginnings that fail only in their middle, far from both ends: too slow to
+      // settle greatest first, so the pass over every length decides, over runs and over
+      // alternating turns.
+      {std::string(500, 'F') + "S" + std::string(500, 'F'), std::string(1100, 'F'), ""},
+      {Repeat("FS", 250) + "FF" + Repeat("FS", 250), Repeat("FS", 600), Repeat("?S", 300)},
+      {Repeat("fs", 250) + "ff" + Repeat("fs", 250), Repeat("FS", 600), Repeat("F?", 600)},
+      {std::string(600, '?') + "P" + std::string(600, '?'), std::string(1300, '?'),
+       std::string(1300, 'P')},
   };
   for (const auto& c : cases) {
     CSpellBook book;
