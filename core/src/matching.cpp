@@ -22,7 +22,7 @@ struct HandJob {
 // spells all have `matched` 0, which makes book order the key order.
 bool MatchBook(const CSpellBook& book, std::span<const HandJob> jobs) {
   // Spells of up to 64 gestures read no more than the last 64 turns; the first longer
-  // spell has every turn prepared, once.
+  // spell has all the turns that any spell can reach prepared, once.
   std::size_t depth = 0;
   std::vector<detail::HandTurns> turns;
   const auto prepare = [&](std::size_t turnsWanted) {
@@ -44,7 +44,8 @@ bool MatchBook(const CSpellBook& book, std::span<const HandJob> jobs) {
   bool keyOrder = true;
   for (const CSpell& spell : book.spells()) {
     keyOrder = keyOrder && spell.matched == 0;
-    if (spell.gestures.size() > depth && depth < reach) prepare(reach);
+    if (spell.gestures.size() > depth && depth < reach)
+      prepare(std::min(reach, static_cast<std::size_t>(book.LongestSpell())));
     matcher.Load(spell.gestures, reach);
     for (std::size_t i = 0; i < jobs.size(); ++i) {
       const detail::SpellResult result = matcher.Match(turns[i]);
