@@ -234,7 +234,8 @@ std::optional<SpellResult> SpellMatcher::MatchGreatestFirst(const HandTurns& han
                                                             std::size_t budget) {
   const std::size_t length = gestures_.size();
   const std::size_t turns = std::min(hand.size(), length);
-  const std::uint8_t* newest = hand.kinds().data() + hand.size() - 1;
+  const std::uint8_t* kinds = hand.kinds().data();
+  const std::size_t newest = hand.size() - 1;  // used only where there are turns
   SpellResult result;
   // Lengths lo to hi, bit i for length lo + i. Gesture L - 1 - age of length L falls on the
   // turn `age` turns back. Checking back from the newest turn and on from the first gesture,
@@ -248,7 +249,8 @@ std::optional<SpellResult> SpellMatcher::MatchGreatestFirst(const HandTurns& han
       if (decided >= 64 || (alive >> decided) == 0) break;
       if (budget-- == 0) return std::nullopt;
       if (back <= on) {
-        alive &= BitsFrom(Made(newest[-back]), words_, lo - 1 - back);
+        alive &=
+            BitsFrom(Made(kinds[newest - static_cast<std::size_t>(back)]), words_, lo - 1 - back);
         ++back;
       } else {
         alive &= BitsFrom(hand.TurnsMaking(ClassOf(gestures_[on])), hand.ageWords(), lo - 1 - on);

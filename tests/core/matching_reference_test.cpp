@@ -144,6 +144,7 @@ TEST(MatchingReference, LongRunsAndLongSpells) {
        ""},
       {std::string(129, 'D'), std::string(129, 'D'), ""},
       {std::string(129, 'D'), std::string(128, 'D'), ""},
+      {std::string(100, 'F'), "", std::string(100, 'F')},  // one hand without turns
       // Long beginnings that fail only in their middle, far from both ends: too slow to
       // settle greatest first, so the pass over every length decides, over runs and over
       // alternating turns.
