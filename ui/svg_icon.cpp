@@ -39,6 +39,7 @@ class SvgIconEngine final : public QIconEngine {
     return natural.isEmpty() ? size : natural.scaled(size, Qt::KeepAspectRatio);
   }
 
+  // `size` counts device pixels: QIcon asks for the logical size times the pixel ratio.
   QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State) override {
     // Both states show the same picture.
     if (size.isEmpty() || !renderer()) return QPixmap();
@@ -47,13 +48,6 @@ class SvgIconEngine final : public QIconEngine {
     if (found == picture_->drawn.end())
       found = picture_->drawn.emplace(key, Draw(size, mode)).first;
     return found->second;
-  }
-
-  QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state,
-                       qreal scale) override {
-    QPixmap drawn = pixmap((QSizeF(size) * scale).toSize(), mode, state);
-    drawn.setDevicePixelRatio(scale);
-    return drawn;
   }
 
   QString key() const override { return QStringLiteral("KrSvgIconEngine"); }
