@@ -8,28 +8,7 @@
 #include <QtTest>
 
 #include "svg_icon.h"
-
-namespace {
-
-// The picture as the renderer draws it straight into `side` by `side` device pixels.
-QImage Rendered(const QString& file, int side) {
-  QSvgRenderer renderer(QStringLiteral(":/icons/") + file);
-  renderer.setAspectRatioMode(Qt::KeepAspectRatio);
-  QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
-  image.fill(Qt::transparent);
-  QPainter painter(&image);
-  renderer.render(&painter);
-  return image;
-}
-
-// The device pixels alone, for comparing pictures.
-QImage Argb(const QPixmap& pixmap) {
-  QImage image = pixmap.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
-  image.setDevicePixelRatio(1.0);
-  return image;
-}
-
-}  // namespace
+#include "ui_test_support.h"
 
 class TestSvgIcon : public QObject {
   Q_OBJECT
@@ -68,10 +47,10 @@ void TestSvgIcon::sharpAtEveryPixelRatio() {
   QCOMPARE(pixmap.size(), QSize(devicePixels, devicePixels));
   QCOMPARE(pixmap.devicePixelRatio(), ratio);
   QCOMPARE(pixmap.deviceIndependentSize().toSize(), QSize(side, side));
-  QCOMPARE(Argb(pixmap), Rendered(file, devicePixels));
+  QCOMPARE(DevicePixels(pixmap), RenderedIcon(file, devicePixels));
   if (devicePixels != side) {
-    const QImage upscaled = Rendered(file, side).scaled(devicePixels, devicePixels);
-    QVERIFY(Argb(pixmap) != upscaled);
+    const QImage upscaled = RenderedIcon(file, side).scaled(devicePixels, devicePixels);
+    QVERIFY(DevicePixels(pixmap) != upscaled);
   }
 }
 
@@ -85,7 +64,7 @@ void TestSvgIcon::paintsSharpOnAScaledDevice() {
   icon.paint(&painter, QRect(0, 0, 16, 16));
   painter.end();
   target.setDevicePixelRatio(1.0);
-  QCOMPARE(target, Rendered("print.svg", 32));
+  QCOMPARE(target, RenderedIcon("print.svg", 32));
 }
 
 void TestSvgIcon::eachSizeIsDrawnOnceAndShared() {
@@ -105,11 +84,12 @@ void TestSvgIcon::disabledLooksAsTheStyleMakesIt() {
   QCOMPARE(disabled.size(), normal.size());
   QStyleOption option;
   option.palette = QApplication::palette();
-  QCOMPARE(Argb(disabled),
-           Argb(QApplication::style()->generatedIconPixmap(QIcon::Disabled, normal, &option)));
-  QVERIFY(Argb(disabled) != Argb(normal));
+  QCOMPARE(DevicePixels(disabled), DevicePixels(QApplication::style()->generatedIconPixmap(
+                                       QIcon::Disabled, normal, &option)));
+  QVERIFY(DevicePixels(disabled) != DevicePixels(normal));
   // A checked toolbar button shows the same picture.
-  QCOMPARE(Argb(icon.pixmap(QSize(16, 16), 1.0, QIcon::Normal, QIcon::On)), Argb(normal));
+  QCOMPARE(DevicePixels(icon.pixmap(QSize(16, 16), 1.0, QIcon::Normal, QIcon::On)),
+           DevicePixels(normal));
 }
 
 void TestSvgIcon::missingFileGivesNullIcon() {
