@@ -50,7 +50,8 @@ int main(int argc, char* argv[]) {
   for (const char* indicator : {"CAP", "NUM", "SCRL"}) {
     auto* pane = new QLabel(bar);
     pane->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
-    pane->setMinimumWidth(pane->fontMetrics().horizontalAdvance(QString::fromLatin1(indicator)) + 8);
+    pane->setMinimumWidth(pane->fontMetrics().horizontalAdvance(QString::fromLatin1(indicator)) +
+                          8);
     bar->addPermanentWidget(pane);
   }
 
