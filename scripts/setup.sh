@@ -6,8 +6,6 @@ KR_PACKAGES=(
   qt6-base-dev qt6-svg-dev libgl-dev libx11-dev
   fonts-dejavu-core xvfb xauth xdotool x11-utils openbox poppler-utils
 )
-# The screen-reader test reads the window over the accessibility bus.
-KR_PACKAGES+=(at-spi2-core dbus libglib2.0-bin)
 
 kr_jobs() { nproc 2>/dev/null || echo 2; }
 
@@ -42,3 +40,6 @@ kr_build() {
   fi
   cmake --build build -j "$(kr_jobs)"
 }
+
+# The screen-reader test reads the window over the accessibility bus.
+KR_PACKAGES+=(at-spi2-core dbus libglib2.0-bin)
