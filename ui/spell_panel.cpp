@@ -281,8 +281,10 @@ void CSpellPanel::Refresh() {
 }
 
 void CSpellPanel::ShowStatusIcon(const QIcon& icon) {
-  statusIcon->setAccessibleName(&icon == &okIcon ? QStringLiteral("Histories consistent")
-                                                 : QStringLiteral("Histories inconsistent"));
+  // Set only on a change: every setting tells a screen reader, which may announce it again.
+  const QString state = &icon == &okIcon ? QStringLiteral("Histories consistent")
+                                         : QStringLiteral("Histories inconsistent");
+  if (statusIcon->accessibleName() != state) statusIcon->setAccessibleName(state);
   // The icon fits into the control, centred, drawn for the screen's pixel density; a
   // keystroke that changes neither the icon nor the control's size draws nothing again.
   const int side = std::min(statusIcon->width(), statusIcon->height());
