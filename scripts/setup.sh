@@ -42,3 +42,6 @@ kr_build() {
   fi
   cmake --build build -j "$(kr_jobs)"
 }
+
+# The screen-reader test reads the window over the accessibility bus.
+KR_PACKAGES+=(at-spi2-core dbus libglib2.0-bin)

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFontDatabase>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPalette>
@@ -95,6 +96,29 @@ QTextEdit* CreateList(QWidget* parent) {
   return list;
 }
 
+// The layout rule's numbers, in pixels. They were made for a GUI font whose lines are 13
+// pixels high: up to that, a unit is a pixel; above it, every number grows by line height / 13.
+// All spacings are multiples of 5 units, so the 5-unit step is rounded once and the others
+// are made from it: margins and the column gap stay equal, the gap stays centred on the
+// middle, and a text row stays a step of padding plus its height.
+struct LayoutUnits {
+  explicit LayoutUnits(int lineHeight)
+      : pad(Scaled(5, lineHeight)), margin(2 * pad), row(4 * pad), field(Scaled(17, lineHeight)) {}
+
+  int pad;     // 5: above a status line or caption; each side of the middle
+  int margin;  // 10: the outer margins, and the gap under the fields when nothing follows
+  int row;     // 20: a status line or caption, 15 high, with the pad above it
+  int field;   // 17: a history field and the status icon
+
+ private:
+  // Rounded to the nearest pixel.
+  static int Scaled(int units, int lineHeight) {
+    constexpr int base = 13;
+    if (lineHeight <= base) return units;
+    return (2 * units * lineHeight + base) / (2 * base);
+  }
+};
+
 QLabel* CreateStatic(QWidget* parent, const QString& text) {
   auto* label = new QLabel(text, parent);
   label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
@@ -155,17 +179,27 @@ CSpellPanel::CSpellPanel(const CToolApp& app, QWidget* parent) : QFrame(parent),
   }
 
   // Every text control gets the platform's general GUI font; the icon keeps its own.
-  const QFont guiFont = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
-  for (QWidget* control :
-       std::initializer_list<QWidget*>{leftStatusLine, rightStatusLine, finishedCaption,
-                                       nextCaption, leftHistoryEdit, rightHistoryEdit})
-    control->setFont(guiFont);
-  // The lists are laid out afresh on every keystroke. Shaping Latin text buys nothing visible
-  // there and costs most of the layout time; scripts that need it are still shaped.
-  QFont listFont = guiFont;
-  listFont.setStyleStrategy(QFont::PreferNoShaping);
-  for (QTextEdit* edit : {leftFinishedList, rightFinishedList, leftNextList, rightNextList})
-    edit->setFont(listFont);
+  SetGuiFont(QFontDatabase::systemFont(QFontDatabase::GeneralFont));
+
+  // Names for screen readers; the status lines and captions are named by their texts, the
+  // status icon by the state it shows.
+  leftHistoryEdit->setAccessibleName(QStringLiteral("Left hand history"));
+  rightHistoryEdit->setAccessibleName(QStringLiteral("Right hand history"));
+  leftFinishedList->setAccessibleName(QStringLiteral("Left hand finished spells"));
+  rightFinishedList->setAccessibleName(QStringLiteral("Right hand finished spells"));
+  leftNextList->setAccessibleName(QStringLiteral("Left hand next spells"));
+  rightNextList->setAccessibleName(QStringLiteral("Right hand next spells"));
+
+  // Tab goes from the left field to the right one, then through the shown lists in reading
+  // order, so that they can be read without a mouse; a click still focuses a list.
+  setTabOrder(leftHistoryEdit, rightHistoryEdit);
+  QWidget* previous = rightHistoryEdit;
+  for (QWidget* list : std::initializer_list<QWidget*>{leftFinishedList, rightFinishedList,
+                                                       leftNextList, rightNextList}) {
+    list->setFocusPolicy(Qt::StrongFocus);
+    setTabOrder(previous, list);
+    previous = list;
+  }
 
   // The lists have the background of a button face, read once.
   const QColor face = palette().color(QPalette::Button);
@@ -183,6 +217,24 @@ CSpellPanel::CSpellPanel(const CToolApp& app, QWidget* parent) : QFrame(parent),
 }
 
 CSpellPanel::~CSpellPanel() = default;
+
+void CSpellPanel::SetGuiFont(const QFont& font) {
+  for (QWidget* control :
+       std::initializer_list<QWidget*>{leftStatusLine, rightStatusLine, finishedCaption,
+                                       nextCaption, leftHistoryEdit, rightHistoryEdit})
+    control->setFont(font);
+  // The lists are laid out afresh on every keystroke. Shaping Latin text buys nothing visible
+  // there and costs most of the layout time; scripts that need it are still shaped.
+  QFont listFont = font;
+  listFont.setStyleStrategy(QFont::PreferNoShaping);
+  for (QWidget* list : std::initializer_list<QWidget*>{leftFinishedList, rightFinishedList,
+                                                       leftNextList, rightNextList})
+    list->setFont(listFont);
+  guiLineHeight_ = QFontMetrics(font).height();
+  if (!created) return;
+  const QRect client = contentsRect();
+  Layout(client.width(), client.height());
+}
 
 void CSpellPanel::LoadStatusIcons(const CToolApp& app) {
   okIcon = app.LoadIcon(kr::cmd::IDI_OK);
@@ -229,17 +281,23 @@ void CSpellPanel::Refresh() {
 }
 
 void CSpellPanel::ShowStatusIcon(const QIcon& icon) {
-  // The icon fits into the control, centred; a keystroke that changes neither the icon nor
-  // the control's size draws nothing again.
+  // Set only on a change: every setting tells a screen reader, which may announce it again.
+  const QString state = &icon == &okIcon ? QStringLiteral("Histories consistent")
+                                         : QStringLiteral("Histories inconsistent");
+  if (statusIcon->accessibleName() != state) statusIcon->setAccessibleName(state);
+  // The icon fits into the control, centred, drawn for the screen's pixel density; a
+  // keystroke that changes neither the icon nor the control's size draws nothing again.
   const int side = std::min(statusIcon->width(), statusIcon->height());
-  if (shownIcon_ == &icon && shownSide_ == side) return;
+  const qreal ratio = statusIcon->devicePixelRatioF();
+  if (shownIcon_ == &icon && shownSide_ == side && shownRatio_ == ratio) return;
   shownIcon_ = &icon;
   shownSide_ = side;
+  shownRatio_ = ratio;
   if (side <= 0 || icon.isNull()) {
     statusIcon->setPixmap(QPixmap());
     return;
   }
-  statusIcon->setPixmap(icon.pixmap(QSize(side, side), statusIcon->devicePixelRatioF()));
+  statusIcon->setPixmap(icon.pixmap(QSize(side, side), ratio));
 }
 
 void CSpellPanel::Layout(int cx, int cy) {
@@ -247,51 +305,58 @@ void CSpellPanel::Layout(int cx, int cy) {
   if (focus && focus != this && focus != leftHistoryEdit && focus != rightHistoryEdit)
     leftHistoryEdit->setFocus();
 
-  // Client coordinates start inside the sunken edge.
+  // Client coordinates start inside the sunken edge. A control at the empty rectangle is also
+  // hidden, so that Tab and screen readers pass it by.
   const QPoint origin = contentsRect().topLeft();
   const auto place = [origin](QWidget* control, int left, int top, int right, int bottom) {
     if (!control) return;
     control->setGeometry(origin.x() + left, origin.y() + top, std::max(0, right - left),
                          std::max(0, bottom - top));
+    control->setVisible(true);
   };
-  const auto hide = [place](QWidget* control) { place(control, 0, 0, 0, 0); };
+  const auto hide = [place](QWidget* control) {
+    if (!control) return;
+    place(control, 0, 0, 0, 0);
+    control->setVisible(false);
+  };
 
+  const LayoutUnits u(guiLineHeight_);
   const int half = cx / 2;
   int y = 0;
   if (showGestureCount) {
-    place(leftStatusLine, 10, 5, half - 5, 20);
-    place(rightStatusLine, half + 5, 5, cx - 10, 20);
-    y = 20;
+    place(leftStatusLine, u.margin, u.pad, half - u.pad, u.row);
+    place(rightStatusLine, half + u.pad, u.pad, cx - u.margin, u.row);
+    y = u.row;
   } else {
     hide(leftStatusLine);
     hide(rightStatusLine);
-    y = 10;
+    y = u.margin;
   }
 
-  place(leftHistoryEdit, 10, y, half - 5, y + 17);
-  place(rightHistoryEdit, half + 5, y, cx - 10, y + 17);
-  place(statusIcon, half - 5, y, half + 5, y + 17);
-  y += 17;
+  place(leftHistoryEdit, u.margin, y, half - u.pad, y + u.field);
+  place(rightHistoryEdit, half + u.pad, y, cx - u.margin, y + u.field);
+  place(statusIcon, half - u.pad, y, half + u.pad, y + u.field);
+  y += u.field;
 
   if (showFinished) {
-    place(finishedCaption, 10, y + 5, cx - 10, y + 20);
-    y += 20;
-    const int h = (cy - 10 - y) / 5;
-    place(leftFinishedList, 10, y, half - 5, y + h);
-    place(rightFinishedList, half + 5, y, cx - 10, y + h);
+    place(finishedCaption, u.margin, y + u.pad, cx - u.margin, y + u.row);
+    y += u.row;
+    const int h = (cy - u.margin - y) / 5;
+    place(leftFinishedList, u.margin, y, half - u.pad, y + h);
+    place(rightFinishedList, half + u.pad, y, cx - u.margin, y + h);
     y += h;
-    place(nextCaption, 10, y + 5, cx - 10, y + 20);
-    y += 20;
+    place(nextCaption, u.margin, y + u.pad, cx - u.margin, y + u.row);
+    y += u.row;
   } else {
     hide(finishedCaption);
     hide(leftFinishedList);
     hide(rightFinishedList);
     hide(nextCaption);
-    y += 10;
+    y += u.margin;
   }
 
-  place(leftNextList, 10, y, half - 5, cy - 10);
-  place(rightNextList, half + 5, y, cx - 10, cy - 10);
+  place(leftNextList, u.margin, y, half - u.pad, cy - u.margin);
+  place(rightNextList, half + u.pad, y, cx - u.margin, cy - u.margin);
 
   // The icon is drawn to the control's new size.
   if (shownIcon_) ShowStatusIcon(*shownIcon_);

@@ -44,8 +44,11 @@ class CSpellPanel : public QFrame {
   void LoadStatusIcons(const CToolApp& app);
   void ApplyViewSettings(const CToolApp& app);
   void Refresh();
-  // Places every control for a client area of cx by cy pixels.
+  // Places every control for a client area of cx by cy pixels. The rule's margins and rows
+  // grow with the GUI font once its lines are higher than 13 pixels.
   void Layout(int cx, int cy);
+  // Gives the text controls `font` as their GUI font and lays the panel out for it.
+  void SetGuiFont(const QFont& font);
 
   // Replaces the list's content by the lines of `matches`; null leaves it empty.
   static void RenderMatchList(QTextEdit* list, const kr::CSpellMatchList* matches);
@@ -67,4 +70,6 @@ class CSpellPanel : public QFrame {
   const CToolApp& app_;
   const QIcon* shownIcon_ = nullptr;
   int shownSide_ = -1;
+  qreal shownRatio_ = 0;
+  int guiLineHeight_ = 0;
 };

@@ -72,6 +72,8 @@ class TestSpellPanel : public QObject {
     return control->geometry().translated(-Panel().contentsRect().topLeft());
   }
   void Toggle(std::uint32_t commandId) { fixture.Frame().Action(commandId)->trigger(); }
+  // The worked examples' pixels are those of a GUI font at most 13 pixels high.
+  void UseRuleFont() { Panel().SetGuiFont(GuiFontWithLineHeight(13)); }
   // Types `keys` at the end of `field`, one key at a time, as the user does.
   void TypeAtEnd(QLineEdit* field, const QString& keys);
 
@@ -377,6 +379,7 @@ void TestSpellPanel::layout() {
   QFETCH(bool, finished);
   QFETCH(Rects, rects);
 
+  UseRuleFont();
   Panel().showGestureCount = gestureCount;
   Panel().showFinished = finished;
   Panel().Layout(cx, cy);
@@ -388,6 +391,7 @@ void TestSpellPanel::layout() {
 }
 
 void TestSpellPanel::resizeRelaysOutButNotWhileMinimised() {
+  UseRuleFont();
   CMainFrame& frame = fixture.Frame();
   const auto nextListBottomMargin = [&] {
     return Panel().contentsRect().height() - ClientGeometry(Panel().leftNextList).bottom() - 1;
@@ -432,6 +436,7 @@ void TestSpellPanel::focusRule() {
   QFETCH(bool, byToggle);
   QFETCH(QString, expected);
 
+  UseRuleFont();
   QWidget* start = Panel().findChild<QWidget*>(focused);
   start->setFocus();
   QTRY_COMPARE(QApplication::focusWidget(), start);

@@ -2,9 +2,15 @@
 
 #include <QApplication>
 #include <QColor>
+#include <QFont>
+#include <QFontDatabase>
+#include <QFontMetrics>
+#include <QImage>
 #include <QLabel>
+#include <QPainter>
 #include <QPalette>
 #include <QString>
+#include <QSvgRenderer>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextEdit>
@@ -86,6 +92,34 @@ inline bool ShowsIcon(const QLabel* label, const QIcon& icon) {
   const QPixmap expected =
       icon.pixmap(shown.deviceIndependentSize().toSize(), shown.devicePixelRatio());
   return shown.toImage() == expected.toImage();
+}
+
+// The GUI font at the largest pixel size whose lines are at most `lineHeight` pixels high.
+inline QFont GuiFontWithLineHeight(int lineHeight) {
+  QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+  for (int pixels = lineHeight; pixels > 1; --pixels) {
+    font.setPixelSize(pixels);
+    if (QFontMetrics(font).height() <= lineHeight) break;
+  }
+  return font;
+}
+
+// An icon file's picture as the SVG renderer draws it straight into `side` by `side` pixels.
+inline QImage RenderedIcon(const QString& file, int side) {
+  QSvgRenderer renderer(QStringLiteral(":/icons/") + file);
+  renderer.setAspectRatioMode(Qt::KeepAspectRatio);
+  QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::transparent);
+  QPainter painter(&image);
+  renderer.render(&painter);
+  return image;
+}
+
+// A pixmap's device pixels alone, comparable with RenderedIcon.
+inline QImage DevicePixels(const QPixmap& pixmap) {
+  QImage image = pixmap.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  image.setDevicePixelRatio(1.0);
+  return image;
 }
 
 // A started program: a fresh application object with its frame shown and active.
