@@ -12,9 +12,17 @@
 
 namespace {
 
+// A history longer than the field holds keeps its last turns, where matching reads it;
+// never half a surrogate pair.
 void SetHistory(QLineEdit* field, const std::optional<std::string>& history) {
   if (!field || !history) return;
-  field->setText(FromUtf8(*history));
+  QString text = FromUtf8(*history);
+  if (text.size() > field->maxLength()) {
+    qsizetype start = text.size() - field->maxLength();
+    if (text[start].isLowSurrogate()) ++start;
+    text.remove(0, start);
+  }
+  field->setText(text);
 }
 
 }  // namespace

@@ -6,11 +6,13 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QTextEdit>
 #include <QToolBar>
 #include <QToolButton>
+#include <QWindow>
 #include <QtTest>
 #include <memory>
 #include <optional>
@@ -19,8 +21,9 @@
 #include "kr/battle_import.h"
 #include "kr/builtin_books.h"
 #include "kr/command_ids.h"
-#include "kr/version.h"
 #include "kr/matching.h"
+#include "kr/version.h"
+#include "spell_book_dlg.h"
 #include "ui_test_support.h"
 
 using namespace kr::cmd;
@@ -52,6 +55,8 @@ class TestMainFrame : public QObject {
   void bookSelection_data();
   void bookSelection();
   void customBookMarksNoBook();
+  void bookNameInCaptions_data();
+  void bookNameInCaptions();
   void toggles_data();
   void toggles();
   void hidingBarsGivesRoomToPanel_data();
@@ -251,6 +256,58 @@ void TestMainFrame::customBookMarksNoBook() {
 
   Action(ID_BOOK_NOMONSTERS)->trigger();
   QCOMPARE(MarkedBooks(), QList<std::uint32_t>{ID_BOOK_NOMONSTERS});
+}
+
+void TestMainFrame::bookNameInCaptions_data() {
+  QTest::addColumn<QString>("name");
+  QTest::addColumn<QString>("shown");  // the name as the captions show it
+
+  const QString ellipsis(QChar(0x2026));
+  const QString clef = QString::fromUtf8("\U0001D11E");  // two UTF-16 units, four UTF-8 bytes
+  QTest::newRow("short name") << "Custom (#812)"
+                              << "Custom (#812)";
+  QTest::newRow("[*] is no modified mark") << "Custom (#[*]12)"
+                                           << "Custom (#[*]12)";
+  QTest::newRow("[*] twice and at the ends") << "[*][*] x [*"
+                                             << "[*][*] x [*";
+  QTest::newRow("200 characters stay whole") << QString(200, 'a') << QString(200, 'a');
+  QTest::newRow("201 characters are cut") << QString(201, 'a') << QString(200, 'a') + ellipsis;
+  QTest::newRow("a million digits")
+      << "Custom (#" + QString(1000000, '7') + ")" << "Custom (#" + QString(191, '7') + ellipsis;
+  QTest::newRow("three-byte characters") << QString(300, QChar(0x4E2D))
+                                         << QString(200, QChar(0x4E2D)) + ellipsis;
+  QTest::newRow("surrogate pairs") << clef.repeated(300) << clef.repeated(200) + ellipsis;
+  // One byte ahead of four-byte characters: a cut by bytes would split one.
+  QTest::newRow("shifted four-byte characters")
+      << "a" + clef.repeated(300) << "a" + clef.repeated(199) + ellipsis;
+  QTest::newRow("[*] across the cut")
+      << QString(199, 'a') + "[*]" << QString(199, 'a') + "[" + ellipsis;
+}
+
+// The frame's title and the spell book dialog's caption, as the window system gets them.
+void TestMainFrame::bookNameInCaptions() {
+  QFETCH(QString, name);
+  QFETCH(QString, shown);
+
+  auto book = std::make_unique<kr::CSpellBook>();
+  book->name = name.toStdString();
+  book->AddSpell(kr::CSpell("SD", "Magic Missile"));
+  book->AddSpell(kr::CSpell("WFP", "Cause Light Wounds"));
+  fixture.app->SelectSpellBook(std::move(book));
+  // A modified window must not turn a "[*]" of the name into its mark either.
+  const bool marked = name.contains("[*]");
+  Frame().setWindowModified(marked);
+
+  QCOMPARE(Frame().windowHandle()->title(), "kr - " + shown + " spell book");
+  QCOMPARE(fixture.app->currentSpellBook->name, name.toStdString());
+
+  CSpellBookDlg dlg(*fixture.app->currentSpellBook, &Frame());
+  dlg.setWindowModified(marked);
+  dlg.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+  QCOMPARE(dlg.windowHandle()->title(), shown + " spell book");
+  QCOMPARE(dlg.findChild<QPlainTextEdit*>()->toPlainText(),
+           QString("SD - Magic Missile\nWFP - Cause Light Wounds"));
 }
 
 void TestMainFrame::toggles_data() {
