@@ -233,9 +233,16 @@ void CMainFrame::SetOuterSize(const QSize& size) {
 
 void CMainFrame::ApplyOuterSize() {
   if (!pendingOuterSize_) return;
+  // Once the user or the window manager has sized the window, their size stays.
+  const QSize current = windowHandle() ? windowHandle()->geometry().size() : size();
+  if (askedSize_ && current != *askedSize_) {
+    pendingOuterSize_.reset();
+    return;
+  }
   const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
-  resize(pendingOuterSize_->width() - frame.left() - frame.right(),
-         pendingOuterSize_->height() - frame.top() - frame.bottom());
+  askedSize_ = QSize(pendingOuterSize_->width() - frame.left() - frame.right(),
+                     pendingOuterSize_->height() - frame.top() - frame.bottom());
+  resize(*askedSize_);
   if (!frame.isNull()) pendingOuterSize_.reset();
 }
 
