@@ -1,10 +1,10 @@
-#include <QClipboard>
-#include <QGuiApplication>
 #include <QLineEdit>
+#include <chrono>
 #include <optional>
 #include <string>
 #include <utility>
 
+#include "clipboard_text.h"
 #include "kr/battle_import.h"
 #include "spell_panel.h"
 #include "tool_app.h"
@@ -28,7 +28,8 @@ void SetHistory(QLineEdit* field, const std::optional<std::string>& history) {
 }  // namespace
 
 void CSpellPanel::PasteBattle(CToolApp& app) {
-  const QString clipboardText = QGuiApplication::clipboard()->text();
+  // A program that holds the clipboard and never answers leaves the paste without text.
+  const QString clipboardText = ReadClipboardText(std::chrono::seconds(1));
   if (clipboardText.isEmpty()) return;
   kr::BattleImport battle = kr::ParseBattlePage(kr::ClipboardTextToPage(ToUtf8(clipboardText)));
 

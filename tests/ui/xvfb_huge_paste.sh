@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Hostile pages pasted through the real clipboard: a book number longer than the X server
 # takes in one request, then histories of a million turns. kr keeps running, keeps the
-# typed histories through the first page, takes the end of the long ones, and is idle after.
+# typed history the first page does not replace, takes the end of the long ones, and is idle
+# after.
 #   xvfb_huge_paste.sh path/to/kr
 set -u
 kr=${1:?usage: xvfb_huge_paste.sh path/to/kr}
@@ -25,7 +26,7 @@ exec xvfb-run -a -s "-screen 0 800x600x24" env KR="$kr" HELPERS="$helpers" bash 
   xdotool type --delay 20 "WFP" && xdotool key Tab End && xdotool type --delay 20 "SD" || exit 1
 
   { printf "Spellbook for Game "; head -c 17000000 /dev/zero | tr "\0" 7
-    printf "\r\nSD Magic Missile\r\nGestures\r\n"; } > "$work/number.txt"
+    printf "\r\nSD Magic Missile\r\nGestures\r\nRight: P P S\r\n"; } > "$work/number.txt"
   kr_paste "$work/number.txt" "$win" || exit 1
   title=$(kr_wait_title "$win" "kr - Custom (#7" 60 "$pid") || { kr_running "$pid"; echo "the page was not taken"; exit 1; }
   expected="kr - Custom (#$(printf "7%.0s" $(seq 191))… spell book"
@@ -34,8 +35,9 @@ exec xvfb-run -a -s "-screen 0 800x600x24" env KR="$kr" HELPERS="$helpers" bash 
   right=$(kr_field_text) || exit 1
   xdotool key shift+Tab || exit 1
   left=$(kr_field_text) || exit 1
-  if [ "$left $right" != "BWFP BSD" ]; then echo "histories are \"$left\" and \"$right\""; exit 1; fi
-  echo "a 17 MB book number gives a cut title; the histories stay"
+  # The right-hand key ends the page: the whole page came through.
+  if [ "$left $right" != "BWFP PPS" ]; then echo "histories are \"$left\" and \"$right\""; exit 1; fi
+  echo "a 17 MB book number gives a cut title; the typed history stays"
 
   { printf "Spellbook for Game 5\r\nSD Magic Missile\r\nGestures\r\nLeft: "
     head -c 999999 /dev/zero | tr "\0" W; printf "S\r\nRight: "
