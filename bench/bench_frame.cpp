@@ -1,5 +1,5 @@
 // The window's own costs as the user meets them: a keystroke and a cursor blink in a history
-// field of a given length, and a burst of typing through the whole window.
+// field of a given length, and a burst of keys through the whole window.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -80,25 +80,34 @@ void BM_HistoryBlink(benchmark::State& state) {
 }
 BENCHMARK(BM_HistoryBlink)->Apply(Lengths);
 
-// Keys typed into the window as the window system delivers them, through every application
-// event filter; on X11 this is where reading the lock keys would cost round trips.
-void BM_TypingBurst(benchmark::State& state) {
+// Keys into the window as the window system delivers them, through every application event
+// filter; on X11 (run it under Xvfb with QT_QPA_PLATFORM=xcb) reading the lock keys costs
+// round trips to the server. lockKeys:0 is the same window that never reads them; cursor:1
+// moves the cursor instead of typing, which leaves out the refresh that each gesture costs.
+void BM_KeyBurst(benchmark::State& state) {
   Application();
   CToolApp app;
   app.InitInstance();
+  if (state.range(0) == 0) app.mainFrame->readLockKeys = nullptr;
+  const bool cursor = state.range(1) != 0;
   QApplication::setActiveWindow(app.mainFrame);
   QLineEdit* field = app.mainFrame->panel->leftHistoryEdit;
+  field->setText(QStringLiteral("BWFPSDWWFPSSDPWPFSSDWSwdPFPSDW"));
   field->setFocus();
   QWindow* window = app.mainFrame->windowHandle();
   state.SetLabel(QGuiApplication::platformName().toStdString());
   for (auto _ : state) {
-    for (int i = 0; i < 50; ++i) QTest::keyClick(window, Qt::Key_W);
+    for (int i = 0; i < 50; ++i)
+      QTest::keyClick(window, cursor ? (i % 2 ? Qt::Key_Left : Qt::Key_Right) : Qt::Key_W);
     state.PauseTiming();
-    field->setText(QStringLiteral("B"));
+    if (!cursor) field->setText(QStringLiteral("BWFPSDWWFPSSDPWPFSSDWSwdPFPSDW"));
     state.ResumeTiming();
   }
   state.SetItemsProcessed(50 * state.iterations());
 }
-BENCHMARK(BM_TypingBurst)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_KeyBurst)
+    ->ArgNames({"lockKeys", "cursor"})
+    ->ArgsProduct({{1, 0}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 
 #include "lock_keys.h"
@@ -87,4 +88,5 @@ class CMainFrame : public QMainWindow {
   // The size last given to the window for it.
   std::optional<QSize> askedSize_;
   QActionGroup* radioGroup_ = nullptr;
+  std::unique_ptr<LockKeyWatcher> lockKeyWatcher_;
 };

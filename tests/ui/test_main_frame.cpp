@@ -67,6 +67,7 @@ class TestMainFrame : public QObject {
   void statusBarShowsPromptsOrReady();
   void lockKeyIndicators_data();
   void lockKeyIndicators();
+  void lockKeysReadOnlyWhenTheyCanChange();
   void remoteHelpOpensWebPage();
   void exitClosesWindow();
 
@@ -473,21 +474,25 @@ void TestMainFrame::statusBarShowsPromptsOrReady() {
 }
 
 void TestMainFrame::lockKeyIndicators_data() {
+  QTest::addColumn<int>("key");
   QTest::addColumn<bool>("readable");
   QTest::addColumn<bool>("caps");
   QTest::addColumn<bool>("num");
   QTest::addColumn<bool>("scroll");
   QTest::addColumn<QStringList>("panes");
 
-  QTest::newRow("all off") << true << false << false << false << QStringList{"", "", ""};
-  QTest::newRow("caps") << true << true << false << false << QStringList{"CAP", "", ""};
-  QTest::newRow("num and scroll") << true << false << true << true
-                                  << QStringList{"", "NUM", "SCRL"};
-  QTest::newRow("all on") << true << true << true << true << QStringList{"CAP", "NUM", "SCRL"};
-  QTest::newRow("unreadable") << false << true << true << true << QStringList{"", "", ""};
+  const int caps = Qt::Key_CapsLock;
+  QTest::newRow("all off") << caps << true << false << false << false << QStringList{"", "", ""};
+  QTest::newRow("caps") << caps << true << true << false << false << QStringList{"CAP", "", ""};
+  QTest::newRow("num and scroll, by Num Lock")
+      << int(Qt::Key_NumLock) << true << false << true << true << QStringList{"", "NUM", "SCRL"};
+  QTest::newRow("all on, by Scroll Lock") << int(Qt::Key_ScrollLock) << true << true << true
+                                          << true << QStringList{"CAP", "NUM", "SCRL"};
+  QTest::newRow("unreadable") << caps << false << true << true << true << QStringList{"", "", ""};
 }
 
 void TestMainFrame::lockKeyIndicators() {
+  QFETCH(int, key);
   QFETCH(bool, readable);
   QFETCH(bool, caps);
   QFETCH(bool, num);
@@ -497,14 +502,41 @@ void TestMainFrame::lockKeyIndicators() {
   // Everything on first, so that each row must change what is shown.
   std::optional<LockKeyState> state = LockKeyState{true, true, true};
   Frame().readLockKeys = [&state] { return state; };
-  QTest::keyClick(Frame().windowHandle(), Qt::Key_Shift);
+  QTest::keyClick(Frame().windowHandle(), Qt::Key_CapsLock);
   QCOMPARE(Frame().capsPane->text(), QString("CAP"));
 
   state = readable ? std::optional<LockKeyState>(LockKeyState{caps, num, scroll}) : std::nullopt;
-  QTest::keyClick(Frame().windowHandle(), Qt::Key_CapsLock);
+  QTest::keyClick(Frame().windowHandle(), Qt::Key(key));
   QCOMPARE(
       (QStringList{Frame().capsPane->text(), Frame().numPane->text(), Frame().scrollPane->text()}),
       panes);
+  Frame().readLockKeys = nullptr;
+}
+
+// Reading the lock keys asks the window system, so it happens only when they can have changed:
+// a lock key pressed or released, and the window activated after working elsewhere.
+void TestMainFrame::lockKeysReadOnlyWhenTheyCanChange() {
+  int reads = 0;
+  LockKeyState state;
+  Frame().readLockKeys = [&] {
+    ++reads;
+    return std::optional<LockKeyState>(state);
+  };
+  Panel().leftHistoryEdit->setFocus();
+  for (const Qt::Key key : {Qt::Key_W, Qt::Key_Shift, Qt::Key_Control, Qt::Key_Backspace})
+    QTest::keyClick(Frame().windowHandle(), key);
+  QCOMPARE(reads, 0);
+  QTest::keyClick(Frame().windowHandle(), Qt::Key_NumLock);
+  QCOMPARE(reads, 2);
+
+  // Caps Lock turned on while another window has the keyboard shows on coming back.
+  QWidget elsewhere;
+  elsewhere.show();
+  QApplication::setActiveWindow(&elsewhere);
+  QTRY_VERIFY(!Frame().isActiveWindow());
+  state.caps = true;
+  QApplication::setActiveWindow(&Frame());
+  QTRY_COMPARE(Frame().capsPane->text(), QString("CAP"));
   Frame().readLockKeys = nullptr;
 }
 
