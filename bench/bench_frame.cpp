@@ -8,20 +8,12 @@
 #include <QTest>
 #include <QWindow>
 
+#include "bench_application.h"
 #include "main_frame.h"
 #include "spell_panel.h"
 #include "tool_app.h"
 
 namespace {
-
-QApplication& Application() {
-  static int argc = 1;
-  static char name[] = "bench_frame";
-  static char* argv[] = {name, nullptr};
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  static QApplication application(argc, argv);
-  return application;
-}
 
 // A gesture history of `length` characters that spells begin all along, as a long duel has.
 QString LongHistory(int length) {
@@ -40,7 +32,7 @@ struct LongField {
   QLineEdit* field = nullptr;
 
   explicit LongField(const benchmark::State& state) {
-    Application();
+    BenchApplication();
     app.InitInstance();
     QApplication::setActiveWindow(app.mainFrame);
     field = app.mainFrame->panel->leftHistoryEdit;
@@ -85,7 +77,7 @@ BENCHMARK(BM_HistoryBlink)->Apply(Lengths);
 // round trips to the server. lockKeys:0 is the same window that never reads them; cursor:1
 // moves the cursor instead of typing, which leaves out the refresh that each gesture costs.
 void BM_KeyBurst(benchmark::State& state) {
-  Application();
+  BenchApplication();
   CToolApp app;
   app.InitInstance();
   if (state.range(0) == 0) app.mainFrame->readLockKeys = nullptr;

@@ -25,6 +25,16 @@ kr_frame_of() {
   echo "$frame"
 }
 
+# Starts kr ($1) on the display and waits for its window; sets pid and win.
+kr_start() {
+  QT_QPA_PLATFORM=xcb "$1" &
+  pid=$!
+  win=$(timeout 30 xdotool search --sync --name "^kr - KR Standard spell book\$" | head -n1)
+  [ -n "$win" ] && return 0
+  echo "no kr window"
+  return 1
+}
+
 # Puts file $1 on the clipboard, owned by an xclip in the background (it ends when another
 # program takes the clipboard), then presses Ctrl+V in window $2.
 kr_paste() {

@@ -14,12 +14,9 @@ kr_require_tools xvfb-run xdotool xclip
 exec xvfb-run -a -s "-screen 0 800x600x24" env KR="$kr" HELPERS="$helpers" bash -c '
   set -u
   source "$HELPERS"
+  kr_start "$KR" || exit 1
   work=$(mktemp -d)
-  QT_QPA_PLATFORM=xcb "$KR" &
-  pid=$!
   trap "kill $pid 2>/dev/null; rm -rf $work" EXIT
-  win=$(timeout 30 xdotool search --sync --name "^kr - KR Standard spell book\$" | head -n1)
-  if [ -z "$win" ]; then echo "no kr window"; exit 1; fi
   xdotool windowfocus --sync "$win" || exit 1
 
   # Both fields start as "B"; Tab moves to the other field, selecting all of it.

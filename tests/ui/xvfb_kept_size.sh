@@ -12,11 +12,8 @@ kr_require_tools xvfb-run xdotool xwininfo
 exec xvfb-run -a -s "-screen 0 1024x768x24" env KR="$kr" HELPERS="$helpers" bash -c '
   set -u
   source "$HELPERS"
-  QT_QPA_PLATFORM=xcb "$KR" &
-  pid=$!
+  kr_start "$KR" || exit 1
   trap "kill $pid 2>/dev/null" EXIT
-  win=$(timeout 30 xdotool search --sync --name "^kr - KR Standard spell book\$" | head -n1)
-  if [ -z "$win" ]; then echo "no kr window"; exit 1; fi
   sleep 1
   size() { xwininfo -id "$win" | awk "/Width:/ {w=\$2} /Height:/ {h=\$2} END {print w \"x\" h}"; }
   started=$(size)

@@ -14,14 +14,11 @@ kr_require_tools xvfb-run xdotool xclip
 exec xvfb-run -a -s "-screen 0 800x600x24" env KR="$kr" OWNER="$owner" PAGE="$page" HELPERS="$helpers" bash -c '
   set -u
   source "$HELPERS"
-  QT_QPA_PLATFORM=xcb "$KR" &
-  pid=$!
+  kr_start "$KR" || exit 1
   coproc SILENT { exec "$OWNER"; }
   trap "kill $pid $SILENT_PID 2>/dev/null" EXIT
   read -r -t 10 held <&"${SILENT[0]}"
   if [ "${held:-}" != owner ]; then echo "the silent owner did not take the clipboard"; exit 1; fi
-  win=$(timeout 30 xdotool search --sync --name "^kr - KR Standard spell book\$" | head -n1)
-  if [ -z "$win" ]; then echo "no kr window"; exit 1; fi
   xdotool windowfocus --sync "$win" || exit 1
 
   # kr answers again once the field shows the key typed after Ctrl+V.
