@@ -12,7 +12,7 @@
 
 namespace {
 
-// A history longer than the field holds keeps its last turns, where matching reads it;
+// A history longer than the field holds keeps its last characters, where matching reads it;
 // never half a surrogate pair.
 void SetHistory(QLineEdit* field, const std::optional<std::string>& history) {
   if (!field || !history) return;
