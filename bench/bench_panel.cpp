@@ -8,6 +8,7 @@
 #include <array>
 #include <memory>
 
+#include "bench_application.h"
 #include "kr/command_ids.h"
 #include "kr/matching.h"
 #include "main_frame.h"
@@ -27,15 +28,6 @@ constexpr Histories kHistories[] = {
     {"BWFPSDWWFPSSDPWPFSSDWSwdPWF?S?", "BSSDWFPDDWFFDSPcwWWSPFDSP?SW??"},
 };
 
-QApplication& Application() {
-  static int argc = 1;
-  static char name[] = "bench_panel";
-  static char* argv[] = {name, nullptr};
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  static QApplication application(argc, argv);
-  return application;
-}
-
 // The started program, "KR Standard" current, both views on, both histories typed.
 struct LivePanel {
   CToolApp app;
@@ -43,7 +35,7 @@ struct LivePanel {
   Histories histories;
 
   explicit LivePanel(const benchmark::State& state) : histories(kHistories[state.range(0)]) {
-    Application();
+    BenchApplication();
     app.InitInstance();
     app.mainFrame->Action(kr::cmd::ID_VIEW_FINISHED)->trigger();
     app.mainFrame->Action(kr::cmd::ID_VIEW_GESTURECOUNT)->trigger();

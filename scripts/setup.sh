@@ -8,6 +8,8 @@ KR_PACKAGES=(
 )
 # The install tests validate the desktop entry, the metainfo and the man pages.
 KR_PACKAGES+=(desktop-file-utils appstream man-db)
+# The real-window paste tests put pages on the clipboard.
+KR_PACKAGES+=(xclip)
 
 kr_jobs() { nproc 2>/dev/null || echo 2; }
 

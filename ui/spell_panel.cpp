@@ -13,7 +13,6 @@
 #include <QTextEdit>
 #include <QWidget>
 #include <algorithm>
-#include <limits>
 #include <string>
 #include <string_view>
 
@@ -79,8 +78,10 @@ void AppendLine(QTextCursor& cursor, const kr::RenderedLine& line) {
 
 QLineEdit* CreateHistoryEdit(QWidget* parent) {
   auto* edit = new QLineEdit(parent);
-  // A line edit cuts its text at 32,767 characters unless told otherwise.
-  edit->setMaxLength(std::numeric_limits<int>::max());
+  // A line edit lays out and paints its whole text on every keystroke and cursor blink; at
+  // this length a keystroke with its refresh stays at a few milliseconds. Thousands of turns
+  // are more than any duel has, and the matching reads a history from its end.
+  edit->setMaxLength(4096);
   return edit;
 }
 

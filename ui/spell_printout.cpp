@@ -1,10 +1,10 @@
 #include <QFontMetrics>
-#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPalette>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QStyle>
 #include <QTextEdit>
 #include <string>
 
@@ -46,7 +46,9 @@ void CSpellPanel::PrintSpells() {
 
   QPainter painter;
   if (!painter.begin(&printer)) return;
-  const QPalette palette = QGuiApplication::palette();
+  // Paper is white whatever the desktop's colours: the style's own light colours, not the
+  // application's (perhaps dark) palette.
+  const QPalette palette = style()->standardPalette();
   painter.setBackgroundMode(Qt::OpaqueMode);
   painter.setBackground(palette.button());
   painter.setPen(palette.buttonText().color());

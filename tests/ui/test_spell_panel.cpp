@@ -288,15 +288,15 @@ void TestSpellPanel::statusLinesUntouchedWhileHidden() {
 
 void TestSpellPanel::historyHoldsLongText() {
   Toggle(kr::cmd::ID_VIEW_GESTURECOUNT);
-  const QString history(40000, QLatin1Char('W'));
+  const QString history(4096, QLatin1Char('W'));
   Panel().leftHistoryEdit->setText(history);
   QCOMPARE(Panel().leftHistoryEdit->text().size(), history.size());
-  QCOMPARE(Panel().leftStatusLine->text(), QString("Left Hand: 40000 gestures"));
+  QCOMPARE(Panel().leftStatusLine->text(), QString("Left Hand: 4096 gestures"));
 
-  // Typing goes on past the old limit of 32,767 characters as well.
-  Panel().rightHistoryEdit->setText(QString(32767, QLatin1Char('S')));
+  // Typing goes on up to the field's length of 4096 characters, and no further.
+  Panel().rightHistoryEdit->setText(QString(4095, QLatin1Char('S')));
   TypeAtEnd(Panel().rightHistoryEdit, "DD");
-  QCOMPARE(Panel().rightStatusLine->text(), QString("Right Hand: 32769 gestures"));
+  QCOMPARE(Panel().rightStatusLine->text(), QString("Right Hand: 4096 gestures"));
 }
 
 void TestSpellPanel::layout_data() {

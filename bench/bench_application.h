@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QApplication>
+
+// The one application object of a benchmark program; on the offscreen platform unless
+// QT_QPA_PLATFORM names another.
+inline QApplication& BenchApplication() {
+  static int argc = 1;
+  static char name[] = "kr-bench";
+  static char* argv[] = {name, nullptr};
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  static QApplication application(argc, argv);
+  return application;
+}
