@@ -1,0 +1,83 @@
+# Windows builds: the cross build's dependencies and emulator, the version resource, and
+# the installer. Included by the top CMakeLists.txt only when the target is Windows.
+
+if(CMAKE_CROSSCOMPILING)
+  # Header-only libraries of the build machine. Their packages name /usr/include, which
+  # must not reach the cross compiler (it would take glibc's headers), so each gets a
+  # directory of its own holding only its headers.
+  function(kr_host_header_package package target header)
+    find_package(${package} CONFIG REQUIRED PATHS /usr/share/cmake /usr/lib/cmake
+                 NO_CMAKE_FIND_ROOT_PATH)
+    find_path(kr_${package}_include ${header} PATHS /usr/include NO_CMAKE_FIND_ROOT_PATH
+              NO_DEFAULT_PATH)
+    if(NOT kr_${package}_include)
+      message(FATAL_ERROR "kr: ${header} of ${package} not found under /usr/include")
+    endif()
+    string(REGEX REPLACE "/.*" "" top "${header}")
+    set(staged ${PROJECT_BINARY_DIR}/host-headers/${package})
+    file(MAKE_DIRECTORY ${staged})
+    file(CREATE_LINK ${kr_${package}_include}/${top} ${staged}/${top} SYMBOLIC)
+    set_target_properties(${target} PROPERTIES INTERFACE_INCLUDE_DIRECTORIES ${staged}
+                                                INTERFACE_SYSTEM_INCLUDE_DIRECTORIES ${staged})
+  endfunction()
+  kr_host_header_package(CLI11 CLI11::CLI11 CLI/CLI.hpp)
+  kr_host_header_package(nlohmann_json nlohmann_json::nlohmann_json nlohmann/json.hpp)
+
+  # GoogleTest for the target, from the sources Debian ships, when none is installed for it.
+  if(KR_BUILD_TESTS)
+    find_package(GTest QUIET)
+    if(NOT GTest_FOUND)
+      set(kr_googletest_src /usr/src/googletest CACHE PATH "GoogleTest sources for the cross build")
+      if(NOT EXISTS ${kr_googletest_src}/CMakeLists.txt)
+        message(FATAL_ERROR "kr: no GoogleTest for the target and no sources in ${kr_googletest_src} (package googletest)")
+      endif()
+      set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
+      set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+      add_subdirectory(${kr_googletest_src} ${PROJECT_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+    endif()
+    # Listing the tests needs Wine, so it waits for ctest instead of running in the build.
+    set(CMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE PRE_TEST)
+  endif()
+
+  if(KR_BUILD_BENCHMARKS)
+    find_package(benchmark QUIET)
+    if(NOT benchmark_FOUND)
+      message(STATUS "kr: no Google Benchmark for the target: benchmarks off")
+      set(KR_BUILD_BENCHMARKS OFF)
+    endif()
+  endif()
+
+  # The emulator runs every program in the build's own Wine prefix and finds the DLLs of
+  # Qt and of the MinGW runtime where they are.
+  # The MinGW runtime DLLs that every program of the build needs beside it.
+  set(KR_MINGW_RUNTIME_DLLS)
+  set(KR_MINGW_RUNTIME_DIRS)
+  foreach(dll libgcc_s_seh-1.dll libstdc++-6.dll libwinpthread-1.dll)
+    execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=${dll}
+                    OUTPUT_VARIABLE path OUTPUT_STRIP_TRAILING_WHITESPACE)
+    get_filename_component(path "${path}" REALPATH)
+    if(NOT EXISTS "${path}")
+      message(FATAL_ERROR "kr: the compiler does not know ${dll}")
+    endif()
+    get_filename_component(dir "${path}" DIRECTORY)
+    list(APPEND KR_MINGW_RUNTIME_DLLS ${path})
+    list(APPEND KR_MINGW_RUNTIME_DIRS ${dir})
+  endforeach()
+  list(REMOVE_DUPLICATES KR_MINGW_RUNTIME_DIRS)
+  set(KR_WINE_PREFIX ${PROJECT_BINARY_DIR}/wineprefix)
+  set(KR_WINE_DLL_DIRS ${KR_MINGW_RUNTIME_DIRS})
+  if(kr_with_ui)
+    list(PREPEND KR_WINE_DLL_DIRS ${QT6_INSTALL_PREFIX}/${QT6_INSTALL_BINS})
+  endif()
+  if(CMAKE_CROSSCOMPILING_EMULATOR)
+    list(GET CMAKE_CROSSCOMPILING_EMULATOR 0 kr_wine_run)
+    list(REMOVE_AT CMAKE_CROSSCOMPILING_EMULATOR 0)
+    set(kr_wine_options --prefix=${KR_WINE_PREFIX})
+    foreach(dir IN LISTS KR_WINE_DLL_DIRS)
+      list(APPEND kr_wine_options --path=${dir})
+    endforeach()
+    set(CMAKE_CROSSCOMPILING_EMULATOR ${kr_wine_run} ${kr_wine_options}
+                                      ${CMAKE_CROSSCOMPILING_EMULATOR})
+  endif()
+endif()
+
