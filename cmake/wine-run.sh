@@ -20,6 +20,11 @@ if [ -n "$winepath" ]; then
   WINEPATH=$winepath${WINEPATH:+;$WINEPATH}
   export WINEPATH
 fi
+# Wine keeps the QT_ variables of the build machine from Windows programs; WINEQT_... reach
+# them as QT_..., so the tests' QT_QPA_PLATFORM and the like are passed on that way.
+for var in $(env | sed -n 's/^\(QT_[A-Za-z0-9_]*\)=.*/\1/p'); do
+  eval "export WINE$var=\"\$$var\""
+done
 export WINEDEBUG="${WINEDEBUG:--all}"
 # No prompts to install Wine's .NET and browser engine into a new prefix.
 export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-mscoree,mshtml=}"
