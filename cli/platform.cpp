@@ -74,6 +74,7 @@ void RestoreConsole() {
 bool PrepareStandardStreams() {
   _setmode(_fileno(stdin), _O_BINARY);
   _setmode(_fileno(stdout), _O_BINARY);
+  _setmode(_fileno(stderr), _O_BINARY);
   // A console shows UTF-8 and the ANSI styles only when told to; without the styles the
   // escapes would show as text, so such a console counts as no terminal.
   console = GetStdHandle(STD_OUTPUT_HANDLE);

@@ -32,7 +32,7 @@ std::vector<std::string> Utf8Arguments(int argc, wchar_t** argv);
 std::vector<std::string> Utf8Arguments(int argc, char** argv);
 #endif
 
-// Sets standard input and output to bytes, so that a page's CR LF and the output's LF pass
+// Sets the standard streams to bytes, so that a page's CR LF and the output's LF pass
 // unchanged; returns whether standard output is a terminal that shows the ANSI styles.
 bool PrepareStandardStreams();
 
