@@ -98,6 +98,9 @@ if(CMAKE_CROSSCOMPILING)
 endif()
 
 
+# The installer and the ZIP: kr-2.1.0-win64.exe and .zip.
+set(KR_WINDOWS_PACKAGE_NAME "kr-${PROJECT_VERSION}-win64")
+
 # The version resource and icon 128 of both programs. The icon is an .ico that the build
 # makes from the application's SVG; until then there is none.
 enable_language(RC)

@@ -7,16 +7,9 @@
 # The lists are checked against what kr-analyze.exe reports for the same histories.
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
-source "$here/../ui/x11_helpers.sh"
+source "$here/wine_x11.sh"
 kr_require_tools xvfb-run xdotool xclip xwininfo python3
-
-if [ -z "${KR_IN_XVFB:-}" ]; then
-  fb=$(mktemp -d)
-  trap 'rm -rf "$fb"' EXIT
-  # -fbdir: the screen is also a file, for the screenshot.
-  xvfb-run -a -s "-screen 0 1024x768x24 -fbdir $fb" env KR_IN_XVFB="$fb" "$0" "$@"
-  exit $?
-fi
+kr_run_in_xvfb "$@"
 
 shot=${1:?usage: real_window.sh SCREENSHOT PAGE KR_COMMAND... -- KR_ANALYZE_COMMAND...}
 page=${2:?usage: real_window.sh SCREENSHOT PAGE KR_COMMAND... -- KR_ANALYZE_COMMAND...}
@@ -71,26 +64,16 @@ copied_left_next() {
   printf '%s' "$text"
 }
 
-wm=
-if command -v openbox >/dev/null; then
-  openbox >/dev/null 2>&1 &
-  wm=$!
-fi
+kr_start_window_manager
 QT_QPA_PLATFORM=windows "${kr[@]}" &
 pid=$!
 clip=
-trap 'kill $pid $wm $clip 2>/dev/null' EXIT
+trap 'kill $pid $wm $clip 2>/dev/null; kr_end_wine "${kr[@]}"' EXIT
 
 title="kr - KR Standard spell book"
-for _ in $(seq 180); do
-  win=$(xdotool search --name "^$title\$" 2>/dev/null | head -n1)
-  [ -n "$win" ] && break
-  kill -0 "$pid" 2>/dev/null || fail "kr.exe ended before its window showed"
-  sleep 0.5
-done
-[ -n "$win" ] || fail "no window titled '$title'"
+kr_wait_for_window "$title" "$pid" || fail "no window titled '$title'"
 echo "ok   the window '$title' shows"
-xdotool windowactivate --sync "$win" 2>/dev/null || xdotool windowfocus --sync "$win"
+kr_activate "$win"
 sleep 1
 
 # The left field holds "B" and has the focus.
@@ -108,7 +91,7 @@ echo "ok   typed BWFP: the left Next Spells are kr-analyze's $(printf '%s\n' "$e
 xclip -quiet -selection clipboard -i "$page" >/dev/null 2>&1 &
 clip=$!
 sleep 0.5
-xdotool windowactivate --sync "$win" 2>/dev/null || xdotool windowfocus --sync "$win"
+kr_activate "$win"
 xdotool key ctrl+v
 pasted="kr - Custom (#812) spell book"
 shown=
@@ -146,12 +129,8 @@ instead of
 $expected"
 echo "ok   typed W on the pasted $left: the left Next Spells are kr-analyze's with the page's book"
 
-xdotool windowactivate --sync "$win" 2>/dev/null || xdotool windowfocus --sync "$win"
-xdotool key --delay 300 alt+f x
-for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.2; done
-kill -0 "$pid" 2>/dev/null && fail "File > Exit did not end kr.exe"
-wait "$pid"
+kr_exit_through_menu "$win" "$pid"
 status=$?
-trap 'kill $wm $clip 2>/dev/null' EXIT
-[ "$status" -eq 0 ] || fail "kr.exe ended with status $status"
+trap 'kill $wm $clip 2>/dev/null; kr_end_wine "${kr[@]}"' EXIT
+[ "$status" -eq 0 ] || fail "File > Exit: kr.exe ended with status $status (124: not at all)"
 echo "ok   File > Exit ended kr.exe"

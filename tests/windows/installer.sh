@@ -1,0 +1,82 @@
+#!/usr/bin/env bash
+# The Windows installer under Wine, on a private virtual X server: a silent install into
+# the Wine prefix, the installed kr-analyze.exe and kr.exe run from the installed folder
+# alone, then a silent uninstall that leaves the prefix's files as they were.
+#   installer.sh INSTALLER PAGE EMULATOR...
+# EMULATOR is cmake/wine-run.sh with its options and Wine's loader; its DLL paths are
+# dropped, so that the installed programs find everything in their own folder or fail.
+set -u
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/wine_x11.sh"
+kr_require_tools xvfb-run xdotool
+kr_run_in_xvfb "$@"
+
+installer=${1:?usage: installer.sh INSTALLER PAGE EMULATOR...}
+page=${2:?usage: installer.sh INSTALLER PAGE EMULATOR...}
+shift 2
+wine=()
+prefix=
+for word in "$@"; do
+  case "$word" in
+    --path=*) ;;
+    --prefix=*) prefix=${word#--prefix=}; wine+=("$word") ;;
+    *) wine+=("$word") ;;
+  esac
+done
+unset WINEPATH QT_PLUGIN_PATH
+trap 'kr_end_wine "${wine[@]}"' EXIT
+[ -f "$installer" ] || { echo "FAIL: no installer $installer"; exit 1; }
+[ -d "$prefix/drive_c" ] || { echo "FAIL: no Wine prefix at '$prefix'"; exit 1; }
+
+fail() { echo "FAIL: $*"; exit 1; }
+# The prefix's files, without the temporary ones.
+files() { (cd "$prefix/drive_c" && find . -path '*/Temp' -prune -o -print | sort); }
+uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\kr'
+
+before=$(files)
+"${wine[@]}" "$installer" /S || fail "the installer ended with status $?"
+dir="$prefix/drive_c/Program Files/kr"
+for file in kr.exe kr-analyze.exe qt.conf Qt6Core.dll Qt6Widgets.dll libstdc++-6.dll \
+            plugins/platforms/qwindows.dll Uninstall.exe; do
+  [ -f "$dir/$file" ] || fail "not installed: $file"
+done
+shortcut=$(cd "$prefix/drive_c" && find . -path '*/Start Menu/Programs/kr/kr.lnk')
+[ -n "$shortcut" ] || fail "no Start menu shortcut kr/kr.lnk"
+"${wine[@]}" reg query "$uninstall_key" /v DisplayName >/dev/null 2>&1 ||
+  fail "no uninstall entry $uninstall_key"
+echo "ok   installed into C:\\Program Files\\kr, with the Start menu shortcut $shortcut"
+
+version=$("${wine[@]}" "$dir/kr-analyze.exe" --version 2>&1)
+status=$?
+if [ "$version" = "kr-analyze 2.1.0" ]; then
+  echo "ok   the installed kr-analyze.exe --version: $version"
+elif [ "$status" -eq 2 ] && [[ "$version" == *--version* ]]; then
+  echo "note the installed kr-analyze.exe has no --version yet; it ran and refused the option"
+else
+  fail "the installed kr-analyze.exe --version ended with status $status: $version"
+fi
+report=$("${wine[@]}" "$dir/kr-analyze.exe" --page "$page") || fail "the installed kr-analyze.exe failed"
+[[ "$report" == "Spell book: Custom (#812)"* ]] || fail "the installed kr-analyze.exe reports: $report"
+echo "ok   the installed kr-analyze.exe reads the battle page"
+
+kr_start_window_manager
+QT_QPA_PLATFORM=windows "${wine[@]}" "$dir/kr.exe" &
+pid=$!
+trap 'kill $pid $wm 2>/dev/null; kr_end_wine "${wine[@]}"' EXIT
+kr_wait_for_window "kr - KR Standard spell book" "$pid" ||
+  fail "the installed kr.exe shows no window 'kr - KR Standard spell book'"
+echo "ok   the installed kr.exe shows its window"
+kr_exit_through_menu "$win" "$pid" || fail "the installed kr.exe did not end through File > Exit"
+trap 'kill $wm 2>/dev/null; kr_end_wine "${wine[@]}"' EXIT
+
+"${wine[@]}" "$dir/Uninstall.exe" /S || fail "the uninstaller ended with status $?"
+# The uninstaller works from a copy of itself and returns at once.
+for _ in $(seq 120); do [ -e "$dir" ] || break; sleep 0.5; done
+[ -e "$dir" ] && fail "still there after uninstalling: $(cd "$dir" && find . | head)"
+"${wine[@]}" reg query "$uninstall_key" >/dev/null 2>&1 && fail "the uninstall entry is still there"
+"${wine[@]}" reg query 'HKLM\Software\Brightmoor Tools\kr' >/dev/null 2>&1 &&
+  fail "the installer's registry key is still there"
+after=$(files)
+[ "$before" = "$after" ] || fail "uninstalling left the prefix changed:
+$(diff <(echo "$before") <(echo "$after"))"
+echo "ok   uninstalled: no file and no registry entry left"
