@@ -44,7 +44,9 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "The spells of both hands in a duel on the
 set(CPACK_PACKAGE_FILE_NAME "${KR_WINDOWS_PACKAGE_NAME}")
 set(CPACK_PACKAGE_INSTALL_DIRECTORY kr)
 set(CPACK_PACKAGE_INSTALL_REGISTRY_KEY kr)
-set(CPACK_PACKAGE_EXECUTABLES kr kr)
+if(TARGET kr)
+  set(CPACK_PACKAGE_EXECUTABLES kr kr)  # the Start menu shortcut, with the program's icon
+endif()
 set(CPACK_GENERATOR NSIS ZIP)
 set(CPACK_STRIP_FILES ON)
 
