@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The Windows installer under Wine, on a private virtual X server: a silent install into
-# the Wine prefix, the installed kr-analyze.exe and kr.exe run from the installed folder
-# alone, then a silent uninstall that leaves the prefix's files as they were.
-#   installer.sh INSTALLER PAGE EMULATOR...
+# the Wine prefix, holding the files of the ZIP; the installed kr-analyze.exe and kr.exe run
+# from the installed folder alone; then a silent uninstall that leaves the prefix's files as
+# they were.
+#   installer.sh INSTALLER ZIP PAGE EMULATOR...
 # EMULATOR is cmake/wine-run.sh with its options and Wine's loader; its DLL paths are
 # dropped, so that the installed programs find everything in their own folder or fail.
 set -u
@@ -11,9 +12,11 @@ source "$here/wine_x11.sh"
 kr_require_tools xvfb-run xdotool
 kr_run_in_xvfb "$@"
 
-installer=${1:?usage: installer.sh INSTALLER PAGE EMULATOR...}
-page=${2:?usage: installer.sh INSTALLER PAGE EMULATOR...}
-shift 2
+usage="usage: installer.sh INSTALLER ZIP PAGE EMULATOR..."
+installer=${1:?$usage}
+zip=${2:?$usage}
+page=${3:?$usage}
+shift 3
 wine=()
 prefix=
 for word in "$@"; do
@@ -26,6 +29,7 @@ done
 unset WINEPATH QT_PLUGIN_PATH
 trap 'kr_end_wine "${wine[@]}"' EXIT
 [ -f "$installer" ] || { echo "FAIL: no installer $installer"; exit 1; }
+[ -f "$zip" ] || { echo "FAIL: no ZIP $zip"; exit 1; }
 [ -d "$prefix/drive_c" ] || { echo "FAIL: no Wine prefix at '$prefix'"; exit 1; }
 
 fail() { echo "FAIL: $*"; exit 1; }
@@ -45,6 +49,15 @@ shortcut=$(cd "$prefix/drive_c" && find . -path '*/Start Menu/Programs/kr/kr.lnk
 "${wine[@]}" reg query "$uninstall_key" /v DisplayName >/dev/null 2>&1 ||
   fail "no uninstall entry $uninstall_key"
 echo "ok   installed into C:\\Program Files\\kr, with the Start menu shortcut $shortcut"
+installed=$(cd "$dir" && find . -type f ! -name Uninstall.exe | sed 's|^\./||' | sort)
+zipped=$(python3 -c '
+import sys, zipfile
+for name in sorted(zipfile.ZipFile(sys.argv[1]).namelist()):
+    if not name.endswith("/"):
+        print(name.split("/", 1)[1])' "$zip" | sort)
+[ "$installed" = "$zipped" ] || fail "the ZIP and the installed folder differ:
+$(diff <(echo "$zipped") <(echo "$installed"))"
+echo "ok   the ZIP holds the installed files ($(echo "$installed" | wc -l)), without the uninstaller"
 
 version=$("${wine[@]}" "$dir/kr-analyze.exe" --version 2>&1)
 status=$?
