@@ -119,10 +119,12 @@ function(kr_windows_resources target script)
   endif()
   set(rc ${PROJECT_SOURCE_DIR}/resources/windows/${script})
   target_sources(${target} PRIVATE ${rc})
-  if(KR_WINDOWS_ICON)
-    set_source_files_properties(${rc} TARGET_DIRECTORY ${target}
-                                PROPERTIES OBJECT_DEPENDS ${KR_WINDOWS_ICON})
-  endif()
+  # The resource compiler reports no included files: name them, so that a new version or
+  # icon compiles the script again.
+  set(inputs ${PROJECT_SOURCE_DIR}/resources/windows/version_info.rc
+             ${PROJECT_BINARY_DIR}/generated/kr/version.h
+             ${PROJECT_BINARY_DIR}/generated/kr/windows_icon.h ${KR_WINDOWS_ICON})
+  set_source_files_properties(${rc} TARGET_DIRECTORY ${target} PROPERTIES OBJECT_DEPENDS "${inputs}")
 endfunction()
 
 # Runs once every directory has made its targets.
