@@ -52,14 +52,11 @@ class TestWindowsMessages : public QObject {
 void TestWindowsMessages::systemCommandShowsItsPrompt_data() {
   QTest::addColumn<uint>("command");
   QTest::addColumn<QString>("prompt");
+  // The table of prompts has its own test; these show the message reaching it.
   QTest::newRow("SC_SIZE") << uint(SC_SIZE) << "Change the window size";
-  QTest::newRow("SC_MOVE") << uint(SC_MOVE) << "Change the window position";
-  QTest::newRow("SC_MINIMIZE") << uint(SC_MINIMIZE) << "Reduce the window to an icon";
-  QTest::newRow("SC_MAXIMIZE") << uint(SC_MAXIMIZE) << "Enlarge the window to full size";
   QTest::newRow("SC_CLOSE") << uint(SC_CLOSE)
                             << "Close the active window and prompts to save the documents";
   QTest::newRow("SC_RESTORE") << uint(SC_RESTORE) << "Restore the window to normal size";
-  QTest::newRow("SC_TASKLIST") << uint(SC_TASKLIST) << "Activate Task List";
   // An item without a prompt of its own clears the previous one.
   QTest::newRow("SC_KEYMENU") << uint(SC_KEYMENU) << "Ready";
 }
