@@ -100,6 +100,7 @@ endif()
 
 # The installer and the ZIP: kr-2.1.0-win64.exe and .zip.
 set(KR_WINDOWS_PACKAGE_NAME "kr-${PROJECT_VERSION}-win64")
+include(KrPackageWindows)
 
 # The version resource and icon 128 of both programs. The icon is an .ico that the build
 # makes from the application's SVG; until then there is none.
@@ -131,6 +132,10 @@ endfunction()
 function(kr_windows_targets)
   kr_windows_resources(kr kr.rc)
   kr_windows_resources(kr-analyze kr-analyze.rc)
-  include(KrPackageWindows)
+  kr_windows_install()
+  # Where no other packaging has included CPack already.
+  if(NOT CPack_CMake_INCLUDED)
+    include(CPack)
+  endif()
 endfunction()
 cmake_language(DEFER DIRECTORY ${PROJECT_SOURCE_DIR} CALL kr_windows_targets)

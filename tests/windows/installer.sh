@@ -40,12 +40,20 @@ uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\kr'
 before=$(files)
 "${wine[@]}" "$installer" /S || fail "the installer ended with status $?"
 dir="$prefix/drive_c/Program Files/kr"
-for file in kr.exe kr-analyze.exe qt.conf Qt6Core.dll Qt6Widgets.dll libstdc++-6.dll \
-            plugins/platforms/qwindows.dll Uninstall.exe; do
+bin=$dir/bin
+for file in bin/kr.exe bin/kr-analyze.exe bin/qt.conf bin/Qt6Core.dll bin/Qt6Widgets.dll \
+            bin/libstdc++-6.dll bin/plugins/platforms/qwindows.dll Uninstall.exe; do
   [ -f "$dir/$file" ] || fail "not installed: $file"
 done
 shortcut=$(cd "$prefix/drive_c" && find . -path '*/Start Menu/Programs/kr/kr.lnk')
 [ -n "$shortcut" ] || fail "no Start menu shortcut kr/kr.lnk"
+# The shortcut's target, in the ANSI or UTF-16 strings of the link.
+python3 -c '
+import sys
+link = open(sys.argv[1], "rb").read()
+target = "\\kr\\bin\\kr.exe"
+sys.exit(0 if target.encode() in link or target.encode("utf-16-le") in link else 1)' \
+  "$prefix/drive_c/$shortcut" || fail "the shortcut does not lead to kr\\bin\\kr.exe"
 "${wine[@]}" reg query "$uninstall_key" /v DisplayName >/dev/null 2>&1 ||
   fail "no uninstall entry $uninstall_key"
 echo "ok   installed into C:\\Program Files\\kr, with the Start menu shortcut $shortcut"
@@ -59,7 +67,7 @@ for name in sorted(zipfile.ZipFile(sys.argv[1]).namelist()):
 $(diff <(echo "$zipped") <(echo "$installed"))"
 echo "ok   the ZIP holds the installed files ($(echo "$installed" | wc -l)), without the uninstaller"
 
-version=$("${wine[@]}" "$dir/kr-analyze.exe" --version 2>&1)
+version=$("${wine[@]}" "$bin/kr-analyze.exe" --version 2>&1)
 status=$?
 if [ "$version" = "kr-analyze 2.1.0" ]; then
   echo "ok   the installed kr-analyze.exe --version: $version"
@@ -68,12 +76,12 @@ elif [ "$status" -eq 2 ] && [[ "$version" == *--version* ]]; then
 else
   fail "the installed kr-analyze.exe --version ended with status $status: $version"
 fi
-report=$("${wine[@]}" "$dir/kr-analyze.exe" --page "$page") || fail "the installed kr-analyze.exe failed"
+report=$("${wine[@]}" "$bin/kr-analyze.exe" --page "$page") || fail "the installed kr-analyze.exe failed"
 [[ "$report" == "Spell book: Custom (#812)"* ]] || fail "the installed kr-analyze.exe reports: $report"
 echo "ok   the installed kr-analyze.exe reads the battle page"
 
 kr_start_window_manager
-QT_QPA_PLATFORM=windows "${wine[@]}" "$dir/kr.exe" &
+QT_QPA_PLATFORM=windows "${wine[@]}" "$bin/kr.exe" &
 pid=$!
 trap 'kill $pid $wm 2>/dev/null; kr_end_wine "${wine[@]}"' EXIT
 kr_wait_for_window "kr - KR Standard spell book" "$pid" ||
