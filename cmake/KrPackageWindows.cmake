@@ -31,7 +31,8 @@ if(KR_WINDOWS_ICON)
   set(CPACK_NSIS_MUI_UNIICON "${KR_WINDOWS_ICON}")
 endif()
 
-find_program(KR_OBJDUMP NAMES x86_64-w64-mingw32-objdump objdump REQUIRED)
+# Reads the imports of the programs for the deployment.
+find_program(KR_OBJDUMP NAMES x86_64-w64-mingw32-objdump objdump)
 
 # The install rules, once the programs exist.
 function(kr_windows_install)
@@ -60,6 +61,10 @@ function(kr_windows_install)
   file(WRITE ${PROJECT_BINARY_DIR}/qt.conf "[Paths]\nPrefix = .\nPlugins = plugins\n")
   install(FILES ${PROJECT_BINARY_DIR}/qt.conf DESTINATION bin)
 
+  if(NOT KR_OBJDUMP)
+    message(WARNING "kr: no objdump: the installer would lack the DLLs, so it gets no rules")
+    return()
+  endif()
   install(CODE "
     include(\"${PROJECT_SOURCE_DIR}/cmake/KrDeployWindows.cmake\")
     kr_deploy_windows(DESTINATION \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/bin\"

@@ -47,10 +47,7 @@ if(CMAKE_CROSSCOMPILING)
     endif()
   endif()
 
-  # The emulator runs every program in the build's own Wine prefix and finds the DLLs of
-  # Qt and of the MinGW runtime where they are.
-  # The MinGW runtime DLLs that every program of the build needs beside it.
-  set(KR_MINGW_RUNTIME_DLLS)
+  # The directories of the MinGW runtime DLLs, which every program of the build needs.
   set(KR_MINGW_RUNTIME_DIRS)
   foreach(dll libgcc_s_seh-1.dll libstdc++-6.dll libwinpthread-1.dll)
     execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=${dll}
@@ -60,7 +57,6 @@ if(CMAKE_CROSSCOMPILING)
       message(FATAL_ERROR "kr: the compiler does not know ${dll}")
     endif()
     get_filename_component(dir "${path}" DIRECTORY)
-    list(APPEND KR_MINGW_RUNTIME_DLLS ${path})
     list(APPEND KR_MINGW_RUNTIME_DIRS ${dir})
   endforeach()
   list(REMOVE_DUPLICATES KR_MINGW_RUNTIME_DIRS)
@@ -69,6 +65,8 @@ if(CMAKE_CROSSCOMPILING)
   if(kr_with_ui)
     list(PREPEND KR_WINE_DLL_DIRS ${QT6_INSTALL_PREFIX}/${QT6_INSTALL_BINS})
   endif()
+  # The emulator runs every program in the build's own Wine prefix and finds the DLLs of
+  # Qt and of the MinGW runtime where they are.
   if(CMAKE_CROSSCOMPILING_EMULATOR)
     list(GET CMAKE_CROSSCOMPILING_EMULATOR 0 kr_wine_run)
     list(REMOVE_AT CMAKE_CROSSCOMPILING_EMULATOR 0)
@@ -96,7 +94,6 @@ if(CMAKE_CROSSCOMPILING)
     add_custom_target(kr_wine_prefixes ALL DEPENDS ${kr_prefixes})
   endif()
 endif()
-
 
 # The installer and the ZIP: kr-2.1.0-win64.exe and .zip.
 set(KR_WINDOWS_PACKAGE_NAME "kr-${PROJECT_VERSION}-win64")

@@ -22,6 +22,10 @@ cmake --build "$linux" -j "$(kr_windows_jobs)" --target kr-analyze
 
 kr_windows_build "$qt_toolchain" -DKR_LINUX_ANALYZE="$PWD/$linux/cli/kr-analyze"
 (cd "$KR_WINDOWS_BUILD" && ctest --output-on-failure -j "$(kr_windows_jobs)")
+# What the tests of the shipped programs saw, step by step.
+awk '/Testing: windows\./ {name = $3} /^Output:/ && name {show = 1; print "--- " name; next}
+     /<end of output>/ {show = 0; name = ""} show && !/^-+$/' \
+  "$KR_WINDOWS_BUILD/Testing/Temporary/LastTest.log"
 
 echo "Windows build and tests passed in $(($(date +%s) - start)) s:"
 ls -1 "$KR_WINDOWS_BUILD"/cli/kr-analyze.exe "$KR_WINDOWS_BUILD"/ui/kr.exe \

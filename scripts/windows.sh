@@ -1,6 +1,8 @@
+# shellcheck shell=bash
 # Shared steps of check-windows.sh and package-windows.sh: the cross build for 64-bit Windows
 # in build-windows/; sourced after setup.sh, not run.
 
+# shellcheck disable=SC2034  # read by the scripts that source this
 KR_WINDOWS_PACKAGES=(
   cmake ninja-build g++ xz-utils python3
   g++-mingw-w64-x86-64-posix wine64 googletest libcli11-dev nlohmann-json3-dev
@@ -25,9 +27,9 @@ kr_windows_qt() {
     realpath "$source/lib/cmake/Qt6/qt.toolchain.cmake"
     return
   fi
-  local tarball
-  tarball=$(ls "$source"/qt6-mingw-w64-x86_64-*.tar.xz 2>/dev/null | sort | tail -n1)
-  [ -n "$tarball" ] || return 0
+  local tarballs=("$source"/qt6-mingw-w64-x86_64-*.tar.xz)
+  local tarball=${tarballs[-1]}  # the newest version, by the glob's order
+  [ -f "$tarball" ] || return 0
   local qt=$KR_WINDOWS_BUILD/qt6-mingw-w64
   if [ ! -f "$qt/.unpacked" ] || [ "$tarball" -nt "$qt/.unpacked" ]; then
     echo "Unpacking $tarball" >&2

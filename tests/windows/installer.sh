@@ -8,6 +8,7 @@
 # dropped, so that the installed programs find everything in their own folder or fail.
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=wine_x11.sh
 source "$here/wine_x11.sh"
 kr_require_tools xvfb-run xdotool
 kr_run_in_xvfb "$@"

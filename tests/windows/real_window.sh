@@ -7,6 +7,7 @@
 # The lists are checked against what kr-analyze.exe reports for the same histories.
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=wine_x11.sh
 source "$here/wine_x11.sh"
 kr_require_tools xvfb-run xdotool xclip xwininfo python3
 kr_run_in_xvfb "$@"

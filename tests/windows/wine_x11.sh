@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Shell helpers for the tests that show kr.exe on a private virtual X server; sourced, not
 # run. Needs $here (the directory of the sourcing script).
 source "$here/../ui/x11_helpers.sh"
@@ -51,7 +52,7 @@ kr_exit_through_menu() {
 # Ends the Wine session that the command $@ (wine-run.sh, its options, the loader, ...)
 # runs in: its desktop process would stay on this X server, which goes away with the test.
 kr_end_wine() {
-  local word prefix= loader=
+  local word prefix='' loader=''
   for word in "$@"; do
     case "$word" in
       --prefix=*) prefix=${word#--prefix=} ;;
