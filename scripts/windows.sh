@@ -40,11 +40,11 @@ kr_windows_qt() {
 }
 
 kr_windows_no_qt_note() {
-  cat >&2 <<'NOTE'
-No Qt for Windows: neither KR_QT_MINGW nor ../shared/windows/ holds one. To make one, run
-the recipe that comes with the Qt tarball, build-qt-mingw.sh WORKDIR [QTSVG_SRC] (10 to 40
-minutes), and point KR_QT_MINGW at WORKDIR/qt6-mingw-w64 or at the directory of the tarball
-it writes. Until then only the platform-free half (kr-analyze.exe and its tests) is built.
+  cat >&2 <<NOTE
+No Qt for Windows in ${KR_QT_MINGW:-../shared/windows/}. To make one, run the recipe that
+comes with the Qt tarball, build-qt-mingw.sh WORKDIR [QTSVG_SRC] (10 to 40 minutes), and
+point KR_QT_MINGW at WORKDIR/qt6-mingw-w64 or at the directory of the tarball it writes.
+Until then only the platform-free half (kr-analyze.exe and its tests) is built.
 NOTE
 }
 
