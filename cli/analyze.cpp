@@ -14,6 +14,7 @@
 #include "kr/builtin_books.h"
 #include "kr/gestures.h"
 #include "kr/matching.h"
+#include "platform.h"
 
 namespace kr::cli {
 namespace {
@@ -102,17 +103,16 @@ bool ReadPage(const std::string& path, std::istream& in, std::string& page, std:
     }
     return true;
   }
-  const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"),
-                                                             &std::fclose);
+  const File file = OpenFile(path, "rb");
   if (!file) {
-    error = std::strerror(errno);
+    error = ErrorText(errno);
     return false;
   }
   char buffer[1 << 16];
   std::size_t got = 0;
   while ((got = std::fread(buffer, 1, sizeof buffer, file.get())) > 0) page.append(buffer, got);
   if (std::ferror(file.get())) {
-    error = std::strerror(errno);
+    error = ErrorText(errno);
     return false;
   }
   return true;

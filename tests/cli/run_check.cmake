@@ -1,7 +1,9 @@
 # Runs EXE with ARGS ("|" between arguments) and checks its exit status against STATUS and
-# that its standard error holds each of the "|"-separated texts of ERR_HAS.
+# that its standard error holds each of the "|"-separated texts of ERR_HAS. EXE is
+# "|"-joined too: an emulator may come first.
 string(REPLACE "|" ";" args "${ARGS}")
-execute_process(COMMAND "${EXE}" ${args}
+string(REPLACE "|" ";" exe "${EXE}")
+execute_process(COMMAND ${exe} ${args}
   RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
 if(NOT status STREQUAL "${STATUS}")
   message(FATAL_ERROR "exit status ${status}, expected ${STATUS}\nstdout: ${out}\nstderr: ${err}")
