@@ -43,7 +43,7 @@ kr_paste() {
     xclip -o -selection clipboard -t TARGETS >/dev/null 2>&1 && break
     sleep 0.1
   done
-  xdotool windowfocus --sync "$2" key ctrl+v
+  timeout 10 xdotool windowfocus --sync "$2" key ctrl+v
 }
 
 # Waits up to $3 seconds for window $1's title to start with $2, and prints the title; gives

@@ -72,7 +72,7 @@ exec xvfb-run -a -s "-screen 0 800x600x24" env KR="$kr" dbus-run-session -- bash
   expect "$tree" "graphic|Histories consistent|visible" "the status icon"
 
   # Gesture Count on, and one gesture more on the left.
-  xdotool windowfocus --sync "$win" || exit 1
+  timeout 10 xdotool windowfocus --sync "$win" || exit 1
   xdotool key --delay 200 alt+v g End || exit 1
   xdotool type --delay 60 "F" || exit 1
   for _ in $(seq 50); do

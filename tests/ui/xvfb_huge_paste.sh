@@ -17,7 +17,7 @@ exec xvfb-run -a -s "-screen 0 800x600x24" env KR="$kr" HELPERS="$helpers" bash 
   kr_start "$KR" || exit 1
   work=$(mktemp -d)
   trap "kill $pid 2>/dev/null; rm -rf $work" EXIT
-  xdotool windowfocus --sync "$win" || exit 1
+  timeout 10 xdotool windowfocus --sync "$win" || exit 1
 
   # Both fields start as "B"; Tab moves to the other field, selecting all of it.
   xdotool type --delay 20 "WFP" && xdotool key Tab End && xdotool type --delay 20 "SD" || exit 1

@@ -19,7 +19,7 @@ exec xvfb-run -a -s "-screen 0 800x600x24" env KR="$kr" OWNER="$owner" PAGE="$pa
   trap "kill $pid $SILENT_PID 2>/dev/null" EXIT
   read -r -t 10 held <&"${SILENT[0]}"
   if [ "${held:-}" != owner ]; then echo "the silent owner did not take the clipboard"; exit 1; fi
-  xdotool windowfocus --sync "$win" || exit 1
+  timeout 10 xdotool windowfocus --sync "$win" || exit 1
 
   # kr answers again once the field shows the key typed after Ctrl+V.
   start=$(date +%s%N)

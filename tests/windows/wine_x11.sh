@@ -37,7 +37,7 @@ kr_wait_for_window() {
   return 1
 }
 
-kr_activate() { xdotool windowactivate --sync "$1" 2>/dev/null || xdotool windowfocus --sync "$1"; }
+kr_activate() { timeout 10 xdotool windowactivate --sync "$1" 2>/dev/null || timeout 10 xdotool windowfocus --sync "$1"; }
 
 # Ends kr through File > Exit in window $1 and waits for process $2: returns its status,
 # or 124 when it does not end.
