@@ -8,7 +8,6 @@
 #include <QMenuBar>
 #include <QSignalSpy>
 #include <QStatusBar>
-#include <QTextEdit>
 #include <QToolBar>
 #include <QToolButton>
 #include <QtTest>
@@ -367,7 +366,7 @@ void TestMainFrame::acceleratorsInFocusedControls() {
     QTest::keyClick(field, Qt::Key_P);
     field->selectAll();
   } else {
-    static_cast<QTextEdit*>(target)->selectAll();
+    static_cast<CSpellList*>(target)->selectAll();
   }
   const QString left = Panel().leftHistoryEdit->text();
   const QString right = Panel().rightHistoryEdit->text();

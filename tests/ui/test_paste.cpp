@@ -4,7 +4,6 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QMimeData>
-#include <QTextEdit>
 #include <QtTest>
 #include <memory>
 #include <string>
@@ -12,6 +11,7 @@
 #include "kr/builtin_books.h"
 #include "kr/command_ids.h"
 #include "main_frame.h"
+#include "spell_list.h"
 #include "spell_panel.h"
 #include "tool_app.h"
 

@@ -5,7 +5,6 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QTextEdit>
 #include <QtTest>
 #include <memory>
 #include <string>
@@ -14,6 +13,7 @@
 #include "kr/spell.h"
 #include "main_frame.h"
 #include "print_layout.h"
+#include "spell_list.h"
 #include "spell_panel.h"
 #include "tool_app.h"
 

@@ -1,0 +1,189 @@
+#include "spell_list_metrics.h"
+
+#include <QTextLayout>
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "utf8.h"
+
+namespace {
+
+bool IsTableText(const QString& text) {
+  for (const QChar c : text)
+    if (c.unicode() < 0x20 || c.unicode() > 0x7e) return false;
+  return true;
+}
+
+// A laid-out run, for the text that the table does not measure.
+struct RunLayout {
+  explicit RunLayout(const QString& text, const QFont& font) : layout(text, font) {
+    layout.beginLayout();
+    line = layout.createLine();
+    layout.endLayout();
+  }
+  QTextLayout layout;
+  QTextLine line;
+};
+
+constexpr float kUnmeasured = CListMetrics::SpellWidth().plain;
+// Gestures that are no printable ASCII may decode differently with each matched count.
+constexpr float kRenderEachTime = -2.0f;
+
+// What is known of the spells of the owner last measured; the four lists of a panel share
+// one owner.
+struct SpellWidths {
+  std::weak_ptr<const void> owner;
+  const kr::CSpell* spells = nullptr;
+  QString fontKey;
+  std::vector<CListMetrics::SpellWidth> spell;  // by index into `spells`
+};
+
+SpellWidths& Cache() {
+  static SpellWidths cache;
+  return cache;
+}
+
+}  // namespace
+
+CListMetrics::CListMetrics(const QFont& font)
+    : plain_(font), bold_(font), plainMetrics_(font), boldMetrics_(font) {
+  // Kerning would make a run narrower than the sum of its characters.
+  plain_.setKerning(false);
+  plain_.setBold(false);
+  bold_.setKerning(false);
+  bold_.setBold(true);
+  plainMetrics_ = QFontMetricsF(plain_);
+  boldMetrics_ = QFontMetricsF(bold_);
+  for (char16_t c = 0x20; c < 0x7f; ++c) {
+    plainAdvance_[c] = plainMetrics_.horizontalAdvance(QChar(c));
+    boldAdvance_[c] = boldMetrics_.horizontalAdvance(QChar(c));
+  }
+  ascent_ = std::max(plainMetrics_.ascent(), boldMetrics_.ascent());
+  const qreal descent = std::max(plainMetrics_.descent(), boldMetrics_.descent());
+  lineHeight_ = std::max(1, static_cast<int>(std::ceil(ascent_ + descent)));
+}
+
+const QFont& CListMetrics::Font(kr::RunStyle style) const {
+  return style == kr::RunStyle::Plain ? plain_ : bold_;
+}
+
+qreal CListMetrics::Advance(const QString& text, kr::RunStyle style) const {
+  const bool bold = style != kr::RunStyle::Plain;
+  if (!IsTableText(text)) return (bold ? boldMetrics_ : plainMetrics_).horizontalAdvance(text);
+  const std::array<qreal, 128>& table = bold ? boldAdvance_ : plainAdvance_;
+  qreal width = 0;
+  for (const QChar c : text) width += table[c.unicode()];
+  return width;
+}
+
+qreal CListMetrics::LineWidth(const ListLine& line) const {
+  qreal width = 0;
+  for (const ListRun& run : line) width += Advance(run.text, run.style);
+  return width;
+}
+
+qreal CListMetrics::XOfColumn(const ListLine& line, qsizetype column) const {
+  qreal x = 0;
+  for (const ListRun& run : line) {
+    if (column <= 0) return x;
+    if (column < run.text.size()) {
+      if (IsTableText(run.text)) return x + Advance(run.text.first(column), run.style);
+      const RunLayout layout(run.text, Font(run.style));
+      return x + layout.line.cursorToX(static_cast<int>(column));
+    }
+    column -= run.text.size();
+    x += Advance(run.text, run.style);
+  }
+  return x;
+}
+
+qsizetype CListMetrics::ColumnAtX(const ListLine& line, qreal x) const {
+  qsizetype column = 0;
+  qreal left = 0;
+  for (const ListRun& run : line) {
+    const qreal width = Advance(run.text, run.style);
+    if (x < left + width) {
+      if (!IsTableText(run.text)) {
+        const RunLayout layout(run.text, Font(run.style));
+        return column + layout.line.xToCursor(x - left);
+      }
+      const std::array<qreal, 128>& table =
+          run.style == kr::RunStyle::Plain ? plainAdvance_ : boldAdvance_;
+      for (const QChar c : run.text) {
+        const qreal advance = table[c.unicode()];
+        if (x < left + advance / 2) return column;
+        left += advance;
+        ++column;
+      }
+      return column;
+    }
+    left += width;
+    column += run.text.size();
+  }
+  return column;
+}
+
+qreal CListMetrics::WidestMatchLine(const MatchLines& lines) const {
+  if (lines.matches.empty()) return 0;
+  SpellWidths& cache = Cache();
+  const QString fontKey = plain_.key();
+  if (cache.owner.lock() != lines.owner || cache.spells != lines.spells ||
+      cache.fontKey != fontKey || cache.spell.size() != lines.spellCount) {
+    cache.owner = lines.owner;
+    cache.spells = lines.spells;
+    cache.fontKey = fontKey;
+    cache.spell.assign(lines.spellCount, SpellWidth());
+  }
+
+  // "m: " for the matched counts that lists hold; others are measured as text.
+  std::array<qreal, 64> countWidths{};
+  for (std::size_t m = 0; m < countWidths.size(); ++m)
+    countWidths[m] = Advance(QString::number(m) + QStringLiteral(": "), kr::RunStyle::Plain);
+  const auto countWidth = [&](std::int32_t m) {
+    return m >= 0 && static_cast<std::size_t>(m) < countWidths.size()
+               ? countWidths[static_cast<std::size_t>(m)]
+               : Advance(QString::number(m) + QStringLiteral(": "), kr::RunStyle::Plain);
+  };
+
+  qreal widest = 0;
+  for (const kr::SpellMatch& match : lines.matches) {
+    Q_ASSERT(match.spell >= lines.spells && match.spell < lines.spells + lines.spellCount);
+    SpellWidth& known = cache.spell[static_cast<std::size_t>(match.spell - lines.spells)];
+    if (known.plain == kUnmeasured) known = Measure(*match.spell);
+    // Most lines are ruled out by a bound: every gesture as wide as it can be.
+    if (known.plain != kRenderEachTime &&
+        countWidth(match.matched) + known.plain + known.boldExtra <= widest)
+      continue;
+    const std::string& g = match.spell->gestures;
+    if (known.plain == kRenderEachTime || match.matched < 0 ||
+        static_cast<std::size_t>(match.matched) > g.size()) {
+      widest =
+          std::max(widest, LineWidth(RenderListLine(match, lines.history, lines.otherHistory)));
+      continue;
+    }
+    qreal width = countWidth(match.matched) + known.plain;
+    for (std::size_t j = 0; j < static_cast<std::size_t>(match.matched); ++j) {
+      const auto c = static_cast<unsigned char>(g[j]);
+      width += boldAdvance_[c] - plainAdvance_[c];
+    }
+    widest = std::max(widest, width);
+  }
+  return widest;
+}
+
+CListMetrics::SpellWidth CListMetrics::Measure(const kr::CSpell& spell) const {
+  if (!IsPrintableAscii(spell.gestures)) return {kRenderEachTime, 0};
+  // The blank after the made gestures, all gestures plain, " - " and the name.
+  qreal plain = plainAdvance_[' '] + Advance(FromUtf8(" - " + spell.name), kr::RunStyle::Plain);
+  qreal boldExtra = 0;
+  for (const char g : spell.gestures) {
+    const auto c = static_cast<unsigned char>(g);
+    plain += plainAdvance_[c];
+    boldExtra += std::max<qreal>(0, boldAdvance_[c] - plainAdvance_[c]);
+  }
+  // Rounded up, so that the bound stays a bound in single precision.
+  return {std::nextafter(static_cast<float>(plain), INFINITY),
+          std::nextafter(static_cast<float>(boldExtra), INFINITY)};
+}
