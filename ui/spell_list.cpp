@@ -123,11 +123,13 @@ void CSpellList::UpdateScrollBars() {
 }
 
 bool CSpellList::event(QEvent* event) {
+  const bool handled = QAbstractScrollArea::event(event);
+  // After the base class, which takes on the new palette.
   if (event->type() == QEvent::ApplicationPaletteChange) {
     UpdateColours();
     viewport()->update();
   }
-  return QAbstractScrollArea::event(event);
+  return handled;
 }
 
 void CSpellList::changeEvent(QEvent* event) {

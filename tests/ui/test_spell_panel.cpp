@@ -62,6 +62,7 @@ class TestSpellPanel : public QObject {
   void focusRule_data();
   void focusRule();
   void finishedListsKeepContentWhileHidden();
+  void hiddenListKeepsReplacedBookAlive();
   void renderMatchListReplacesAndScrollsBack();
   void appendedRunsDoNotLeakStyle();
 
@@ -473,6 +474,26 @@ void TestSpellPanel::finishedListsKeepContentWhileHidden() {
       kr::FindFinishedSpells(*fixture.app->currentSpellBook, "BWFPS", "B");
   QCOMPARE(ShownText(Panel().leftFinishedList), ExpectedText(now));
   QVERIFY(Panel().leftFinishedList->toPlainText() != shown);
+}
+
+// A hidden finished list still shows the spells of a book that is no longer current: it keeps
+// that book, and lets it go once it shows the new one.
+void TestSpellPanel::hiddenListKeepsReplacedBookAlive() {
+  Toggle(kr::cmd::ID_VIEW_FINISHED);
+  TypeAtEnd(Panel().leftHistoryEdit, "WFP");
+  const QString shown = Panel().leftFinishedList->toPlainText();
+  QVERIFY(shown.contains("Cause Light Wounds"));
+  Toggle(kr::cmd::ID_VIEW_FINISHED);
+
+  const std::weak_ptr<const kr::CSpellBook> old = fixture.app->currentSpellBook;
+  fixture.app->SelectBuiltInBook(kr::cmd::ID_BOOK_HEXBINDERS);
+  QVERIFY(!old.expired());
+  QCOMPARE(Panel().leftFinishedList->toPlainText(), shown);
+
+  Toggle(kr::cmd::ID_VIEW_FINISHED);
+  QVERIFY(old.expired());
+  QCOMPARE(ShownText(Panel().leftFinishedList),
+           ExpectedText(kr::FindFinishedSpells(*fixture.app->currentSpellBook, "BWFP", "B")));
 }
 
 void TestSpellPanel::renderMatchListReplacesAndScrollsBack() {
