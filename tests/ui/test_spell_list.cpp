@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <QtTest>
 #include <memory>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "kr/spell.h"
 #include "list_colours.h"
 #include "spell_list.h"
+#include "spell_list_metrics.h"
 #include "spell_panel.h"
 
 namespace {
@@ -81,6 +83,7 @@ class TestSpellList : public QObject {
   void guessColour_data();
   void guessColour();
   void paletteChangeRecoloursShownList();
+  void widestLineIsTheWidestMeasured();
   void scrollRangesCoverEveryLine_data();
   void scrollRangesCoverEveryLine();
   void textOutsideLatin1();
@@ -184,6 +187,49 @@ void TestSpellList::paletteChangeRecoloursShownList() {
     if (guess != kGuess) QCOMPARE(PixelsNear(image, kGuess, 8), 0);
   }
   QCOMPARE(list->RunColour(kr::RunStyle::Guessed), kGuess);
+}
+
+// The widest line found from what is kept per spell is the widest of the lines measured one
+// by one, over random books and histories (some gestures and names not plain ASCII), in a
+// bold font that widens some letters much more than others.
+void TestSpellList::widestLineIsTheWidestMeasured() {
+  const CListMetrics metrics(list->font());
+  static const char* const kGestures[] = {"F", "P", "S", "W", "D",       "C",
+                                          "c", "w", "I", "M", "\xc3\xa4"};
+  static const char* const kNames[] = {"i", "Wm", "Fireball", "\xe4\xb8\xad", " - ", "lll"};
+  static const char kTurns[] = "FPSWDC?";
+  std::mt19937 random(7);
+  for (int round = 0; round < 300; ++round) {
+    auto book = std::make_shared<kr::CSpellBook>();
+    for (int i = 0; i < 25; ++i) {
+      std::string gestures;
+      for (auto n = 1 + random() % 7; n > 0; --n) gestures += kGestures[random() % 10];
+      if (random() % 40 == 0) gestures += kGestures[10];
+      std::string name;
+      for (auto n = random() % 4; n > 0; --n) name += kNames[random() % std::size(kNames)];
+      book->AddSpell(kr::CSpell(gestures, name));
+    }
+    std::string left;
+    std::string right;
+    for (auto n = random() % 8; n > 0; --n) left += kTurns[random() % (sizeof kTurns - 1)];
+    for (auto n = random() % 8; n > 0; --n) right += kTurns[random() % (sizeof kTurns - 1)];
+    const kr::HistoryAnalysis analysis = kr::AnalyzeHistories(*book, left, right, true);
+    for (const std::vector<kr::SpellMatch>* matches :
+         {&analysis.left.next, &analysis.left.finished}) {
+      MatchLines lines{book,     book->spells().data(), book->spells().size(),
+                       *matches, analysis.left.history, analysis.left.otherHistory};
+      qreal measured = 0;
+      for (const kr::SpellMatch& match : lines.matches)
+        measured = std::max(
+            measured, metrics.LineWidth(RenderListLine(match, lines.history, lines.otherHistory)));
+      const qreal widest = metrics.WidestMatchLine(lines);
+      QVERIFY2(std::abs(widest - measured) < 0.01,
+               qPrintable(QString("%1 against %2 for '%3' '%4'")
+                              .arg(widest)
+                              .arg(measured)
+                              .arg(left.c_str(), right.c_str())));
+    }
+  }
 }
 
 void TestSpellList::scrollRangesCoverEveryLine_data() {
