@@ -247,8 +247,10 @@ void TestSpellList::scrollRangesCoverEveryLine_data() {
 void TestSpellList::scrollRangesCoverEveryLine() {
   QFETCH(QString, name);
   Spells spells;
-  for (int i = 0; i < 40; ++i)
-    spells.push_back({(i % 2 ? "FW" : "FD") + std::string(i % 5, 'S'), "Spell"});
+  for (int i = 0; i < 40; ++i) {
+    std::string gestures = i % 2 ? "FW" : "FD";
+    spells.push_back({gestures.append(std::size_t(i % 5), 'S'), "Spell"});
+  }
   // The widest line is neither first nor last.
   spells.push_back({"FPPWW", name.repeated(6).toStdString()});
   ShowNext(list.get(), Book(spells), "F", "");
