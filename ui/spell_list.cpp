@@ -92,6 +92,9 @@ void CSpellList::NotifyTextChanged() {
   if (!QAccessible::isActive()) return;
   QAccessibleTextUpdateEvent event(this, 0, QString(), toPlainText());
   QAccessible::updateAccessibility(&event);
+  // The update puts the caret after the new text; it is where it was.
+  QAccessibleTextCursorEvent caret(this, static_cast<int>(OffsetOf(caret_)));
+  QAccessible::updateAccessibility(&caret);
 }
 
 QString CSpellList::toPlainText() const { return content_.Text(); }

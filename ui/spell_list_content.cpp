@@ -10,6 +10,13 @@ qsizetype DecimalDigits(std::int32_t number) {
   return static_cast<qsizetype>(std::to_string(number).size());
 }
 
+// A line whose text follows from its spell without rendering: one character per gesture.
+bool IsPlainLine(const kr::SpellMatch& match) {
+  return match.matched >= 0 &&
+         static_cast<std::size_t>(match.matched) <= match.spell->gestures.size() &&
+         IsPrintableAscii(match.spell->gestures);
+}
+
 }  // namespace
 
 bool IsPrintableAscii(const std::string& bytes) {
@@ -85,7 +92,7 @@ qsizetype CListContent::LineLength(std::size_t index) const {
   const kr::SpellMatch& match = lines_.matches[index];
   const kr::CSpell& spell = *match.spell;
   // "m: " + made gestures + " " + the rest + " - " + name
-  if (match.matched < 0 || !IsPrintableAscii(spell.gestures)) return LineText(index).size();
+  if (!IsPlainLine(match)) return LineText(index).size();
   const qsizetype name =
       IsPrintableAscii(spell.name) ? qsizetype(spell.name.size()) : FromUtf8(spell.name).size();
   return DecimalDigits(match.matched) + 6 + qsizetype(spell.gestures.size()) + name;
@@ -93,10 +100,31 @@ qsizetype CListContent::LineLength(std::size_t index) const {
 
 QString CListContent::Text() const {
   QString text;
-  const std::size_t count = LineCount();
-  for (std::size_t i = 0; i < count; ++i) {
+  for (std::size_t i = 0; i < lines_.matches.size(); ++i) {
+    const kr::SpellMatch& match = lines_.matches[i];
+    const std::string& g = match.spell->gestures;
+    const std::string& name = match.spell->name;
+    if (!IsPlainLine(match)) {
+      text += LineText(i);
+    } else {
+      // As the runs decode: the gestures are ASCII, so the name decodes on its own.
+      const auto m = static_cast<qsizetype>(match.matched);
+      text += QString::number(match.matched);
+      text += QLatin1String(": ");
+      text += QLatin1String(g.data(), m);
+      text += QLatin1Char(' ');
+      text += QLatin1String(g.data() + m, qsizetype(g.size()) - m);
+      text += QLatin1String(" - ");
+      if (IsPrintableAscii(name))
+        text += QLatin1String(name.data(), qsizetype(name.size()));
+      else
+        text += FromUtf8(name);
+    }
+    text += QLatin1Char('\n');
+  }
+  for (std::size_t i = 0; i < tail_.size(); ++i) {
     if (i > 0) text += QLatin1Char('\n');
-    text += LineText(i);
+    text += ::LineText(tail_[i]);
   }
   return text;
 }

@@ -298,12 +298,14 @@ void TestSpellList::textOutsideLatin1() {
   };
   Spells spells;
   for (const std::string& name : names) spells.push_back({"FP", name});
+  spells.push_back({"F\xc3\xa4", "gestures not ASCII"});
   const auto book = Book(spells);
   ShowNext(list.get(), book, "F", "");
 
   QString expected;
   for (const kr::CSpell& spell : book->spells())
-    expected += QStringLiteral("1: F P - ") + QString::fromUtf8(spell.name.c_str()) + "\n";
+    expected += QStringLiteral("1: F ") + QString::fromUtf8(spell.gestures.substr(1).c_str()) +
+                " - " + QString::fromUtf8(spell.name.c_str()) + "\n";
   QCOMPARE(list->toPlainText(), expected);
   QVERIFY(expected.contains(QChar::ReplacementCharacter));
   for (std::size_t line = 0; line + 1 < list->LineCount(); ++line) {
@@ -322,7 +324,7 @@ void TestSpellList::textOutsideLatin1() {
     for (int y = name.top(); y <= name.bottom(); ++y)
       for (int x = name.left(); x <= std::min(name.right(), image.width() - 1); ++x)
         if (image.pixelColor(x, y) != face) ++inked;
-    QVERIFY2(inked > 10, qPrintable(QString::fromUtf8(names[line].c_str())));
+    QVERIFY2(inked > 10, qPrintable(LineText(list->LineRuns(line))));
   }
 }
 
