@@ -21,6 +21,7 @@
 #include <iostream>
 #include <string>
 
+#include "dark_palette.h"
 #include "kr/command_ids.h"
 #include "list_colours.h"
 #include "main_frame.h"
@@ -29,19 +30,6 @@
 #include "tool_app.h"
 
 namespace {
-
-QPalette DarkPalette() {
-  QPalette dark;
-  const QColor face(0x35, 0x35, 0x35);
-  for (const QPalette::ColorRole role :
-       {QPalette::Window, QPalette::Button, QPalette::Base, QPalette::AlternateBase})
-    dark.setColor(role, face);
-  for (const QPalette::ColorRole role :
-       {QPalette::WindowText, QPalette::ButtonText, QPalette::Text, QPalette::HighlightedText})
-    dark.setColor(role, Qt::white);
-  dark.setColor(QPalette::Highlight, QColor(0x2a, 0x82, 0xda));
-  return dark;
-}
 
 // The list's viewport as the X server shows it.
 QImage ScreenPixels(CSpellList* list) {

@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "dark_palette.h"
 #include "kr/matching.h"
 #include "kr/spell.h"
 #include "list_colours.h"
@@ -54,18 +55,6 @@ int PixelsNear(const QImage& image, const QColor& colour, int tolerance) {
         ++count;
     }
   return count;
-}
-
-QPalette DarkPalette() {
-  QPalette dark;
-  const QColor face(0x35, 0x35, 0x35);
-  for (const QPalette::ColorRole role : {QPalette::Window, QPalette::Button, QPalette::Base})
-    dark.setColor(role, face);
-  for (const QPalette::ColorRole role :
-       {QPalette::WindowText, QPalette::ButtonText, QPalette::Text, QPalette::HighlightedText})
-    dark.setColor(role, Qt::white);
-  dark.setColor(QPalette::Highlight, QColor(0x2a, 0x82, 0xda));
-  return dark;
 }
 
 // A spell book whose spells "F" begins, so that the list shows them all.

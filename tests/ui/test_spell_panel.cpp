@@ -62,7 +62,6 @@ class TestSpellPanel : public QObject {
   void focusRule_data();
   void focusRule();
   void finishedListsKeepContentWhileHidden();
-  void hiddenListKeepsReplacedBookAlive();
   void renderMatchListReplacesAndScrollsBack();
   void appendedRunsDoNotLeakStyle();
 
@@ -458,6 +457,8 @@ void TestSpellPanel::focusRule() {
   QCOMPARE(QApplication::focusWidget(), Panel().findChild<QWidget*>(expected));
 }
 
+// Hidden finished lists keep what they showed, even the spells of a book that is no longer
+// current: they keep that book, and let it go once they show the new one.
 void TestSpellPanel::finishedListsKeepContentWhileHidden() {
   Toggle(kr::cmd::ID_VIEW_FINISHED);
   TypeAtEnd(Panel().leftHistoryEdit, "WFP");
@@ -468,23 +469,6 @@ void TestSpellPanel::finishedListsKeepContentWhileHidden() {
   QCOMPARE(ClientGeometry(Panel().leftFinishedList), QRect(0, 0, 0, 0));
   TypeAtEnd(Panel().leftHistoryEdit, "S");
   QCOMPARE(Panel().leftFinishedList->toPlainText(), shown);
-
-  Toggle(kr::cmd::ID_VIEW_FINISHED);
-  const kr::CSpellMatchList now =
-      kr::FindFinishedSpells(*fixture.app->currentSpellBook, "BWFPS", "B");
-  QCOMPARE(ShownText(Panel().leftFinishedList), ExpectedText(now));
-  QVERIFY(Panel().leftFinishedList->toPlainText() != shown);
-}
-
-// A hidden finished list still shows the spells of a book that is no longer current: it keeps
-// that book, and lets it go once it shows the new one.
-void TestSpellPanel::hiddenListKeepsReplacedBookAlive() {
-  Toggle(kr::cmd::ID_VIEW_FINISHED);
-  TypeAtEnd(Panel().leftHistoryEdit, "WFP");
-  const QString shown = Panel().leftFinishedList->toPlainText();
-  QVERIFY(shown.contains("Cause Light Wounds"));
-  Toggle(kr::cmd::ID_VIEW_FINISHED);
-
   const std::weak_ptr<const kr::CSpellBook> old = fixture.app->currentSpellBook;
   fixture.app->SelectBuiltInBook(kr::cmd::ID_BOOK_HEXBINDERS);
   QVERIFY(!old.expired());
@@ -492,8 +476,10 @@ void TestSpellPanel::hiddenListKeepsReplacedBookAlive() {
 
   Toggle(kr::cmd::ID_VIEW_FINISHED);
   QVERIFY(old.expired());
-  QCOMPARE(ShownText(Panel().leftFinishedList),
-           ExpectedText(kr::FindFinishedSpells(*fixture.app->currentSpellBook, "BWFP", "B")));
+  const kr::CSpellMatchList now =
+      kr::FindFinishedSpells(*fixture.app->currentSpellBook, "BWFPS", "B");
+  QCOMPARE(ShownText(Panel().leftFinishedList), ExpectedText(now));
+  QVERIFY(Panel().leftFinishedList->toPlainText() != shown);
 }
 
 void TestSpellPanel::renderMatchListReplacesAndScrollsBack() {
