@@ -67,21 +67,22 @@ void CSpellList::clear() { SetMatches(MatchLines()); }
 void CSpellList::AppendRun(const QString& text, kr::RunStyle style) {
   const std::size_t open = content_.LineCount() - 1;
   content_.Append(text, style);
+  // Only the lines from the one that was open have changed.
   for (std::size_t line = open; line < content_.LineCount(); ++line)
     widest_ = std::max(widest_, metrics_->LineWidth(content_.Line(line)));
-  shown_.clear();
-  lineStarts_.clear();
-  UpdateScrollBars();
-  NotifyTextChanged();
-  viewport()->update();
+  TextChanged();
 }
 
 void CSpellList::ContentChanged() {
-  shown_.clear();
-  lineStarts_.clear();
   widest_ = metrics_->WidestMatchLine(content_.Matches());
   for (std::size_t line = content_.MatchCount(); line < content_.LineCount(); ++line)
     widest_ = std::max(widest_, metrics_->LineWidth(content_.Line(line)));
+  TextChanged();
+}
+
+void CSpellList::TextChanged() {
+  shown_.clear();
+  lineStarts_.clear();
   UpdateScrollBars();
   NotifyTextChanged();
   viewport()->update();
@@ -122,7 +123,7 @@ void CSpellList::UpdateScrollBars() {
   QScrollBar* horizontal = horizontalScrollBar();
   horizontal->setRange(0, ClampToInt(width - view.width()));
   horizontal->setPageStep(view.width());
-  horizontal->setSingleStep(std::max(1, metrics_->LineHeight()));
+  horizontal->setSingleStep(lineHeight);
 }
 
 bool CSpellList::event(QEvent* event) {
@@ -258,27 +259,29 @@ void CSpellList::SetSelection(Position anchor, Position caret) {
     p.column = std::clamp<qsizetype>(p.column, 0, LineEnd(p.line).column);
     return p;
   };
-  anchor_ = clamp(anchor);
-  MoveCaret(clamp(caret), true);
+  Select(clamp(anchor), clamp(caret), false);
 }
 
 void CSpellList::MoveCaret(Position caret, bool extend) {
+  Select(extend ? anchor_ : caret, caret, true);
+}
+
+void CSpellList::Select(Position anchor, Position caret, bool reveal) {
   const bool hadSelection = hasSelectedText();
+  anchor_ = anchor;
   caret_ = caret;
-  if (!extend) anchor_ = caret;
-  EnsureVisible(caret_);
+  if (reveal) EnsureVisible(caret_);
   viewport()->update();
-  if (hadSelection || hasSelectedText()) emit selectionChanged();
-  if (QAccessible::isActive()) {
-    QAccessibleTextCursorEvent moved(this, static_cast<int>(OffsetOf(caret_)));
-    QAccessible::updateAccessibility(&moved);
-    if (hadSelection || hasSelectedText()) {
-      const auto [from, to] = std::minmax(anchor_, caret_);
-      QAccessibleTextSelectionEvent selection(this, static_cast<int>(OffsetOf(from)),
-                                              static_cast<int>(OffsetOf(to)));
-      QAccessible::updateAccessibility(&selection);
-    }
-  }
+  const bool selectionMoved = hadSelection || hasSelectedText();
+  if (selectionMoved) emit selectionChanged();
+  if (!QAccessible::isActive()) return;
+  QAccessibleTextCursorEvent moved(this, static_cast<int>(OffsetOf(caret_)));
+  QAccessible::updateAccessibility(&moved);
+  if (!selectionMoved) return;
+  const auto [from, to] = SelectionRange();
+  QAccessibleTextSelectionEvent selection(this, static_cast<int>(OffsetOf(from)),
+                                          static_cast<int>(OffsetOf(to)));
+  QAccessible::updateAccessibility(&selection);
 }
 
 void CSpellList::EnsureVisible(Position position) {

@@ -52,6 +52,7 @@ class CSpellList : public QAbstractScrollArea {
   Position CaretPosition() const { return caret_; }
   // The selection's start and end, in text order.
   std::pair<Position, Position> SelectionRange() const { return std::minmax(anchor_, caret_); }
+  // Selects from `anchor` to `caret` (clamped to the text) without scrolling.
   void SetSelection(Position anchor, Position caret);
   bool hasSelectedText() const { return anchor_ != caret_; }
   QString selectedText() const;
@@ -97,7 +98,9 @@ class CSpellList : public QAbstractScrollArea {
     qreal width = 0;
   };
 
+  // Measures the lines again after a new content or font, then TextChanged.
   void ContentChanged();
+  void TextChanged();
   void NotifyTextChanged();
   const std::vector<qsizetype>& LineStarts() const;
   void UpdateScrollBars();
@@ -106,7 +109,9 @@ class CSpellList : public QAbstractScrollArea {
   int LineTop(std::size_t line) const;
   Position EndPosition() const;
   Position LineEnd(std::size_t line) const;
+  // Moves the caret as the user does, the view following it; `extend` keeps the anchor.
   void MoveCaret(Position caret, bool extend);
+  void Select(Position anchor, Position caret, bool reveal);
   void DrawLine(QPainter& painter, std::size_t line, int top) const;
   void CopyToSelectionClipboard() const;
   void AutoScroll(const QPoint& viewportPoint);
