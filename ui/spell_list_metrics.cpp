@@ -60,6 +60,8 @@ CListMetrics::CListMetrics(const QFont& font)
     plainAdvance_[c] = plainMetrics_.horizontalAdvance(QChar(c));
     boldAdvance_[c] = boldMetrics_.horizontalAdvance(QChar(c));
   }
+  for (std::size_t m = 0; m < countWidth_.size(); ++m)
+    countWidth_[m] = Advance(QString::number(m) + QStringLiteral(": "), kr::RunStyle::Plain);
   ascent_ = std::max(plainMetrics_.ascent(), boldMetrics_.ascent());
   const qreal descent = std::max(plainMetrics_.descent(), boldMetrics_.descent());
   lineHeight_ = std::max(1, static_cast<int>(std::ceil(ascent_ + descent)));
@@ -137,13 +139,9 @@ qreal CListMetrics::WidestMatchLine(const MatchLines& lines) const {
     cache.spell.assign(lines.spellCount, SpellWidth());
   }
 
-  // "m: " for the matched counts that lists hold; others are measured as text.
-  std::array<qreal, 64> countWidths{};
-  for (std::size_t m = 0; m < countWidths.size(); ++m)
-    countWidths[m] = Advance(QString::number(m) + QStringLiteral(": "), kr::RunStyle::Plain);
-  const auto countWidth = [&](std::int32_t m) {
-    return m >= 0 && static_cast<std::size_t>(m) < countWidths.size()
-               ? countWidths[static_cast<std::size_t>(m)]
+  const auto countWidth = [this](std::int32_t m) {
+    return m >= 0 && static_cast<std::size_t>(m) < countWidth_.size()
+               ? countWidth_[static_cast<std::size_t>(m)]
                : Advance(QString::number(m) + QStringLiteral(": "), kr::RunStyle::Plain);
   };
 

@@ -46,6 +46,7 @@ class CListMetrics {
   QFontMetricsF boldMetrics_;
   std::array<qreal, 128> plainAdvance_{};
   std::array<qreal, 128> boldAdvance_{};
+  std::array<qreal, 64> countWidth_{};  // "m: " for the matched counts lists hold
   qreal ascent_ = 0;
   int lineHeight_ = 1;
 };

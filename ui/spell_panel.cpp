@@ -265,7 +265,11 @@ void CSpellPanel::RenderMatchList(CSpellList* list, const kr::CSpellMatchList* m
 void CSpellPanel::RenderMatchList(CSpellList* list, std::shared_ptr<const kr::CSpellBook> book,
                                   std::vector<kr::SpellMatch> matches, std::string history,
                                   std::string otherHistory) {
-  if (!list || !book) return;
+  if (!list) return;
+  if (!book) {
+    list->clear();
+    return;
+  }
   const std::vector<kr::CSpell>& spells = book->spells();
   list->SetMatches({std::move(book), spells.data(), spells.size(), std::move(matches),
                     std::move(history), std::move(otherHistory)});
