@@ -3,6 +3,7 @@
 #include <QAccessible>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QGlyphRun>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
@@ -12,6 +13,7 @@
 #include <QScrollBar>
 #include <QTextBoundaryFinder>
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cmath>
 #include <functional>
@@ -190,7 +192,41 @@ void CSpellList::paintEvent(QPaintEvent* event) {
   const auto first = static_cast<std::size_t>(std::max<qint64>(0, top) / lineHeight);
   const std::size_t last =
       std::min(static_cast<std::size_t>(bottom / lineHeight), content_.LineCount() - 1);
-  for (std::size_t line = first; line <= last; ++line) DrawLine(painter, line, LineTop(line));
+  // The lines outside the selection go into one glyph run per style: drawing glyph by glyph
+  // costs a third of drawing each run as text. What the tables do not hold is drawn as text.
+  const auto [from, to] = SelectionRange();
+  std::array<GlyphBatch, 3> batches;
+  const qreal left = kMargin - horizontalScrollBar()->value();
+  const qreal right = viewport()->width();
+  for (std::size_t line = first; line <= last; ++line) {
+    if (hasSelectedText() && line >= from.line && line <= to.line) {
+      DrawLine(painter, line, LineTop(line));
+      continue;
+    }
+    const ShownLine& shown = Shown(line);
+    const qreal baseline = LineTop(line) + metrics_->Ascent();
+    for (std::size_t i = 0; i < shown.runs.size(); ++i) {
+      const ListRun& run = shown.runs[i];
+      const QPointF origin(left + shown.x[i], baseline);
+      if (metrics_->AddGlyphs(run.text, run.style, origin, right,
+                              batches[static_cast<std::size_t>(run.style)]))
+        continue;
+      painter.setFont(metrics_->Font(run.style));
+      painter.setPen(RunColour(run.style));
+      painter.drawText(origin, run.text);
+    }
+  }
+  for (const kr::RunStyle style :
+       {kr::RunStyle::Plain, kr::RunStyle::Made, kr::RunStyle::Guessed}) {
+    GlyphBatch& batch = batches[static_cast<std::size_t>(style)];
+    if (batch.indexes.isEmpty()) continue;
+    QGlyphRun glyphs;
+    glyphs.setRawFont(metrics_->RawFont(style));
+    glyphs.setGlyphIndexes(batch.indexes);
+    glyphs.setPositions(batch.positions);
+    painter.setPen(RunColour(style));
+    painter.drawGlyphRun(QPointF(0, 0), glyphs);
+  }
 
   if (hasFocus() && caret_.line >= first && caret_.line <= last) {
     const ShownLine& shown = Shown(caret_.line);

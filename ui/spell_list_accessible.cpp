@@ -2,7 +2,6 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
-#include <QScrollBar>
 #include <algorithm>
 #include <climits>
 

@@ -10,12 +10,6 @@
 
 namespace {
 
-bool IsTableText(const QString& text) {
-  for (const QChar c : text)
-    if (c.unicode() < 0x20 || c.unicode() > 0x7e) return false;
-  return true;
-}
-
 // A laid-out run, for the text that the table does not measure.
 struct RunLayout {
   explicit RunLayout(const QString& text, const QFont& font) : layout(text, font) {
@@ -47,37 +41,69 @@ SpellWidths& Cache() {
 
 }  // namespace
 
-CListMetrics::CListMetrics(const QFont& font)
-    : plain_(font), bold_(font), plainMetrics_(font), boldMetrics_(font) {
-  // Kerning would make a run narrower than the sum of its characters.
-  plain_.setKerning(false);
-  plain_.setBold(false);
-  bold_.setKerning(false);
-  bold_.setBold(true);
-  plainMetrics_ = QFontMetricsF(plain_);
-  boldMetrics_ = QFontMetricsF(bold_);
-  for (char16_t c = 0x20; c < 0x7f; ++c) {
-    plainAdvance_[c] = plainMetrics_.horizontalAdvance(QChar(c));
-    boldAdvance_[c] = boldMetrics_.horizontalAdvance(QChar(c));
+CListMetrics::CListMetrics(const QFont& font) {
+  for (FontTable* table : {&plain_, &bold_}) {
+    table->font = font;
+    // Kerning would make a run narrower than the sum of its characters.
+    table->font.setKerning(false);
+    table->font.setBold(table == &bold_);
+    table->metrics = QFontMetricsF(table->font);
+    table->raw = QRawFont::fromFont(table->font);
+    table_ = table_ && table->raw.isValid();
+    for (char16_t c = 0x20; c < 0x7f; ++c) {
+      table->advance[c] = table->metrics.horizontalAdvance(QChar(c));
+      const QChar character(c);
+      int count = 1;
+      if (table_ && table->raw.glyphIndexesForChars(&character, 1, &table->glyph[c], &count))
+        table_ = count == 1 && table->glyph[c] != 0;
+      else
+        table_ = false;
+    }
   }
   for (std::size_t m = 0; m < countWidth_.size(); ++m)
     countWidth_[m] = Advance(QString::number(m) + QStringLiteral(": "), kr::RunStyle::Plain);
-  ascent_ = std::max(plainMetrics_.ascent(), boldMetrics_.ascent());
-  const qreal descent = std::max(plainMetrics_.descent(), boldMetrics_.descent());
+  ascent_ = std::max(plain_.metrics.ascent(), bold_.metrics.ascent());
+  const qreal descent = std::max(plain_.metrics.descent(), bold_.metrics.descent());
   lineHeight_ = std::max(1, static_cast<int>(std::ceil(ascent_ + descent)));
 }
 
-const QFont& CListMetrics::Font(kr::RunStyle style) const {
+const CListMetrics::FontTable& CListMetrics::Table(kr::RunStyle style) const {
   return style == kr::RunStyle::Plain ? plain_ : bold_;
 }
 
+const QFont& CListMetrics::Font(kr::RunStyle style) const { return Table(style).font; }
+
+const QRawFont& CListMetrics::RawFont(kr::RunStyle style) const { return Table(style).raw; }
+
+bool CListMetrics::IsTableText(const QString& text) const {
+  if (!table_) return false;
+  for (const QChar c : text)
+    if (c.unicode() < 0x20 || c.unicode() > 0x7e) return false;
+  return true;
+}
+
 qreal CListMetrics::Advance(const QString& text, kr::RunStyle style) const {
-  const bool bold = style != kr::RunStyle::Plain;
-  if (!IsTableText(text)) return (bold ? boldMetrics_ : plainMetrics_).horizontalAdvance(text);
-  const std::array<qreal, 128>& table = bold ? boldAdvance_ : plainAdvance_;
+  const FontTable& table = Table(style);
+  if (!IsTableText(text)) return table.metrics.horizontalAdvance(text);
   qreal width = 0;
-  for (const QChar c : text) width += table[c.unicode()];
+  for (const QChar c : text) width += table.advance[c.unicode()];
   return width;
+}
+
+bool CListMetrics::AddGlyphs(const QString& text, kr::RunStyle style, QPointF origin, qreal right,
+                             GlyphBatch& batch) const {
+  if (!IsTableText(text)) return false;
+  const FontTable& table = Table(style);
+  for (const QChar c : text) {
+    if (origin.x() >= right) break;
+    const char16_t code = c.unicode();
+    if (code != ' ') {
+      batch.indexes.append(table.glyph[code]);
+      batch.positions.append(origin);
+    }
+    origin.rx() += table.advance[code];
+  }
+  return true;
 }
 
 qreal CListMetrics::LineWidth(const ListLine& line) const {
@@ -111,10 +137,9 @@ qsizetype CListMetrics::ColumnAtX(const ListLine& line, qreal x) const {
         const RunLayout layout(run.text, Font(run.style));
         return column + layout.line.xToCursor(x - left);
       }
-      const std::array<qreal, 128>& table =
-          run.style == kr::RunStyle::Plain ? plainAdvance_ : boldAdvance_;
+      const FontTable& table = Table(run.style);
       for (const QChar c : run.text) {
-        const qreal advance = table[c.unicode()];
+        const qreal advance = table.advance[c.unicode()];
         if (x < left + advance / 2) return column;
         left += advance;
         ++column;
@@ -130,7 +155,7 @@ qsizetype CListMetrics::ColumnAtX(const ListLine& line, qreal x) const {
 qreal CListMetrics::WidestMatchLine(const MatchLines& lines) const {
   if (lines.matches.empty()) return 0;
   SpellWidths& cache = Cache();
-  const QString fontKey = plain_.key();
+  const QString fontKey = plain_.font.key();
   if (cache.owner.lock() != lines.owner || cache.spells != lines.spells ||
       cache.fontKey != fontKey || cache.spell.size() != lines.spellCount) {
     cache.owner = lines.owner;
@@ -164,7 +189,7 @@ qreal CListMetrics::WidestMatchLine(const MatchLines& lines) const {
     qreal width = countWidth(match.matched) + known.plain;
     for (std::size_t j = 0; j < static_cast<std::size_t>(match.matched); ++j) {
       const auto c = static_cast<unsigned char>(g[j]);
-      width += boldAdvance_[c] - plainAdvance_[c];
+      width += bold_.advance[c] - plain_.advance[c];
     }
     widest = std::max(widest, width);
   }
@@ -172,14 +197,14 @@ qreal CListMetrics::WidestMatchLine(const MatchLines& lines) const {
 }
 
 CListMetrics::SpellWidth CListMetrics::Measure(const kr::CSpell& spell) const {
-  if (!IsPrintableAscii(spell.gestures)) return {kRenderEachTime, 0};
+  if (!table_ || !IsPrintableAscii(spell.gestures)) return {kRenderEachTime, 0};
   // The blank after the made gestures, all gestures plain, " - " and the name.
-  qreal plain = plainAdvance_[' '] + Advance(FromUtf8(" - " + spell.name), kr::RunStyle::Plain);
+  qreal plain = plain_.advance[' '] + Advance(FromUtf8(" - " + spell.name), kr::RunStyle::Plain);
   qreal boldExtra = 0;
   for (const char g : spell.gestures) {
     const auto c = static_cast<unsigned char>(g);
-    plain += plainAdvance_[c];
-    boldExtra += std::max<qreal>(0, boldAdvance_[c] - plainAdvance_[c]);
+    plain += plain_.advance[c];
+    boldExtra += std::max<qreal>(0, bold_.advance[c] - plain_.advance[c]);
   }
   // Rounded up, so that the bound stays a bound in single precision.
   return {std::nextafter(static_cast<float>(plain), INFINITY),

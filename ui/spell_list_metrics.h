@@ -2,19 +2,34 @@
 
 #include <QFont>
 #include <QFontMetricsF>
+#include <QList>
+#include <QPointF>
+#include <QRawFont>
 #include <QString>
 #include <array>
 
 #include "spell_list_content.h"
 
+// Glyphs gathered for drawing in one call: indexes into a font and their baseline origins.
+struct GlyphBatch {
+  QList<quint32> indexes;
+  QList<QPointF> positions;
+};
+
 // Widths and positions of list lines in the list's font (plain, and bold for made and
 // guessed gestures). Printable ASCII is measured from a table of advances, which is what
-// the font gives for such text once kerning is off; other text is shaped by Qt.
+// the font gives for such text once kerning is off, and drawn from a table of glyphs; other
+// text is shaped by Qt.
 class CListMetrics {
  public:
   explicit CListMetrics(const QFont& font);
 
   const QFont& Font(kr::RunStyle style) const;
+  const QRawFont& RawFont(kr::RunStyle style) const;
+  // Adds the glyphs of `text` drawn from `origin` on the baseline, those left of `right`;
+  // false, adding nothing, for text that the table does not hold.
+  bool AddGlyphs(const QString& text, kr::RunStyle style, QPointF origin, qreal right,
+                 GlyphBatch& batch) const;
   qreal Ascent() const { return ascent_; }
   int LineHeight() const { return lineHeight_; }
 
@@ -38,14 +53,22 @@ class CListMetrics {
   };
 
  private:
+  struct FontTable {
+    QFont font;
+    QFontMetricsF metrics{QFont()};
+    QRawFont raw;
+    std::array<qreal, 128> advance{};
+    std::array<quint32, 128> glyph{};
+  };
+  const FontTable& Table(kr::RunStyle style) const;
+  bool IsTableText(const QString& text) const;
   SpellWidth Measure(const kr::CSpell& spell) const;
 
-  QFont plain_;
-  QFont bold_;
-  QFontMetricsF plainMetrics_;
-  QFontMetricsF boldMetrics_;
-  std::array<qreal, 128> plainAdvance_{};
-  std::array<qreal, 128> boldAdvance_{};
+  FontTable plain_;
+  FontTable bold_;
+  // False when a font lacks a glyph for some printable character: then Qt measures and
+  // draws everything.
+  bool table_ = true;
   std::array<qreal, 64> countWidth_{};  // "m: " for the matched counts lists hold
   qreal ascent_ = 0;
   int lineHeight_ = 1;
