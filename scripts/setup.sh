@@ -6,6 +6,8 @@ KR_PACKAGES=(
   qt6-base-dev qt6-svg-dev libgl-dev libx11-dev
   fonts-dejavu-core xvfb xauth xdotool x11-utils openbox poppler-utils
 )
+# The spell lists' real-window test reads what they copy to the clipboard.
+KR_PACKAGES+=(xclip)
 
 kr_jobs() { nproc 2>/dev/null || echo 2; }
 
