@@ -9,6 +9,7 @@ inline QApplication& BenchApplication() {
   static char name[] = "kr-bench";
   static char* argv[] = {name, nullptr};
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  static QApplication application(argc, argv);
-  return application;
+  // Never destroyed: at exit Qt's own globals are gone before a static application would be.
+  static QApplication* application = new QApplication(argc, argv);
+  return *application;
 }

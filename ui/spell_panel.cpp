@@ -5,75 +5,25 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPalette>
 #include <QResizeEvent>
-#include <QScrollBar>
-#include <QTextCharFormat>
-#include <QTextCursor>
-#include <QTextEdit>
 #include <QWidget>
 #include <algorithm>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "accelerator_guard.h"
 #include "kr/command_ids.h"
 #include "kr/gestures.h"
 #include "kr/rendering.h"
+#include "spell_list.h"
 #include "tool_app.h"
 #include "utf8.h"
 
 namespace {
 
-const QTextCharFormat& RunFormat(kr::RunStyle style) {
-  static const QTextCharFormat plain = [] {
-    QTextCharFormat format;
-    format.setFontWeight(QFont::Normal);
-    return format;
-  }();
-  static const QTextCharFormat made = [] {
-    QTextCharFormat format;
-    format.setFontWeight(QFont::Bold);
-    return format;
-  }();
-  static const QTextCharFormat guessed = [] {
-    QTextCharFormat format;
-    format.setFontWeight(QFont::Bold);
-    format.setForeground(QColor(kr::kGuessRed, kr::kGuessGreen, kr::kGuessBlue));
-    return format;
-  }();
-  switch (style) {
-    case kr::RunStyle::Made:
-      return made;
-    case kr::RunStyle::Guessed:
-      return guessed;
-    case kr::RunStyle::Plain:
-      break;
-  }
-  return plain;
-}
-
-void AppendRun(QTextEdit* list, const QString& text, kr::RunStyle style) {
-  if (!list) return;
-  QTextCursor cursor(list->document());
-  cursor.movePosition(QTextCursor::End);
-  cursor.insertText(text, RunFormat(style));
-}
-
-// Appends one line. Neighbouring runs of one style are decoded together, so that a spell
-// name's UTF-8 bytes are never split (the made and guessed gestures are single ASCII letters).
-void AppendLine(QTextCursor& cursor, const kr::RenderedLine& line) {
-  std::string piece;
-  kr::RunStyle style = kr::RunStyle::Plain;
-  for (const kr::StyledRun& run : line.runs) {
-    if (run.style != style && !piece.empty()) {
-      cursor.insertText(FromUtf8(piece), RunFormat(style));
-      piece.clear();
-    }
-    style = run.style;
-    piece += run.text;
-  }
-  if (!piece.empty()) cursor.insertText(FromUtf8(piece), RunFormat(style));
+void AppendRun(CSpellList* list, const QString& text, kr::RunStyle style) {
+  if (list) list->AppendRun(text, style);
 }
 
 QLineEdit* CreateHistoryEdit(QWidget* parent) {
@@ -85,11 +35,8 @@ QLineEdit* CreateHistoryEdit(QWidget* parent) {
   return edit;
 }
 
-QTextEdit* CreateList(QWidget* parent) {
-  auto* list = new QTextEdit(parent);
-  list->setReadOnly(true);
-  list->setUndoRedoEnabled(false);
-  list->setLineWrapMode(QTextEdit::NoWrap);
+CSpellList* CreateList(QWidget* parent) {
+  auto* list = new CSpellList(parent);
   list->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   list->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   // The lists take the focus only when clicked: Tab moves between the two history fields.
@@ -147,7 +94,7 @@ CSpellPanel::CSpellPanel(const CToolApp& app, QWidget* parent) : QFrame(parent),
   rightStatusLine = CreateStatic(this, QStringLiteral("Right Hand"));
   finishedCaption = CreateStatic(this, QStringLiteral("Finished Spells"));
   nextCaption = CreateStatic(this, QStringLiteral("Next Spells"));
-  const auto list = [](QTextEdit* edit) {
+  const auto list = [](CSpellList* edit) {
     RenderMatchList(edit, nullptr);
     return edit;
   };
@@ -202,15 +149,10 @@ CSpellPanel::CSpellPanel(const CToolApp& app, QWidget* parent) : QFrame(parent),
     previous = list;
   }
 
-  // The lists have the background of a button face, read once.
-  const QColor face = palette().color(QPalette::Button);
+  // The lists take their button-face background from the palette themselves.
   auto* guard = new CAcceleratorGuard(this);
-  for (QTextEdit* edit : {leftFinishedList, rightFinishedList, leftNextList, rightNextList}) {
-    QPalette listPalette = edit->palette();
-    listPalette.setColor(QPalette::Base, face);
-    edit->setPalette(listPalette);
+  for (CSpellList* edit : {leftFinishedList, rightFinishedList, leftNextList, rightNextList})
     edit->installEventFilter(guard);
-  }
   leftHistoryEdit->installEventFilter(guard);
   rightHistoryEdit->installEventFilter(guard);
 
@@ -224,8 +166,8 @@ void CSpellPanel::SetGuiFont(const QFont& font) {
        std::initializer_list<QWidget*>{leftStatusLine, rightStatusLine, finishedCaption,
                                        nextCaption, leftHistoryEdit, rightHistoryEdit})
     control->setFont(font);
-  // The lists are laid out afresh on every keystroke. Shaping Latin text buys nothing visible
-  // there and costs most of the layout time; scripts that need it are still shaped.
+  // The lines in view are drawn afresh on every keystroke. Shaping Latin text buys nothing
+  // visible there and costs much of the drawing time; scripts that need it are still shaped.
   QFont listFont = font;
   listFont.setStyleStrategy(QFont::PreferNoShaping);
   for (QWidget* list : std::initializer_list<QWidget*>{leftFinishedList, rightFinishedList,
@@ -267,18 +209,19 @@ void CSpellPanel::Refresh() {
   }
 
   // Start-up selects a book before any history can change.
-  const kr::CSpellBook* book = app_.currentSpellBook.get();
+  const std::shared_ptr<const kr::CSpellBook> book = app_.currentSpellBook;
   if (!book) return;
+  kr::HistoryAnalysis analysis = kr::AnalyzeHistories(*book, left, right, showFinished);
+  kr::HandMatches& l = analysis.left;
+  kr::HandMatches& r = analysis.right;
   if (showFinished) {
-    const kr::CSpellMatchList leftFinished = kr::FindFinishedSpells(*book, left, right);
-    const kr::CSpellMatchList rightFinished = kr::FindFinishedSpells(*book, right, left);
-    RenderMatchList(leftFinishedList, &leftFinished);
-    RenderMatchList(rightFinishedList, &rightFinished);
+    RenderMatchList(leftFinishedList, book, std::move(l.finished), l.history, l.otherHistory);
+    RenderMatchList(rightFinishedList, book, std::move(r.finished), r.history, r.otherHistory);
   }
-  const kr::CSpellMatchList leftNext = kr::FindSpellsInProgress(*book, left, right);
-  const kr::CSpellMatchList rightNext = kr::FindSpellsInProgress(*book, right, left);
-  RenderMatchList(leftNextList, &leftNext);
-  RenderMatchList(rightNextList, &rightNext);
+  RenderMatchList(leftNextList, book, std::move(l.next), std::move(l.history),
+                  std::move(l.otherHistory));
+  RenderMatchList(rightNextList, book, std::move(r.next), std::move(r.history),
+                  std::move(r.otherHistory));
 }
 
 void CSpellPanel::ShowStatusIcon(const QIcon& icon) {
@@ -370,31 +313,42 @@ void CSpellPanel::resizeEvent(QResizeEvent* event) {
   Layout(client.width(), client.height());
 }
 
-void CSpellPanel::RenderMatchList(QTextEdit* list, const kr::CSpellMatchList* matches) {
+void CSpellPanel::RenderMatchList(CSpellList* list, const kr::CSpellMatchList* matches) {
   if (!list) return;
-  // Emptying and filling in one edit lets the control lay its text out once.
-  QTextCursor cursor(list->document());
-  cursor.beginEditBlock();
-  cursor.select(QTextCursor::Document);
-  cursor.removeSelectedText();
-  cursor.setCharFormat(RunFormat(kr::RunStyle::Plain));
-  if (matches)
-    for (const kr::RenderedLine& line : kr::RenderMatchLines(*matches)) AppendLine(cursor, line);
-  cursor.endEditBlock();
-
-  list->moveCursor(QTextCursor::Start);
-  QScrollBar* scroll = list->verticalScrollBar();
-  scroll->setValue(scroll->minimum());
+  if (!matches) {
+    list->clear();
+    return;
+  }
+  // The list keeps a copy, which its lines refer to.
+  auto copy = std::make_shared<const kr::CSpellMatchList>(*matches);
+  std::vector<kr::SpellMatch> entries;
+  entries.reserve(copy->spells.size());
+  for (const kr::CSpell& spell : copy->spells) entries.push_back({&spell, spell.matched});
+  list->SetMatches({copy, copy->spells.data(), copy->spells.size(), std::move(entries),
+                    copy->history, copy->otherHistory});
 }
 
-void CSpellPanel::AppendText(QTextEdit* list, const QString& text) {
+void CSpellPanel::RenderMatchList(CSpellList* list, std::shared_ptr<const kr::CSpellBook> book,
+                                  std::vector<kr::SpellMatch> matches, std::string history,
+                                  std::string otherHistory) {
+  if (!list) return;
+  if (!book) {
+    list->clear();
+    return;
+  }
+  const std::vector<kr::CSpell>& spells = book->spells();
+  list->SetMatches({std::move(book), spells.data(), spells.size(), std::move(matches),
+                    std::move(history), std::move(otherHistory)});
+}
+
+void CSpellPanel::AppendText(CSpellList* list, const QString& text) {
   AppendRun(list, text, kr::RunStyle::Plain);
 }
 
-void CSpellPanel::AppendBoldText(QTextEdit* list, const QString& text) {
+void CSpellPanel::AppendBoldText(CSpellList* list, const QString& text) {
   AppendRun(list, text, kr::RunStyle::Made);
 }
 
-void CSpellPanel::AppendGuessText(QTextEdit* list, const QString& text) {
+void CSpellPanel::AppendGuessText(CSpellList* list, const QString& text) {
   AppendRun(list, text, kr::RunStyle::Guessed);
 }

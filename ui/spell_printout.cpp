@@ -5,10 +5,10 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QStyle>
-#include <QTextEdit>
 #include <string>
 
 #include "print_layout.h"
+#include "spell_list.h"
 #include "spell_panel.h"
 #include "utf8.h"
 
@@ -17,7 +17,7 @@ namespace {
 std::string HistoryText(const QLineEdit* field) { return field ? ToUtf8(field->text()) : ""; }
 
 // A list gives its lines back separated by "\r\n", the way the page layout splits them.
-std::string ListText(const QTextEdit* list) {
+std::string ListText(const CSpellList* list) {
   if (!list) return "";
   QString text = list->toPlainText();
   text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));

@@ -9,7 +9,6 @@
 #include <QPlainTextEdit>
 #include <QSignalSpy>
 #include <QStatusBar>
-#include <QTextEdit>
 #include <QToolBar>
 #include <QToolButton>
 #include <QWindow>
@@ -425,7 +424,7 @@ void TestMainFrame::acceleratorsInFocusedControls() {
     QTest::keyClick(field, Qt::Key_P);
     field->selectAll();
   } else {
-    static_cast<QTextEdit*>(target)->selectAll();
+    static_cast<CSpellList*>(target)->selectAll();
   }
   const QString left = Panel().leftHistoryEdit->text();
   const QString right = Panel().rightHistoryEdit->text();

@@ -4,7 +4,6 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QMimeData>
-#include <QTextEdit>
 #include <QtTest>
 #include <memory>
 #include <string>
@@ -14,6 +13,7 @@
 #include "kr/gestures.h"
 #include "kr/matching.h"
 #include "main_frame.h"
+#include "spell_list.h"
 #include "spell_panel.h"
 #include "tool_app.h"
 #include "ui_test_support.h"

@@ -8,7 +8,6 @@
 #include <QStandardPaths>
 #include <QStyle>
 #include <QTemporaryDir>
-#include <QTextEdit>
 #include <QtTest>
 #include <map>
 #include <memory>
@@ -18,6 +17,7 @@
 #include "kr/spell.h"
 #include "main_frame.h"
 #include "print_layout.h"
+#include "spell_list.h"
 #include "spell_panel.h"
 #include "tool_app.h"
 

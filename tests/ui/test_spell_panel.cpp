@@ -3,7 +3,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollBar>
-#include <QTextEdit>
 #include <QtTest>
 #include <array>
 #include <memory>
@@ -108,22 +107,35 @@ void TestSpellPanel::controlsInCreationOrder() {
   QCOMPARE(names, expectedNames);
   QCOMPARE(ids, expectedIds);
   QCOMPARE(Panel().findChild<QLineEdit*>("leftHistoryEdit"), Panel().leftHistoryEdit);
-  QCOMPARE(Panel().findChild<QTextEdit*>("rightNextList"), Panel().rightNextList);
+  QCOMPARE(Panel().findChild<CSpellList*>("rightNextList"), Panel().rightNextList);
   QCOMPARE(Panel().frameShadow(), QFrame::Sunken);
   QVERIFY(Panel().created);
 }
 
 void TestSpellPanel::listsLookAndFonts() {
   const QFont gui = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
-  for (QTextEdit* list : {Panel().leftFinishedList, Panel().rightFinishedList, Panel().leftNextList,
-                          Panel().rightNextList}) {
-    QVERIFY(list->isReadOnly());
-    QCOMPARE(list->lineWrapMode(), QTextEdit::NoWrap);
-    QCOMPARE(list->palette().color(QPalette::Base), Panel().palette().color(QPalette::Button));
+  Panel().leftHistoryEdit->setText("BWF");
+  const QString shown = Panel().leftNextList->toPlainText();
+  QVERIFY(!shown.isEmpty());
+  for (CSpellList* list : {Panel().leftFinishedList, Panel().rightFinishedList,
+                           Panel().leftNextList, Panel().rightNextList}) {
+    // Read-only: keys typed into a focused list change nothing.
+    const QString before = list->toPlainText();
+    list->setFocus();
+    QTest::keyClicks(list, "WFP");
+    QTest::keyClick(list, Qt::Key_Backspace);
+    QTest::keyClick(list, Qt::Key_Delete);
+    QCOMPARE(list->toPlainText(), before);
+    QCOMPARE(list->viewport()->backgroundRole(), QPalette::Button);
     QCOMPARE(list->font().family(), gui.family());
     QCOMPARE(list->font().pointSizeF(), gui.pointSizeF());
     QCOMPARE(list->font().weight(), gui.weight());
   }
+  // The button face is what a user sees behind the lines.
+  const QImage image = Panel().leftNextList->viewport()->grab().toImage();
+  QCOMPARE(image.pixelColor(image.width() - 2, image.height() - 2),
+           Panel().palette().color(QPalette::Button));
+  QCOMPARE(Panel().leftNextList->toPlainText(), shown);
   for (QWidget* text : std::initializer_list<QWidget*>{
            Panel().leftHistoryEdit, Panel().rightHistoryEdit, Panel().leftStatusLine,
            Panel().rightStatusLine, Panel().finishedCaption, Panel().nextCaption})
@@ -164,7 +176,7 @@ void TestSpellPanel::typingRefreshesEveryList() {
     const std::string left = Bytes(Panel().leftHistoryEdit->text());
     const std::string right = Bytes(Panel().rightHistoryEdit->text());
     const struct {
-      QTextEdit* list;
+      CSpellList* list;
       kr::CSpellMatchList expected;
     } lists[] = {
         {Panel().leftFinishedList, kr::FindFinishedSpells(book, left, right)},
@@ -450,6 +462,8 @@ void TestSpellPanel::focusRule() {
   QCOMPARE(QApplication::focusWidget(), Panel().findChild<QWidget*>(expected));
 }
 
+// Hidden finished lists keep what they showed, even the spells of a book that is no longer
+// current: they keep that book, and let it go once they show the new one.
 void TestSpellPanel::finishedListsKeepContentWhileHidden() {
   Toggle(kr::cmd::ID_VIEW_FINISHED);
   TypeAtEnd(Panel().leftHistoryEdit, "WFP");
@@ -460,8 +474,13 @@ void TestSpellPanel::finishedListsKeepContentWhileHidden() {
   QCOMPARE(ClientGeometry(Panel().leftFinishedList), QRect(0, 0, 0, 0));
   TypeAtEnd(Panel().leftHistoryEdit, "S");
   QCOMPARE(Panel().leftFinishedList->toPlainText(), shown);
+  const std::weak_ptr<const kr::CSpellBook> old = fixture.app->currentSpellBook;
+  fixture.app->SelectBuiltInBook(kr::cmd::ID_BOOK_HEXBINDERS);
+  QVERIFY(!old.expired());
+  QCOMPARE(Panel().leftFinishedList->toPlainText(), shown);
 
   Toggle(kr::cmd::ID_VIEW_FINISHED);
+  QVERIFY(old.expired());
   const kr::CSpellMatchList now =
       kr::FindFinishedSpells(*fixture.app->currentSpellBook, "BWFPS", "B");
   QCOMPARE(ShownText(Panel().leftFinishedList), ExpectedText(now));
@@ -474,19 +493,23 @@ void TestSpellPanel::renderMatchListReplacesAndScrollsBack() {
   for (int i = 0; i < 120; ++i)
     book.AddSpell(kr::CSpell("WP" + std::to_string(i % 10), "Spell " + std::to_string(i)));
   const kr::CSpellMatchList list = kr::FindSpellsInProgress(book, "W", "");
-  QTextEdit* control = Panel().leftNextList;
+  CSpellList* control = Panel().leftNextList;
 
   CSpellPanel::RenderMatchList(control, &list);
   const StyledText once = ShownText(control);
   QCOMPARE(once, ExpectedText(list));
-  control->verticalScrollBar()->setValue(control->verticalScrollBar()->maximum());
-  control->moveCursor(QTextCursor::End);
+  // The caret goes to the end, selecting on the way, and the view follows it.
+  QTest::keyClick(control, Qt::Key_End, Qt::ControlModifier | Qt::ShiftModifier);
+  QVERIFY(control->hasSelectedText());
   QVERIFY(control->verticalScrollBar()->value() > 0);
+  control->horizontalScrollBar()->setValue(control->horizontalScrollBar()->maximum());
 
   CSpellPanel::RenderMatchList(control, &list);
   QCOMPARE(ShownText(control), once);
-  QCOMPARE(control->textCursor().position(), 0);
+  QCOMPARE(control->CaretPosition(), CSpellList::Position());
+  QVERIFY(!control->hasSelectedText());
   QCOMPARE(control->verticalScrollBar()->value(), control->verticalScrollBar()->minimum());
+  QCOMPARE(control->horizontalScrollBar()->value(), 0);
 
   CSpellPanel::RenderMatchList(control, nullptr);
   QCOMPARE(control->toPlainText(), QString());
@@ -494,7 +517,7 @@ void TestSpellPanel::renderMatchListReplacesAndScrollsBack() {
 }
 
 void TestSpellPanel::appendedRunsDoNotLeakStyle() {
-  QTextEdit* control = Panel().rightFinishedList;
+  CSpellList* control = Panel().rightFinishedList;
   control->clear();
   CSpellPanel::AppendText(control, "2: ");
   CSpellPanel::AppendGuessText(control, "c");
