@@ -1,23 +1,38 @@
-// One keystroke's refresh in a live panel, against setting the same texts as plain text.
+// One keystroke's refresh in a live panel, painted, at book sizes from the built-in 43 spells
+// up to 100,000; and the paste of a large battle page to its last paint.
 #include <benchmark/benchmark.h>
 
+#include <QAbstractScrollArea>
+#include <QAction>
 #include <QApplication>
+#include <QClipboard>
+#include <QEvent>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QString>
-#include <QTextEdit>
+#include <QTextCharFormat>
+#include <QTextCursor>
 #include <array>
 #include <memory>
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
 
+#include "bench_application.h"
+#include "kr/builtin_books.h"
 #include "kr/command_ids.h"
 #include "kr/matching.h"
+#include "kr/rendering.h"
 #include "main_frame.h"
 #include "spell_panel.h"
+#include "spell_list.h"
 #include "tool_app.h"
 
 namespace {
 
 // Thirty turns per hand, as a long duel gives them: a typical pair, and one whose last turns
-// are unseen ("?"), which many spells fit, so the lists are long.
+// are unseen ("?"), which every spell of two or more gestures fits, so the lists are long.
 struct Histories {
   const char* left;
   const char* right;
@@ -27,95 +42,214 @@ constexpr Histories kHistories[] = {
     {"BWFPSDWWFPSSDPWPFSSDWSwdPWF?S?", "BSSDWFPDDWFFDSPcwWWSPFDSP?SW??"},
 };
 
-QApplication& Application() {
-  static int argc = 1;
-  static char name[] = "bench_panel";
-  static char* argv[] = {name, nullptr};
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  static QApplication application(argc, argv);
-  return application;
+// Spells as a game's page lists them: three to nine gestures, some two-handed, with names of
+// a few words. Each begins with the last turns of one of the typical histories, so that most
+// of them are in progress for one hand or the other.
+std::vector<kr::CSpell> RealisticSpells(std::size_t count, std::size_t nameLength) {
+  static const char* const kWords[] = {"Fire",  "Storm", "Ice",    "Shield", "Curse", "Light",
+                                       "Wound", "Blade", "Haste",  "Charm",  "Fear",  "Mirror",
+                                       "Giant", "Ogre",  "Poison", "Sleep",  "Blind", "Heal"};
+  static constexpr char kGestures[] = "FPSWDCfpswdc";
+  std::mt19937 random(812);
+  std::vector<kr::CSpell> spells;
+  spells.reserve(count);
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::string ends = i % 2 ? kHistories[0].right : kHistories[0].left;
+    const std::size_t begun = 1 + random() % 3;
+    std::string gestures = ends.substr(ends.size() - begun);
+    for (std::size_t n = 2 + random() % 6; n > 0; --n)
+      gestures += kGestures[random() % (sizeof kGestures - 1)];
+    std::string name = kWords[random() % std::size(kWords)];
+    while (name.size() < nameLength) name.append(" ").append(kWords[random() % std::size(kWords)]);
+    name.append(" ").append(std::to_string(i));
+    spells.emplace_back(std::move(gestures), std::move(name));
+  }
+  return spells;
 }
 
-// The started program, "KR Standard" current, both views on, both histories typed.
+std::unique_ptr<kr::CSpellBook> RealisticBook(std::size_t count) {
+  auto book = std::make_unique<kr::CSpellBook>();
+  book->name = "Custom (#" + std::to_string(count) + ")";
+  for (kr::CSpell& spell : RealisticSpells(count, 18)) book->AddSpell(std::move(spell));
+  return book;
+}
+
+// Counts the paint events of the lists' viewports, so a case can show it painted.
+class PaintCounter : public QObject {
+ public:
+  int paints = 0;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Paint) ++paints;
+    return QObject::eventFilter(watched, event);
+  }
+};
+
+// The started program, both views on, both histories typed, the book of `spells` spells
+// current ("KR Standard" for 43).
 struct LivePanel {
   CToolApp app;
   CSpellPanel* panel = nullptr;
   Histories histories;
+  PaintCounter counter;
 
-  explicit LivePanel(const benchmark::State& state) : histories(kHistories[state.range(0)]) {
-    Application();
+  LivePanel(std::size_t spells, int guesses) : histories(kHistories[guesses]) {
+    BenchApplication();
     app.InitInstance();
+    if (spells != 43) app.SelectSpellBook(RealisticBook(spells));
     app.mainFrame->Action(kr::cmd::ID_VIEW_FINISHED)->trigger();
     app.mainFrame->Action(kr::cmd::ID_VIEW_GESTURECOUNT)->trigger();
     panel = app.mainFrame->panel;
     panel->leftHistoryEdit->setText(QString::fromLatin1(histories.left));
     panel->rightHistoryEdit->setText(QString::fromLatin1(histories.right));
+    for (QAbstractScrollArea* list : Lists()) list->viewport()->installEventFilter(&counter);
     QApplication::processEvents();
   }
 
-  std::array<QTextEdit*, 4> Lists() const {
+  std::array<QAbstractScrollArea*, 4> Lists() const {
     return {panel->leftFinishedList, panel->rightFinishedList, panel->leftNextList,
             panel->rightNextList};
   }
 
+  // Paints the visible part of every list, in one pass of the window as after a keystroke.
+  // Each list is marked for painting, so a list that believes nothing changed still paints.
+  void Paint() {
+    for (QAbstractScrollArea* list : Lists()) list->viewport()->update();
+    QApplication::processEvents();
+    ++paintPasses;
+  }
+  int paintPasses = 0;
+
   void Count(benchmark::State& state) const {
-    int lines = 0;
-    for (QTextEdit* list : Lists()) lines += list->document()->blockCount() - 1;
-    state.counters["lines"] = lines;
+    std::size_t lines = 0;
+    for (const auto* list : {panel->leftFinishedList, panel->rightFinishedList, panel->leftNextList,
+                             panel->rightNextList})
+      lines += static_cast<std::size_t>(list->toPlainText().count(QLatin1Char('\n')));
+    state.counters["lines"] = static_cast<double>(lines);
+    if (counter.paints < 4 * paintPasses) state.SkipWithError("a list was not painted");
   }
 };
 
-void Arguments(benchmark::internal::Benchmark* benchmark) {
-  benchmark->ArgName("guesses")->Arg(0)->Arg(1);
+void Sizes(benchmark::internal::Benchmark* benchmark) {
+  benchmark->ArgNames({"spells", "guesses"});
+  for (const int spells : {43, 1000, 10000, 100000})
+    for (const int guesses : {0, 1}) benchmark->Args({spells, guesses});
   benchmark->Unit(benchmark::kMicrosecond);
 }
 
-// The analysis of both hands plus the rendering into the four lists.
+// The analysis of both hands, the lists and the paint of their visible lines.
 void BM_PanelRefresh(benchmark::State& state) {
-  LivePanel live(state);
-  for (auto _ : state) live.panel->Refresh();
+  LivePanel live(static_cast<std::size_t>(state.range(0)), static_cast<int>(state.range(1)));
+  for (auto _ : state) {
+    live.panel->Refresh();
+    live.Paint();
+  }
   live.Count(state);
 }
-BENCHMARK(BM_PanelRefresh)->Apply(Arguments);
+BENCHMARK(BM_PanelRefresh)->Apply(Sizes);
 
-// The yardstick: the same four texts set as plain text into the same controls.
-void BM_PanelPlainText(benchmark::State& state) {
-  LivePanel live(state);
-  std::array<QString, 4> texts;
-  const std::array<QTextEdit*, 4> lists = live.Lists();
-  for (std::size_t i = 0; i < lists.size(); ++i) texts[i] = lists[i]->toPlainText();
-  for (auto _ : state)
-    for (std::size_t i = 0; i < lists.size(); ++i) lists[i]->setPlainText(texts[i]);
-  live.Count(state);
-}
-BENCHMARK(BM_PanelPlainText)->Apply(Arguments);
-
-// A keystroke through the field: a gesture typed, then taken back, each refreshing.
+// A keystroke through the field: a gesture typed, then taken back, each refreshing and
+// painting.
 void BM_PanelKeystroke(benchmark::State& state) {
-  LivePanel live(state);
+  LivePanel live(static_cast<std::size_t>(state.range(0)), static_cast<int>(state.range(1)));
   const QString back = QString::fromLatin1(live.histories.left);
   const QString typed = back + QLatin1Char('W');
   bool flip = false;
   for (auto _ : state) {
     live.panel->leftHistoryEdit->setText(flip ? back : typed);
+    live.Paint();
     flip = !flip;
   }
   live.Count(state);
 }
-BENCHMARK(BM_PanelKeystroke)->Apply(Arguments);
+BENCHMARK(BM_PanelKeystroke)->Apply(Sizes);
 
-// The analysis alone, for reference: the four match lists of one refresh.
+// The analysis alone, for reference.
 void BM_PanelAnalysisOnly(benchmark::State& state) {
-  const Histories histories = kHistories[state.range(0)];
-  LivePanel live(state);
-  const kr::CSpellBook& book = *live.app.currentSpellBook;
-  for (auto _ : state) {
-    benchmark::DoNotOptimize(kr::FindFinishedSpells(book, histories.left, histories.right));
-    benchmark::DoNotOptimize(kr::FindFinishedSpells(book, histories.right, histories.left));
-    benchmark::DoNotOptimize(kr::FindSpellsInProgress(book, histories.left, histories.right));
-    benchmark::DoNotOptimize(kr::FindSpellsInProgress(book, histories.right, histories.left));
-  }
+  const Histories histories = kHistories[state.range(1)];
+  const auto spells = static_cast<std::size_t>(state.range(0));
+  const std::unique_ptr<kr::CSpellBook> book =
+      spells == 43 ? kr::CreateBuiltInBook(kr::cmd::ID_BOOK_STANDARD) : RealisticBook(spells);
+  for (auto _ : state)
+    benchmark::DoNotOptimize(
+        kr::AnalyzeHistories(*book, histories.left, histories.right, true).left.next.data());
 }
-BENCHMARK(BM_PanelAnalysisOnly)->Apply(Arguments);
+BENCHMARK(BM_PanelAnalysisOnly)->Apply(Sizes);
+
+// The lazily laid-out alternative, measured for comparison: the same styled lines of the two
+// lists in progress written into two plain-text controls of the lists' size, and painted.
+void BM_PlainTextEditAlternative(benchmark::State& state) {
+  LivePanel live(static_cast<std::size_t>(state.range(0)), static_cast<int>(state.range(1)));
+  const kr::HistoryAnalysis analysis = kr::AnalyzeHistories(
+      *live.app.currentSpellBook, live.histories.left, live.histories.right, false);
+  std::array<std::unique_ptr<QPlainTextEdit>, 2> edits;
+  for (auto& edit : edits) {
+    edit = std::make_unique<QPlainTextEdit>();
+    edit->setReadOnly(true);
+    edit->setLineWrapMode(QPlainTextEdit::NoWrap);
+    edit->resize(live.panel->leftNextList->size());
+    edit->show();
+  }
+  QTextCharFormat formats[3];
+  formats[1].setFontWeight(QFont::Bold);
+  formats[2].setFontWeight(QFont::Bold);
+  formats[2].setForeground(QColor(kr::kGuessRed, kr::kGuessGreen, kr::kGuessBlue));
+  const kr::HandMatches* hands[] = {&analysis.left, &analysis.right};
+  for (auto _ : state) {
+    for (std::size_t i = 0; i < edits.size(); ++i) {
+      edits[i]->clear();
+      QTextCursor cursor(edits[i]->document());
+      cursor.beginEditBlock();
+      for (const kr::SpellMatch& match : hands[i]->next)
+        for (const kr::StyledRun& run :
+             kr::RenderMatchLine(match, hands[i]->history, hands[i]->otherHistory).runs)
+          cursor.insertText(QString::fromUtf8(run.text.data(), qsizetype(run.text.size())),
+                            formats[static_cast<int>(run.style)]);
+      cursor.endEditBlock();
+      edits[i]->viewport()->update();
+    }
+    QApplication::processEvents();
+  }
+  state.counters["lines"] =
+      static_cast<double>(analysis.left.next.size() + analysis.right.next.size());
+}
+BENCHMARK(BM_PlainTextEditAlternative)->Apply(Sizes);
+
+// A battle page of `count` spells, about 100 bytes each, whose histories end in unseen turns,
+// so that every spell is in progress for both hands.
+std::string LargePage(std::size_t count) {
+  std::string page = "Duel 4711, turn 30\r\nSpellbook for Game 4711:\r\n\r\n";
+  for (const kr::CSpell& spell : RealisticSpells(count, 80))
+    page.append(spell.gestures).append(" ").append(spell.name).append("\r\n");
+  page.append("Gestures\r\nLeft: ").append(kHistories[1].left).append("\r\n");
+  page.append("Right: ").append(kHistories[1].right).append("\r\n");
+  return page;
+}
+
+// From the Paste command to the last paint of the window: the page parsed, its book made
+// current, both histories set (a refresh each) and everything painted. Between runs the
+// program goes back to "KR Standard" and "B", as a fresh window is.
+void BM_PasteLargePage(benchmark::State& state) {
+  LivePanel live(43, 0);
+  const std::string page = LargePage(static_cast<std::size_t>(state.range(0)));
+  QGuiApplication::clipboard()->setText(QString::fromUtf8(page.data(), qsizetype(page.size())));
+  QAction* paste = live.app.mainFrame->Action(kr::cmd::ID_EDIT_PASTE);
+  for (auto _ : state) {
+    state.PauseTiming();
+    live.app.SelectBuiltInBook(kr::cmd::ID_BOOK_STANDARD);
+    live.panel->leftHistoryEdit->setText(QStringLiteral("B"));
+    live.panel->rightHistoryEdit->setText(QStringLiteral("B"));
+    QApplication::processEvents();
+    live.counter.paints = 0;
+    state.ResumeTiming();
+    paste->trigger();
+    QApplication::processEvents();
+    if (live.counter.paints == 0) state.SkipWithError("the paste painted no list");
+  }
+  state.counters["bytes"] = static_cast<double>(page.size());
+  live.Count(state);
+}
+BENCHMARK(BM_PasteLargePage)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "kr/gestures.h"
 #include "kr/matching.h"
 #include "kr/version.h"
+#include "platform.h"
 
 namespace kr::cli {
 namespace {
@@ -203,14 +204,14 @@ bool ApplyPage(std::string_view clipboardText, std::unique_ptr<CSpellBook>& book
   return newBook;
 }
 
-std::optional<std::string> ReadPage(const std::string& path, std::istream& in,
-                                    std::size_t limit, std::string& error) {
+std::optional<std::string> ReadPage(const std::string& path, std::istream& in, std::size_t limit,
+                                    std::string& error) {
   const bool standardInput = path == "-";
-  std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(nullptr, &std::fclose);
+  File file;
   if (!standardInput) {
-    file.reset(std::fopen(path.c_str(), "rb"));
+    file = OpenFile(path, "rb");
     if (!file) {
-      error = std::strerror(errno);
+      error = ErrorText(errno);
       return std::nullopt;
     }
   }
@@ -236,7 +237,7 @@ std::optional<std::string> ReadPage(const std::string& path, std::istream& in,
     page.append(buffer, got);
   }
   if (file ? std::ferror(file.get()) != 0 : in.bad()) {
-    error = file ? std::strerror(errno) : "read error";
+    error = file ? ErrorText(errno) : "read error";
     return std::nullopt;
   }
   return page;
@@ -332,7 +333,7 @@ int RunAnalyze(const std::vector<std::string>& args, std::istream& in, std::ostr
     if (!out.flush()) {
       const int error = errno;
       err << "kr-analyze: cannot write the output";
-      if (error != 0) err << ": " << std::strerror(error);
+      if (error != 0) err << ": " << ErrorText(error);
       err << "\n";
       return 1;
     }

@@ -73,6 +73,11 @@ constexpr std::uint32_t kIndicators[] = {
     ID_INDICATOR_SCRL,
 };
 
+struct StringRow {
+  std::uint32_t id;
+  std::string_view text;
+};
+
 // In id order, so that a lookup can search it.
 constexpr StringRow kStrings[] = {
     {IDR_MAINFRAME, "kr"},
@@ -144,8 +149,6 @@ std::span<const Accelerator> Accelerators() { return kAccelerators; }
 std::span<const ToolBarButton> ToolBar() { return kToolBar; }
 
 std::span<const std::uint32_t> StatusIndicators() { return kIndicators; }
-
-std::span<const StringRow> StringTable() { return kStrings; }
 
 std::span<const IconRow> Icons() { return kIcons; }
 

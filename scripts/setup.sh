@@ -6,6 +6,10 @@ KR_PACKAGES=(
   qt6-base-dev qt6-svg-dev libgl-dev libx11-dev
   fonts-dejavu-core xvfb xauth xdotool x11-utils openbox poppler-utils
 )
+# The install tests validate the desktop entry, the metainfo and the man pages.
+KR_PACKAGES+=(desktop-file-utils appstream man-db)
+# The real-window paste tests put pages on the clipboard.
+KR_PACKAGES+=(xclip)
 
 kr_jobs() { nproc 2>/dev/null || echo 2; }
 
@@ -40,3 +44,6 @@ kr_build() {
   fi
   cmake --build build -j "$(kr_jobs)"
 }
+
+# The screen-reader test reads the window over the accessibility bus.
+KR_PACKAGES+=(at-spi2-core dbus libglib2.0-bin)

@@ -23,7 +23,7 @@ xvfb-run -a -s "-screen 0 800x600x24" env KR="$kr" OUT="$out" HELPERS="$helpers"
   pid=$!
   trap "kill $pid $wm 2>/dev/null || true" EXIT
   win=$(timeout 20 xdotool search --sync --name "^kr - KR Standard spell book$" | head -n1)
-  xdotool windowfocus --sync "$win"
+  timeout 10 xdotool windowfocus --sync "$win"
   sleep 0.5
   # Both views on, through the View menu mnemonics.
   xdotool key --delay 150 alt+v g

@@ -6,6 +6,7 @@
 
 #include "dialog_units.h"
 #include "kr/command_ids.h"
+#include "kr/version.h"
 #include "main_frame.h"
 #include "tool_app.h"
 #include "ui_about.h"
@@ -13,6 +14,7 @@
 CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
   Ui::CAboutDlg ui;
   ui.setupUi(this);
+  ui.versionLabel->setText(ui.versionLabel->text().arg(QStringLiteral(KR_VERSION_SHORT)));
   // The same web page as the remote help; the notice names its site.
   const QUrl address = CMainFrame::HelpAddress();
   ui.noticeLabel->setText(

@@ -1,5 +1,19 @@
 #include "lock_keys.h"
 
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <cstdint>
+#include <utility>
+
+bool IsLockKey(int key) {
+  return key == Qt::Key_CapsLock || key == Qt::Key_NumLock || key == Qt::Key_ScrollLock;
+}
+
+LockKeyWatcher::~LockKeyWatcher() {
+  if (xkbEventBase_ >= 0 && QCoreApplication::instance())
+    QCoreApplication::instance()->removeNativeEventFilter(this);
+}
+
 #if defined(_WIN32)
 
 #ifndef NOMINMAX
@@ -13,14 +27,22 @@ std::optional<LockKeyState> ReadLockKeys() {
   return LockKeyState{on(VK_CAPITAL), on(VK_NUMLOCK), on(VK_SCROLL)};
 }
 
-#elif defined(KR_HAVE_XKB)
+LockKeyWatcher::LockKeyWatcher(std::function<void()> changed) : changed_(std::move(changed)) {}
 
-#include <QGuiApplication>
+bool LockKeyWatcher::nativeEventFilter(const QByteArray&, void*, qintptr*) { return false; }
+
+#elif defined(KR_HAVE_XKB)
 
 // Xlib after Qt: its macros (None, Bool, KeyPress...) would clash with Qt's names.
 #include <X11/XKBlib.h>
 
 namespace {
+
+Display* QtDisplay() {
+  const auto* x11 =
+      qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+  return x11 ? x11->display() : nullptr;
+}
 
 bool IndicatorOn(Display* display, const char* name) {
   const Atom atom = XInternAtom(display, name, True);
@@ -33,16 +55,45 @@ bool IndicatorOn(Display* display, const char* name) {
 }  // namespace
 
 std::optional<LockKeyState> ReadLockKeys() {
-  const auto* x11 =
-      qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-  Display* display = x11 ? x11->display() : nullptr;
+  Display* display = QtDisplay();
   if (!display) return std::nullopt;
   return LockKeyState{IndicatorOn(display, "Caps Lock"), IndicatorOn(display, "Num Lock"),
                       IndicatorOn(display, "Scroll Lock")};
 }
 
+LockKeyWatcher::LockKeyWatcher(std::function<void()> changed) : changed_(std::move(changed)) {
+  Display* display = QtDisplay();
+  int opcode = 0;
+  int eventBase = 0;
+  int errorBase = 0;
+  int major = XkbMajorVersion;
+  int minor = XkbMinorVersion;
+  if (!display || !XkbQueryExtension(display, &opcode, &eventBase, &errorBase, &major, &minor))
+    return;
+  // Only this one kind is added; what the toolkit selects for itself stays as it is.
+  if (!XkbSelectEvents(display, XkbUseCoreKbd, XkbIndicatorStateNotifyMask,
+                       XkbIndicatorStateNotifyMask))
+    return;
+  XFlush(display);
+  xkbEventBase_ = eventBase;
+  QCoreApplication::instance()->installNativeEventFilter(this);
+}
+
+bool LockKeyWatcher::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) {
+  if (eventType != "xcb_generic_event_t" || !message) return false;
+  // Every Xkb event has the extension's event code first and its own kind second.
+  const auto* event = static_cast<const std::uint8_t*>(message);
+  if ((event[0] & 0x7f) == xkbEventBase_ && event[1] == XkbIndicatorStateNotify && changed_)
+    changed_();
+  return false;
+}
+
 #else
 
 std::optional<LockKeyState> ReadLockKeys() { return std::nullopt; }
+
+LockKeyWatcher::LockKeyWatcher(std::function<void()> changed) : changed_(std::move(changed)) {}
+
+bool LockKeyWatcher::nativeEventFilter(const QByteArray&, void*, qintptr*) { return false; }
 
 #endif

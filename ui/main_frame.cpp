@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QLabel>
 #include <QList>
@@ -53,8 +54,10 @@ CMainFrame::CMainFrame(CToolApp& app) : app(&app) {
 
   UpdateCommandUI();
   UpdateLockIndicators();
-  // Lock keys change on key presses anywhere in the program.
+  // A lock key pressed anywhere in the program, or anywhere at all where the window system
+  // tells it, changes the indicators.
   qApp->installEventFilter(this);
+  lockKeyWatcher_ = std::make_unique<LockKeyWatcher>([this] { UpdateLockIndicators(); });
 }
 
 CMainFrame::~CMainFrame() = default;
@@ -233,9 +236,16 @@ void CMainFrame::SetOuterSize(const QSize& size) {
 
 void CMainFrame::ApplyOuterSize() {
   if (!pendingOuterSize_) return;
+  // Once the user or the window manager has sized the window, their size stays.
+  const QSize current = windowHandle() ? windowHandle()->geometry().size() : size();
+  if (askedSize_ && current != *askedSize_) {
+    pendingOuterSize_.reset();
+    return;
+  }
   const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
-  resize(pendingOuterSize_->width() - frame.left() - frame.right(),
-         pendingOuterSize_->height() - frame.top() - frame.bottom());
+  askedSize_ = QSize(pendingOuterSize_->width() - frame.left() - frame.right(),
+                     pendingOuterSize_->height() - frame.top() - frame.bottom());
+  resize(*askedSize_);
   if (!frame.isNull()) pendingOuterSize_.reset();
 }
 
@@ -264,8 +274,10 @@ bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
   switch (event->type()) {
     case QEvent::KeyPress:
     case QEvent::KeyRelease:
-      // A key reaches its window first, once, before any widget sees it.
-      if (watched->isWindowType()) UpdateLockIndicators();
+      // A key reaches its window first, once, before any widget sees it. Reading the state
+      // asks the window system, so only the keys that change it do.
+      if (watched->isWindowType() && IsLockKey(static_cast<QKeyEvent*>(event)->key()))
+        UpdateLockIndicators();
       break;
     case QEvent::ApplicationStateChange:
       UpdateLockIndicators();

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 
 #include "lock_keys.h"
@@ -50,7 +51,8 @@ class CMainFrame : public QMainWindow {
   // Shows each lock key's indicator text while the key is on.
   void UpdateLockIndicators();
   // Resizes the window so that its outer size, frame included, is `size`; where the window
-  // manager adds its frame only later, the size is applied again once the frame is known.
+  // manager adds its frame only later, the size is applied again once the frame is known,
+  // unless the window has been sized otherwise in between.
   void SetOuterSize(const QSize& size);
 
   // The message pane, showing "Ready" whenever no prompt is shown.
@@ -83,5 +85,8 @@ class CMainFrame : public QMainWindow {
   std::map<std::uint32_t, QAction*> actions_;
   // The outer size asked for at start-up, until the window manager's frame is known.
   std::optional<QSize> pendingOuterSize_;
+  // The size last given to the window for it.
+  std::optional<QSize> askedSize_;
   QActionGroup* radioGroup_ = nullptr;
+  std::unique_ptr<LockKeyWatcher> lockKeyWatcher_;
 };

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "book_caption.h"
 #include "dialog_units.h"
 #include "ui_spellbook.h"
 #include "utf8.h"
@@ -35,7 +36,7 @@ CSpellBookDlg::CSpellBookDlg(const kr::CSpellBook& book, QWidget* parent) : QDia
   ui.spellText->setFixedSize(units.Size(149, 216));
   ui.okButton->setMinimumSize(units.Size(50, 14));
 
-  setWindowTitle(FromUtf8(book.name + " spell book"));
+  setWindowTitle(BookCaption(book.name));
   ui.spellText->setPlainText(FromUtf8(SpellLines(book)));
   ui.okButton->setFocus();
 }

@@ -2,98 +2,70 @@
 
 #include <QApplication>
 #include <QFontDatabase>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPalette>
 #include <QResizeEvent>
-#include <QScrollBar>
-#include <QTextCharFormat>
-#include <QTextCursor>
-#include <QTextEdit>
 #include <QWidget>
 #include <algorithm>
-#include <limits>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "accelerator_guard.h"
 #include "kr/command_ids.h"
 #include "kr/gestures.h"
 #include "kr/rendering.h"
+#include "spell_list.h"
 #include "tool_app.h"
 #include "utf8.h"
 
 namespace {
 
-const QTextCharFormat& RunFormat(kr::RunStyle style) {
-  static const QTextCharFormat plain = [] {
-    QTextCharFormat format;
-    format.setFontWeight(QFont::Normal);
-    return format;
-  }();
-  static const QTextCharFormat made = [] {
-    QTextCharFormat format;
-    format.setFontWeight(QFont::Bold);
-    return format;
-  }();
-  static const QTextCharFormat guessed = [] {
-    QTextCharFormat format;
-    format.setFontWeight(QFont::Bold);
-    format.setForeground(QColor(kr::kGuessRed, kr::kGuessGreen, kr::kGuessBlue));
-    return format;
-  }();
-  switch (style) {
-    case kr::RunStyle::Made:
-      return made;
-    case kr::RunStyle::Guessed:
-      return guessed;
-    case kr::RunStyle::Plain:
-      break;
-  }
-  return plain;
-}
-
-void AppendRun(QTextEdit* list, const QString& text, kr::RunStyle style) {
-  if (!list) return;
-  QTextCursor cursor(list->document());
-  cursor.movePosition(QTextCursor::End);
-  cursor.insertText(text, RunFormat(style));
-}
-
-// Appends one line. Neighbouring runs of one style are decoded together, so that a spell
-// name's UTF-8 bytes are never split (the made and guessed gestures are single ASCII letters).
-void AppendLine(QTextCursor& cursor, const kr::RenderedLine& line) {
-  std::string piece;
-  kr::RunStyle style = kr::RunStyle::Plain;
-  for (const kr::StyledRun& run : line.runs) {
-    if (run.style != style && !piece.empty()) {
-      cursor.insertText(FromUtf8(piece), RunFormat(style));
-      piece.clear();
-    }
-    style = run.style;
-    piece += run.text;
-  }
-  if (!piece.empty()) cursor.insertText(FromUtf8(piece), RunFormat(style));
+void AppendRun(CSpellList* list, const QString& text, kr::RunStyle style) {
+  if (list) list->AppendRun(text, style);
 }
 
 QLineEdit* CreateHistoryEdit(QWidget* parent) {
   auto* edit = new QLineEdit(parent);
-  // A line edit cuts its text at 32,767 characters unless told otherwise.
-  edit->setMaxLength(std::numeric_limits<int>::max());
+  // A line edit lays out and paints its whole text on every keystroke and cursor blink; at
+  // this length a keystroke with its refresh stays at a few milliseconds. Thousands of turns
+  // are more than any duel has, and the matching reads a history from its end.
+  edit->setMaxLength(4096);
   return edit;
 }
 
-QTextEdit* CreateList(QWidget* parent) {
-  auto* list = new QTextEdit(parent);
-  list->setReadOnly(true);
-  list->setUndoRedoEnabled(false);
-  list->setLineWrapMode(QTextEdit::NoWrap);
+CSpellList* CreateList(QWidget* parent) {
+  auto* list = new CSpellList(parent);
   list->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   list->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   // The lists take the focus only when clicked: Tab moves between the two history fields.
   list->setFocusPolicy(Qt::ClickFocus);
   return list;
 }
+
+// The layout rule's numbers, in pixels. They were made for a GUI font whose lines are 13
+// pixels high: up to that, a unit is a pixel; above it, every number grows by line height / 13.
+// All spacings are multiples of 5 units, so the 5-unit step is rounded once and the others
+// are made from it: margins and the column gap stay equal, the gap stays centred on the
+// middle, and a text row stays a step of padding plus its height.
+struct LayoutUnits {
+  explicit LayoutUnits(int lineHeight)
+      : pad(Scaled(5, lineHeight)), margin(2 * pad), row(4 * pad), field(Scaled(17, lineHeight)) {}
+
+  int pad;     // 5: above a status line or caption; each side of the middle
+  int margin;  // 10: the outer margins, and the gap under the fields when nothing follows
+  int row;     // 20: a status line or caption, 15 high, with the pad above it
+  int field;   // 17: a history field and the status icon
+
+ private:
+  // Rounded to the nearest pixel.
+  static int Scaled(int units, int lineHeight) {
+    constexpr int base = 13;
+    if (lineHeight <= base) return units;
+    return (2 * units * lineHeight + base) / (2 * base);
+  }
+};
 
 QLabel* CreateStatic(QWidget* parent, const QString& text) {
   auto* label = new QLabel(text, parent);
@@ -122,7 +94,7 @@ CSpellPanel::CSpellPanel(const CToolApp& app, QWidget* parent) : QFrame(parent),
   rightStatusLine = CreateStatic(this, QStringLiteral("Right Hand"));
   finishedCaption = CreateStatic(this, QStringLiteral("Finished Spells"));
   nextCaption = CreateStatic(this, QStringLiteral("Next Spells"));
-  const auto list = [](QTextEdit* edit) {
+  const auto list = [](CSpellList* edit) {
     RenderMatchList(edit, nullptr);
     return edit;
   };
@@ -155,27 +127,32 @@ CSpellPanel::CSpellPanel(const CToolApp& app, QWidget* parent) : QFrame(parent),
   }
 
   // Every text control gets the platform's general GUI font; the icon keeps its own.
-  const QFont guiFont = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
-  for (QWidget* control :
-       std::initializer_list<QWidget*>{leftStatusLine, rightStatusLine, finishedCaption,
-                                       nextCaption, leftHistoryEdit, rightHistoryEdit})
-    control->setFont(guiFont);
-  // The lists are laid out afresh on every keystroke. Shaping Latin text buys nothing visible
-  // there and costs most of the layout time; scripts that need it are still shaped.
-  QFont listFont = guiFont;
-  listFont.setStyleStrategy(QFont::PreferNoShaping);
-  for (QTextEdit* edit : {leftFinishedList, rightFinishedList, leftNextList, rightNextList})
-    edit->setFont(listFont);
+  SetGuiFont(QFontDatabase::systemFont(QFontDatabase::GeneralFont));
 
-  // The lists have the background of a button face, read once.
-  const QColor face = palette().color(QPalette::Button);
-  auto* guard = new CAcceleratorGuard(this);
-  for (QTextEdit* edit : {leftFinishedList, rightFinishedList, leftNextList, rightNextList}) {
-    QPalette listPalette = edit->palette();
-    listPalette.setColor(QPalette::Base, face);
-    edit->setPalette(listPalette);
-    edit->installEventFilter(guard);
+  // Names for screen readers; the status lines and captions are named by their texts, the
+  // status icon by the state it shows.
+  leftHistoryEdit->setAccessibleName(QStringLiteral("Left hand history"));
+  rightHistoryEdit->setAccessibleName(QStringLiteral("Right hand history"));
+  leftFinishedList->setAccessibleName(QStringLiteral("Left hand finished spells"));
+  rightFinishedList->setAccessibleName(QStringLiteral("Right hand finished spells"));
+  leftNextList->setAccessibleName(QStringLiteral("Left hand next spells"));
+  rightNextList->setAccessibleName(QStringLiteral("Right hand next spells"));
+
+  // Tab goes from the left field to the right one, then through the shown lists in reading
+  // order, so that they can be read without a mouse; a click still focuses a list.
+  setTabOrder(leftHistoryEdit, rightHistoryEdit);
+  QWidget* previous = rightHistoryEdit;
+  for (QWidget* list : std::initializer_list<QWidget*>{leftFinishedList, rightFinishedList,
+                                                       leftNextList, rightNextList}) {
+    list->setFocusPolicy(Qt::StrongFocus);
+    setTabOrder(previous, list);
+    previous = list;
   }
+
+  // The lists take their button-face background from the palette themselves.
+  auto* guard = new CAcceleratorGuard(this);
+  for (CSpellList* edit : {leftFinishedList, rightFinishedList, leftNextList, rightNextList})
+    edit->installEventFilter(guard);
   leftHistoryEdit->installEventFilter(guard);
   rightHistoryEdit->installEventFilter(guard);
 
@@ -183,6 +160,24 @@ CSpellPanel::CSpellPanel(const CToolApp& app, QWidget* parent) : QFrame(parent),
 }
 
 CSpellPanel::~CSpellPanel() = default;
+
+void CSpellPanel::SetGuiFont(const QFont& font) {
+  for (QWidget* control :
+       std::initializer_list<QWidget*>{leftStatusLine, rightStatusLine, finishedCaption,
+                                       nextCaption, leftHistoryEdit, rightHistoryEdit})
+    control->setFont(font);
+  // The lines in view are drawn afresh on every keystroke. Shaping Latin text buys nothing
+  // visible there and costs much of the drawing time; scripts that need it are still shaped.
+  QFont listFont = font;
+  listFont.setStyleStrategy(QFont::PreferNoShaping);
+  for (QWidget* list : std::initializer_list<QWidget*>{leftFinishedList, rightFinishedList,
+                                                       leftNextList, rightNextList})
+    list->setFont(listFont);
+  guiLineHeight_ = QFontMetrics(font).height();
+  if (!created) return;
+  const QRect client = contentsRect();
+  Layout(client.width(), client.height());
+}
 
 void CSpellPanel::LoadStatusIcons(const CToolApp& app) {
   okIcon = app.LoadIcon(kr::cmd::IDI_OK);
@@ -214,32 +209,39 @@ void CSpellPanel::Refresh() {
   }
 
   // Start-up selects a book before any history can change.
-  const kr::CSpellBook* book = app_.currentSpellBook.get();
+  const std::shared_ptr<const kr::CSpellBook> book = app_.currentSpellBook;
   if (!book) return;
+  kr::HistoryAnalysis analysis = kr::AnalyzeHistories(*book, left, right, showFinished);
+  kr::HandMatches& l = analysis.left;
+  kr::HandMatches& r = analysis.right;
   if (showFinished) {
-    const kr::CSpellMatchList leftFinished = kr::FindFinishedSpells(*book, left, right);
-    const kr::CSpellMatchList rightFinished = kr::FindFinishedSpells(*book, right, left);
-    RenderMatchList(leftFinishedList, &leftFinished);
-    RenderMatchList(rightFinishedList, &rightFinished);
+    RenderMatchList(leftFinishedList, book, std::move(l.finished), l.history, l.otherHistory);
+    RenderMatchList(rightFinishedList, book, std::move(r.finished), r.history, r.otherHistory);
   }
-  const kr::CSpellMatchList leftNext = kr::FindSpellsInProgress(*book, left, right);
-  const kr::CSpellMatchList rightNext = kr::FindSpellsInProgress(*book, right, left);
-  RenderMatchList(leftNextList, &leftNext);
-  RenderMatchList(rightNextList, &rightNext);
+  RenderMatchList(leftNextList, book, std::move(l.next), std::move(l.history),
+                  std::move(l.otherHistory));
+  RenderMatchList(rightNextList, book, std::move(r.next), std::move(r.history),
+                  std::move(r.otherHistory));
 }
 
 void CSpellPanel::ShowStatusIcon(const QIcon& icon) {
-  // The icon fits into the control, centred; a keystroke that changes neither the icon nor
-  // the control's size draws nothing again.
+  // Set only on a change: every setting tells a screen reader, which may announce it again.
+  const QString state = &icon == &okIcon ? QStringLiteral("Histories consistent")
+                                         : QStringLiteral("Histories inconsistent");
+  if (statusIcon->accessibleName() != state) statusIcon->setAccessibleName(state);
+  // The icon fits into the control, centred, drawn for the screen's pixel density; a
+  // keystroke that changes neither the icon nor the control's size draws nothing again.
   const int side = std::min(statusIcon->width(), statusIcon->height());
-  if (shownIcon_ == &icon && shownSide_ == side) return;
+  const qreal ratio = statusIcon->devicePixelRatioF();
+  if (shownIcon_ == &icon && shownSide_ == side && shownRatio_ == ratio) return;
   shownIcon_ = &icon;
   shownSide_ = side;
+  shownRatio_ = ratio;
   if (side <= 0 || icon.isNull()) {
     statusIcon->setPixmap(QPixmap());
     return;
   }
-  statusIcon->setPixmap(icon.pixmap(QSize(side, side), statusIcon->devicePixelRatioF()));
+  statusIcon->setPixmap(icon.pixmap(QSize(side, side), ratio));
 }
 
 void CSpellPanel::Layout(int cx, int cy) {
@@ -247,51 +249,58 @@ void CSpellPanel::Layout(int cx, int cy) {
   if (focus && focus != this && focus != leftHistoryEdit && focus != rightHistoryEdit)
     leftHistoryEdit->setFocus();
 
-  // Client coordinates start inside the sunken edge.
+  // Client coordinates start inside the sunken edge. A control at the empty rectangle is also
+  // hidden, so that Tab and screen readers pass it by.
   const QPoint origin = contentsRect().topLeft();
   const auto place = [origin](QWidget* control, int left, int top, int right, int bottom) {
     if (!control) return;
     control->setGeometry(origin.x() + left, origin.y() + top, std::max(0, right - left),
                          std::max(0, bottom - top));
+    control->setVisible(true);
   };
-  const auto hide = [place](QWidget* control) { place(control, 0, 0, 0, 0); };
+  const auto hide = [place](QWidget* control) {
+    if (!control) return;
+    place(control, 0, 0, 0, 0);
+    control->setVisible(false);
+  };
 
+  const LayoutUnits u(guiLineHeight_);
   const int half = cx / 2;
   int y = 0;
   if (showGestureCount) {
-    place(leftStatusLine, 10, 5, half - 5, 20);
-    place(rightStatusLine, half + 5, 5, cx - 10, 20);
-    y = 20;
+    place(leftStatusLine, u.margin, u.pad, half - u.pad, u.row);
+    place(rightStatusLine, half + u.pad, u.pad, cx - u.margin, u.row);
+    y = u.row;
   } else {
     hide(leftStatusLine);
     hide(rightStatusLine);
-    y = 10;
+    y = u.margin;
   }
 
-  place(leftHistoryEdit, 10, y, half - 5, y + 17);
-  place(rightHistoryEdit, half + 5, y, cx - 10, y + 17);
-  place(statusIcon, half - 5, y, half + 5, y + 17);
-  y += 17;
+  place(leftHistoryEdit, u.margin, y, half - u.pad, y + u.field);
+  place(rightHistoryEdit, half + u.pad, y, cx - u.margin, y + u.field);
+  place(statusIcon, half - u.pad, y, half + u.pad, y + u.field);
+  y += u.field;
 
   if (showFinished) {
-    place(finishedCaption, 10, y + 5, cx - 10, y + 20);
-    y += 20;
-    const int h = (cy - 10 - y) / 5;
-    place(leftFinishedList, 10, y, half - 5, y + h);
-    place(rightFinishedList, half + 5, y, cx - 10, y + h);
+    place(finishedCaption, u.margin, y + u.pad, cx - u.margin, y + u.row);
+    y += u.row;
+    const int h = (cy - u.margin - y) / 5;
+    place(leftFinishedList, u.margin, y, half - u.pad, y + h);
+    place(rightFinishedList, half + u.pad, y, cx - u.margin, y + h);
     y += h;
-    place(nextCaption, 10, y + 5, cx - 10, y + 20);
-    y += 20;
+    place(nextCaption, u.margin, y + u.pad, cx - u.margin, y + u.row);
+    y += u.row;
   } else {
     hide(finishedCaption);
     hide(leftFinishedList);
     hide(rightFinishedList);
     hide(nextCaption);
-    y += 10;
+    y += u.margin;
   }
 
-  place(leftNextList, 10, y, half - 5, cy - 10);
-  place(rightNextList, half + 5, y, cx - 10, cy - 10);
+  place(leftNextList, u.margin, y, half - u.pad, cy - u.margin);
+  place(rightNextList, half + u.pad, y, cx - u.margin, cy - u.margin);
 
   // The icon is drawn to the control's new size.
   if (shownIcon_) ShowStatusIcon(*shownIcon_);
@@ -304,31 +313,42 @@ void CSpellPanel::resizeEvent(QResizeEvent* event) {
   Layout(client.width(), client.height());
 }
 
-void CSpellPanel::RenderMatchList(QTextEdit* list, const kr::CSpellMatchList* matches) {
+void CSpellPanel::RenderMatchList(CSpellList* list, const kr::CSpellMatchList* matches) {
   if (!list) return;
-  // Emptying and filling in one edit lets the control lay its text out once.
-  QTextCursor cursor(list->document());
-  cursor.beginEditBlock();
-  cursor.select(QTextCursor::Document);
-  cursor.removeSelectedText();
-  cursor.setCharFormat(RunFormat(kr::RunStyle::Plain));
-  if (matches)
-    for (const kr::RenderedLine& line : kr::RenderMatchLines(*matches)) AppendLine(cursor, line);
-  cursor.endEditBlock();
-
-  list->moveCursor(QTextCursor::Start);
-  QScrollBar* scroll = list->verticalScrollBar();
-  scroll->setValue(scroll->minimum());
+  if (!matches) {
+    list->clear();
+    return;
+  }
+  // The list keeps a copy, which its lines refer to.
+  auto copy = std::make_shared<const kr::CSpellMatchList>(*matches);
+  std::vector<kr::SpellMatch> entries;
+  entries.reserve(copy->spells.size());
+  for (const kr::CSpell& spell : copy->spells) entries.push_back({&spell, spell.matched});
+  list->SetMatches({copy, copy->spells.data(), copy->spells.size(), std::move(entries),
+                    copy->history, copy->otherHistory});
 }
 
-void CSpellPanel::AppendText(QTextEdit* list, const QString& text) {
+void CSpellPanel::RenderMatchList(CSpellList* list, std::shared_ptr<const kr::CSpellBook> book,
+                                  std::vector<kr::SpellMatch> matches, std::string history,
+                                  std::string otherHistory) {
+  if (!list) return;
+  if (!book) {
+    list->clear();
+    return;
+  }
+  const std::vector<kr::CSpell>& spells = book->spells();
+  list->SetMatches({std::move(book), spells.data(), spells.size(), std::move(matches),
+                    std::move(history), std::move(otherHistory)});
+}
+
+void CSpellPanel::AppendText(CSpellList* list, const QString& text) {
   AppendRun(list, text, kr::RunStyle::Plain);
 }
 
-void CSpellPanel::AppendBoldText(QTextEdit* list, const QString& text) {
+void CSpellPanel::AppendBoldText(CSpellList* list, const QString& text) {
   AppendRun(list, text, kr::RunStyle::Made);
 }
 
-void CSpellPanel::AppendGuessText(QTextEdit* list, const QString& text) {
+void CSpellPanel::AppendGuessText(CSpellList* list, const QString& text) {
   AppendRun(list, text, kr::RunStyle::Guessed);
 }

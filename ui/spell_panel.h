@@ -4,6 +4,9 @@
 #include <QIcon>
 #include <QString>
 #include <functional>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "kr/matching.h"
 
@@ -11,7 +14,7 @@ class CToolApp;
 class QLabel;
 class QLineEdit;
 class QPrinter;
-class QTextEdit;
+class CSpellList;
 
 // The window the user works in: the two history fields, the status icon and lines, and the
 // four spell lists, analysed afresh on every change.
@@ -30,10 +33,10 @@ class CSpellPanel : public QFrame {
   QLabel* statusIcon = nullptr;
   QLineEdit* leftHistoryEdit = nullptr;
   QLineEdit* rightHistoryEdit = nullptr;
-  QTextEdit* leftFinishedList = nullptr;
-  QTextEdit* rightFinishedList = nullptr;
-  QTextEdit* leftNextList = nullptr;
-  QTextEdit* rightNextList = nullptr;
+  CSpellList* leftFinishedList = nullptr;
+  CSpellList* rightFinishedList = nullptr;
+  CSpellList* leftNextList = nullptr;
+  CSpellList* rightNextList = nullptr;
   bool created = false;
   bool showFinished = false;
   bool showGestureCount = false;
@@ -44,14 +47,21 @@ class CSpellPanel : public QFrame {
   void LoadStatusIcons(const CToolApp& app);
   void ApplyViewSettings(const CToolApp& app);
   void Refresh();
-  // Places every control for a client area of cx by cy pixels.
+  // Places every control for a client area of cx by cy pixels. The rule's margins and rows
+  // grow with the GUI font once its lines are higher than 13 pixels.
   void Layout(int cx, int cy);
+  // Gives the text controls `font` as their GUI font and lays the panel out for it.
+  void SetGuiFont(const QFont& font);
 
   // Replaces the list's content by the lines of `matches`; null leaves it empty.
-  static void RenderMatchList(QTextEdit* list, const kr::CSpellMatchList* matches);
-  static void AppendText(QTextEdit* list, const QString& text);
-  static void AppendBoldText(QTextEdit* list, const QString& text);
-  static void AppendGuessText(QTextEdit* list, const QString& text);
+  static void RenderMatchList(CSpellList* list, const kr::CSpellMatchList* matches);
+  // The same for matches that refer to the spells of `book`, which the list keeps alive.
+  static void RenderMatchList(CSpellList* list, std::shared_ptr<const kr::CSpellBook> book,
+                              std::vector<kr::SpellMatch> matches, std::string history,
+                              std::string otherHistory);
+  static void AppendText(CSpellList* list, const QString& text);
+  static void AppendBoldText(CSpellList* list, const QString& text);
+  static void AppendGuessText(CSpellList* list, const QString& text);
 
   // The battle import (Paste) and the printout (Print).
   void PasteBattle(CToolApp& app);
@@ -67,4 +77,6 @@ class CSpellPanel : public QFrame {
   const CToolApp& app_;
   const QIcon* shownIcon_ = nullptr;
   int shownSide_ = -1;
+  qreal shownRatio_ = 0;
+  int guiLineHeight_ = 0;
 };

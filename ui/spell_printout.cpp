@@ -1,14 +1,14 @@
 #include <QFontMetrics>
-#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPalette>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QTextEdit>
+#include <QStyle>
 #include <string>
 
 #include "print_layout.h"
+#include "spell_list.h"
 #include "spell_panel.h"
 #include "utf8.h"
 
@@ -17,7 +17,7 @@ namespace {
 std::string HistoryText(const QLineEdit* field) { return field ? ToUtf8(field->text()) : ""; }
 
 // A list gives its lines back separated by "\r\n", the way the page layout splits them.
-std::string ListText(const QTextEdit* list) {
+std::string ListText(const CSpellList* list) {
   if (!list) return "";
   QString text = list->toPlainText();
   text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
@@ -46,7 +46,9 @@ void CSpellPanel::PrintSpells() {
 
   QPainter painter;
   if (!painter.begin(&printer)) return;
-  const QPalette palette = QGuiApplication::palette();
+  // Paper is white whatever the desktop's colours: the style's own light colours, not the
+  // application's (perhaps dark) palette.
+  const QPalette palette = style()->standardPalette();
   painter.setBackgroundMode(Qt::OpaqueMode);
   painter.setBackground(palette.button());
   painter.setPen(palette.buttonText().color());

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "about_dlg.h"
+#include "book_caption.h"
 #include "cmd_ui.h"
 #include "kr/builtin_books.h"
 #include "kr/command_ids.h"
@@ -39,8 +40,7 @@ void CToolApp::SelectSpellBook(std::unique_ptr<kr::CSpellBook> book) {
   if (!book) return;
   currentSpellBook = std::move(book);
   if (!mainFrame) return;
-  mainFrame->setWindowTitle(AppTitle() + QStringLiteral(" - ") + FromUtf8(currentSpellBook->name) +
-                            QStringLiteral(" spell book"));
+  mainFrame->setWindowTitle(AppTitle() + QStringLiteral(" - ") + BookCaption(currentSpellBook->name));
   mainFrame->RefreshPanel();
   mainFrame->UpdateCommandUI();
 }

@@ -1,11 +1,12 @@
 # Runs EXE with ARGS ("|" between arguments; INPUT, if set, as standard input) and checks
-# the JSON it prints for the duel 812 page.
+# the JSON it prints for the duel 812 page. EXE is "|"-joined too: an emulator may come first.
 string(REPLACE "|" ";" args "${ARGS}")
 set(input)
 if(DEFINED INPUT)
   set(input INPUT_FILE "${INPUT}")
 endif()
-execute_process(COMMAND "${EXE}" ${args} ${input}
+string(REPLACE "|" ";" exe "${EXE}")
+execute_process(COMMAND ${exe} ${args} ${input}
   RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
 if(NOT status STREQUAL "0")
   message(FATAL_ERROR "exit status ${status}\nstderr: ${err}")

@@ -6,11 +6,12 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QSignalSpy>
 #include <QStatusBar>
-#include <QTextEdit>
 #include <QToolBar>
 #include <QToolButton>
+#include <QWindow>
 #include <QtTest>
 #include <memory>
 #include <optional>
@@ -19,8 +20,9 @@
 #include "kr/battle_import.h"
 #include "kr/builtin_books.h"
 #include "kr/command_ids.h"
-#include "kr/version.h"
 #include "kr/matching.h"
+#include "kr/version.h"
+#include "spell_book_dlg.h"
 #include "ui_test_support.h"
 
 using namespace kr::cmd;
@@ -52,6 +54,8 @@ class TestMainFrame : public QObject {
   void bookSelection_data();
   void bookSelection();
   void customBookMarksNoBook();
+  void bookNameInCaptions_data();
+  void bookNameInCaptions();
   void toggles_data();
   void toggles();
   void hidingBarsGivesRoomToPanel_data();
@@ -62,6 +66,7 @@ class TestMainFrame : public QObject {
   void statusBarShowsPromptsOrReady();
   void lockKeyIndicators_data();
   void lockKeyIndicators();
+  void lockKeysReadOnlyWhenTheyCanChange();
   void remoteHelpOpensWebPage();
   void exitClosesWindow();
 
@@ -253,6 +258,58 @@ void TestMainFrame::customBookMarksNoBook() {
   QCOMPARE(MarkedBooks(), QList<std::uint32_t>{ID_BOOK_NOMONSTERS});
 }
 
+void TestMainFrame::bookNameInCaptions_data() {
+  QTest::addColumn<QString>("name");
+  QTest::addColumn<QString>("shown");  // the name as the captions show it
+
+  const QString ellipsis(QChar(0x2026));
+  const QString clef = QString::fromUtf8("\U0001D11E");  // two UTF-16 units, four UTF-8 bytes
+  QTest::newRow("short name") << "Custom (#812)"
+                              << "Custom (#812)";
+  QTest::newRow("[*] is no modified mark") << "Custom (#[*]12)"
+                                           << "Custom (#[*]12)";
+  QTest::newRow("[*] twice and at the ends") << "[*][*] x [*"
+                                             << "[*][*] x [*";
+  QTest::newRow("200 characters stay whole") << QString(200, 'a') << QString(200, 'a');
+  QTest::newRow("201 characters are cut") << QString(201, 'a') << QString(200, 'a') + ellipsis;
+  QTest::newRow("a million digits")
+      << "Custom (#" + QString(1000000, '7') + ")" << "Custom (#" + QString(191, '7') + ellipsis;
+  QTest::newRow("three-byte characters") << QString(300, QChar(0x4E2D))
+                                         << QString(200, QChar(0x4E2D)) + ellipsis;
+  QTest::newRow("surrogate pairs") << clef.repeated(300) << clef.repeated(200) + ellipsis;
+  // One byte ahead of four-byte characters: a cut by bytes would split one.
+  QTest::newRow("shifted four-byte characters")
+      << "a" + clef.repeated(300) << "a" + clef.repeated(199) + ellipsis;
+  QTest::newRow("[*] across the cut")
+      << QString(199, 'a') + "[*]" << QString(199, 'a') + "[" + ellipsis;
+}
+
+// The frame's title and the spell book dialog's caption, as the window system gets them.
+void TestMainFrame::bookNameInCaptions() {
+  QFETCH(QString, name);
+  QFETCH(QString, shown);
+
+  auto book = std::make_unique<kr::CSpellBook>();
+  book->name = name.toStdString();
+  book->AddSpell(kr::CSpell("SD", "Magic Missile"));
+  book->AddSpell(kr::CSpell("WFP", "Cause Light Wounds"));
+  fixture.app->SelectSpellBook(std::move(book));
+  // A modified window must not turn a "[*]" of the name into its mark either.
+  const bool marked = name.contains("[*]");
+  Frame().setWindowModified(marked);
+
+  QCOMPARE(Frame().windowHandle()->title(), "kr - " + shown + " spell book");
+  QCOMPARE(fixture.app->currentSpellBook->name, name.toStdString());
+
+  CSpellBookDlg dlg(*fixture.app->currentSpellBook, &Frame());
+  dlg.setWindowModified(marked);
+  dlg.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+  QCOMPARE(dlg.windowHandle()->title(), shown + " spell book");
+  QCOMPARE(dlg.findChild<QPlainTextEdit*>()->toPlainText(),
+           QString("SD - Magic Missile\nWFP - Cause Light Wounds"));
+}
+
 void TestMainFrame::toggles_data() {
   QTest::addColumn<uint>("id");
   QTest::newRow("Gesture Count") << uint(ID_VIEW_GESTURECOUNT);
@@ -367,7 +424,7 @@ void TestMainFrame::acceleratorsInFocusedControls() {
     QTest::keyClick(field, Qt::Key_P);
     field->selectAll();
   } else {
-    static_cast<QTextEdit*>(target)->selectAll();
+    static_cast<CSpellList*>(target)->selectAll();
   }
   const QString left = Panel().leftHistoryEdit->text();
   const QString right = Panel().rightHistoryEdit->text();
@@ -416,21 +473,25 @@ void TestMainFrame::statusBarShowsPromptsOrReady() {
 }
 
 void TestMainFrame::lockKeyIndicators_data() {
+  QTest::addColumn<int>("key");
   QTest::addColumn<bool>("readable");
   QTest::addColumn<bool>("caps");
   QTest::addColumn<bool>("num");
   QTest::addColumn<bool>("scroll");
   QTest::addColumn<QStringList>("panes");
 
-  QTest::newRow("all off") << true << false << false << false << QStringList{"", "", ""};
-  QTest::newRow("caps") << true << true << false << false << QStringList{"CAP", "", ""};
-  QTest::newRow("num and scroll") << true << false << true << true
-                                  << QStringList{"", "NUM", "SCRL"};
-  QTest::newRow("all on") << true << true << true << true << QStringList{"CAP", "NUM", "SCRL"};
-  QTest::newRow("unreadable") << false << true << true << true << QStringList{"", "", ""};
+  const int caps = Qt::Key_CapsLock;
+  QTest::newRow("all off") << caps << true << false << false << false << QStringList{"", "", ""};
+  QTest::newRow("caps") << caps << true << true << false << false << QStringList{"CAP", "", ""};
+  QTest::newRow("num and scroll, by Num Lock")
+      << int(Qt::Key_NumLock) << true << false << true << true << QStringList{"", "NUM", "SCRL"};
+  QTest::newRow("all on, by Scroll Lock") << int(Qt::Key_ScrollLock) << true << true << true
+                                          << true << QStringList{"CAP", "NUM", "SCRL"};
+  QTest::newRow("unreadable") << caps << false << true << true << true << QStringList{"", "", ""};
 }
 
 void TestMainFrame::lockKeyIndicators() {
+  QFETCH(int, key);
   QFETCH(bool, readable);
   QFETCH(bool, caps);
   QFETCH(bool, num);
@@ -440,14 +501,41 @@ void TestMainFrame::lockKeyIndicators() {
   // Everything on first, so that each row must change what is shown.
   std::optional<LockKeyState> state = LockKeyState{true, true, true};
   Frame().readLockKeys = [&state] { return state; };
-  QTest::keyClick(Frame().windowHandle(), Qt::Key_Shift);
+  QTest::keyClick(Frame().windowHandle(), Qt::Key_CapsLock);
   QCOMPARE(Frame().capsPane->text(), QString("CAP"));
 
   state = readable ? std::optional<LockKeyState>(LockKeyState{caps, num, scroll}) : std::nullopt;
-  QTest::keyClick(Frame().windowHandle(), Qt::Key_CapsLock);
+  QTest::keyClick(Frame().windowHandle(), Qt::Key(key));
   QCOMPARE(
       (QStringList{Frame().capsPane->text(), Frame().numPane->text(), Frame().scrollPane->text()}),
       panes);
+  Frame().readLockKeys = nullptr;
+}
+
+// Reading the lock keys asks the window system, so it happens only when they can have changed:
+// a lock key pressed or released, and the window activated after working elsewhere.
+void TestMainFrame::lockKeysReadOnlyWhenTheyCanChange() {
+  int reads = 0;
+  LockKeyState state;
+  Frame().readLockKeys = [&] {
+    ++reads;
+    return std::optional<LockKeyState>(state);
+  };
+  Panel().leftHistoryEdit->setFocus();
+  for (const Qt::Key key : {Qt::Key_W, Qt::Key_Shift, Qt::Key_Control, Qt::Key_Backspace})
+    QTest::keyClick(Frame().windowHandle(), key);
+  QCOMPARE(reads, 0);
+  QTest::keyClick(Frame().windowHandle(), Qt::Key_NumLock);
+  QCOMPARE(reads, 2);
+
+  // Caps Lock turned on while another window has the keyboard shows on coming back.
+  QWidget elsewhere;
+  elsewhere.show();
+  QApplication::setActiveWindow(&elsewhere);
+  QTRY_VERIFY(!Frame().isActiveWindow());
+  state.caps = true;
+  QApplication::setActiveWindow(&Frame());
+  QTRY_COMPARE(Frame().capsPane->text(), QString("CAP"));
   Frame().readLockKeys = nullptr;
 }
 

@@ -4,16 +4,19 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QMimeData>
-#include <QTextEdit>
 #include <QtTest>
 #include <memory>
 #include <string>
 
 #include "kr/builtin_books.h"
 #include "kr/command_ids.h"
+#include "kr/gestures.h"
+#include "kr/matching.h"
 #include "main_frame.h"
+#include "spell_list.h"
 #include "spell_panel.h"
 #include "tool_app.h"
+#include "ui_test_support.h"
 
 namespace {
 
@@ -55,6 +58,8 @@ class TestPaste : public QObject {
   void markerWithoutSpellsEmptiesLists();
   void bookIsSelectedBeforeHistories();
   void secondPasteReplacesFirstBook();
+  void longHistoryKeepsItsEnd_data();
+  void longHistoryKeepsItsEnd();
 
  private:
   CSpellPanel& Panel() { return *app->mainFrame->panel; }
@@ -270,6 +275,64 @@ void TestPaste::secondPasteReplacesFirstBook() {
   QCOMPARE(Panel().leftHistoryEdit->text(), QString("PS"));
   QCOMPARE(Panel().rightHistoryEdit->text(), QString("W"));
   QCOMPARE(Panel().leftNextList->toPlainText().trimmed(), QString("2: PS DF - Charm Person"));
+}
+
+void TestPaste::longHistoryKeepsItsEnd_data() {
+  QTest::addColumn<QString>("left");
+  QTest::addColumn<QString>("right");
+  QTest::addColumn<QString>("shownLeft");  // empty: the left history's last 4096 characters
+
+  // Turns that begin and finish many spells, in both hands, "?" and "P" included.
+  const QString duel = QStringLiteral("WFPSDWWFPSSDPWPFSSDWSwdPFPSDWB?");
+  const auto turns = [&duel](int count, const QString& last) {
+    return duel.repeated(count / duel.size() + 1).right(count - last.size()) + last;
+  };
+  const QString clef = QString::fromUtf8("\U0001D11E");
+  QTest::newRow("a million turns in each hand")
+      << turns(1000000, "WFPSD") << turns(1000000, "SSDPW") << "";
+  QTest::newRow("one long hand, one short") << turns(1000000, "?cw") << "BWFPSS"
+                                            << "";
+  QTest::newRow("exactly the field's length") << turns(4096, "PWP") << turns(4000, "PSD")
+                                              << turns(4096, "PWP");
+  QTest::newRow("one more") << "B" + turns(4096, "FSS") << turns(5000, "DPP")
+                            << turns(4096, "FSS");
+  // The cut would fall between the halves of a surrogate pair; the whole character goes.
+  QTest::newRow("surrogate pair at the cut")
+      << clef.repeated(3000) + "W" << "BW" << clef.repeated(2047) + "W";
+}
+
+// A page's history longer than a field holds: the field keeps its end, and every list is
+// that of the whole history.
+void TestPaste::longHistoryKeepsItsEnd() {
+  QFETCH(QString, left);
+  QFETCH(QString, right);
+  QFETCH(QString, shownLeft);
+
+  app->mainFrame->Action(kr::cmd::ID_VIEW_FINISHED)->trigger();
+  app->mainFrame->Action(kr::cmd::ID_VIEW_GESTURECOUNT)->trigger();
+  QCOMPARE(Panel().leftHistoryEdit->maxLength(), 4096);
+  if (shownLeft.isEmpty()) shownLeft = left.right(4096);
+  const QString shownRight = right.right(4096);
+
+  QGuiApplication::clipboard()->setText("Left: " + left + "\r\nRight: " + right + "\r\n");
+  PressInField(Panel().leftHistoryEdit, Qt::Key_V, Qt::ControlModifier);
+
+  QCOMPARE(Panel().leftHistoryEdit->text(), shownLeft);
+  QCOMPARE(Panel().rightHistoryEdit->text(), shownRight);
+  const kr::CSpellBook& book = *app->currentSpellBook;
+  const std::string fullLeft = left.toStdString();
+  const std::string fullRight = right.toStdString();
+  QCOMPARE(ShownText(Panel().leftNextList),
+           ExpectedText(kr::FindSpellsInProgress(book, fullLeft, fullRight)));
+  QCOMPARE(ShownText(Panel().rightNextList),
+           ExpectedText(kr::FindSpellsInProgress(book, fullRight, fullLeft)));
+  QCOMPARE(ShownText(Panel().leftFinishedList),
+           ExpectedText(kr::FindFinishedSpells(book, fullLeft, fullRight)));
+  QCOMPARE(ShownText(Panel().rightFinishedList),
+           ExpectedText(kr::FindFinishedSpells(book, fullRight, fullLeft)));
+  // The gesture count is that of what the field holds.
+  QCOMPARE(Panel().leftStatusLine->text(),
+           QString::fromStdString(kr::StatusLine("Left Hand", shownLeft.toStdString())));
 }
 
 QTEST_MAIN(TestPaste)

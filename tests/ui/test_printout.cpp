@@ -1,12 +1,15 @@
 #include <QAction>
+#include <QApplication>
 #include <QFile>
+#include <QImage>
 #include <QLineEdit>
 #include <QPrinter>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QStyle>
 #include <QTemporaryDir>
-#include <QTextEdit>
 #include <QtTest>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -14,6 +17,7 @@
 #include "kr/spell.h"
 #include "main_frame.h"
 #include "print_layout.h"
+#include "spell_list.h"
 #include "spell_panel.h"
 #include "tool_app.h"
 
@@ -54,6 +58,7 @@ class TestPrintout : public QObject {
   void cleanup();
   void printsPanelToOnePdfPage();
   void cancelledDialogPrintsNothing();
+  void paperColoursUnderDarkPalette();
 
  private:
   void StartApp();
@@ -237,6 +242,70 @@ void TestPrintout::cancelledDialogPrintsNothing() {
   const QString pdf = dir.filePath("cancelled.pdf");
   PrintCommand(pdf, false);
   QVERIFY(!QFile::exists(pdf));
+}
+
+// The page rendered as an image at 50 dots per inch; null when pdftoppm is missing or fails.
+QImage RenderPage(const QString& pdf) {
+  const QString base = pdf + "-page";
+  if (!Run("pdftoppm", {"-r", "50", "-png", "-singlefile", pdf, base})) return QImage();
+  return QImage(base + ".png");
+}
+
+// The colour that covers the most pixels that are not white: the bands behind the lines.
+QRgb BandColour(const QImage& page) {
+  std::map<QRgb, int> counts;
+  for (int y = 0; y < page.height(); ++y)
+    for (int x = 0; x < page.width(); ++x)
+      if (const QRgb pixel = page.pixel(x, y) | 0xff000000u; pixel != 0xffffffffu) ++counts[pixel];
+  QRgb most = 0xffffffffu;
+  int mostCount = 0;
+  for (const auto& [colour, count] : counts)
+    if (count > mostCount) std::tie(most, mostCount) = std::tie(colour, count);
+  return most;
+}
+
+bool Near(QRgb a, QRgb b, int tolerance) {
+  return std::abs(qRed(a) - qRed(b)) <= tolerance && std::abs(qGreen(a) - qGreen(b)) <= tolerance &&
+         std::abs(qBlue(a) - qBlue(b)) <= tolerance;
+}
+
+// Under a dark desktop the page is the same as under a light one: dark text on light bands.
+void TestPrintout::paperColoursUnderDarkPalette() {
+  if (QStandardPaths::findExecutable("pdftoppm").isEmpty())
+    QSKIP("pdftoppm (poppler-utils) is needed");
+  StartApp();
+  if (QTest::currentTestFailed()) return;
+  Panel().leftHistoryEdit->setText("WFPSDW");
+  Panel().rightHistoryEdit->setText("SDDPWF");
+  QTemporaryDir dir;
+  QVERIFY(dir.isValid());
+
+  const QPalette light = QApplication::palette();
+  PrintCommand(dir.filePath("light.pdf"), true);
+  QPalette dark(QColor(53, 53, 53), QColor(42, 42, 42));
+  dark.setColor(QPalette::Button, QColor(53, 53, 53));
+  dark.setColor(QPalette::ButtonText, Qt::white);
+  dark.setColor(QPalette::WindowText, Qt::white);
+  dark.setColor(QPalette::Text, Qt::white);
+  QApplication::setPalette(dark);
+  PrintCommand(dir.filePath("dark.pdf"), true);
+  QApplication::setPalette(light);
+
+  const QImage lightPage = RenderPage(dir.filePath("light.pdf"));
+  const QImage darkPage = RenderPage(dir.filePath("dark.pdf"));
+  QVERIFY(!lightPage.isNull() && !darkPage.isNull());
+  const QPalette paper = Panel().style()->standardPalette();
+  const QRgb band = BandColour(darkPage);
+  QVERIFY2(Near(band, paper.color(QPalette::Button).rgb(), 2),
+           qPrintable(QString("the bands are #%1").arg(band, 8, 16, QChar('0'))));
+  // The text: pixels of the standard button text's colour.
+  const QRgb text = paper.color(QPalette::ButtonText).rgb();
+  int textPixels = 0;
+  for (int y = 0; y < darkPage.height(); ++y)
+    for (int x = 0; x < darkPage.width(); ++x)
+      if (Near(darkPage.pixel(x, y), text, 40)) ++textPixels;
+  QVERIFY(textPixels > 20);
+  QCOMPARE(darkPage, lightPage);
 }
 
 QTEST_MAIN(TestPrintout)

@@ -3,7 +3,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollBar>
-#include <QTextEdit>
 #include <QtTest>
 #include <array>
 #include <memory>
@@ -72,6 +71,8 @@ class TestSpellPanel : public QObject {
     return control->geometry().translated(-Panel().contentsRect().topLeft());
   }
   void Toggle(std::uint32_t commandId) { fixture.Frame().Action(commandId)->trigger(); }
+  // The worked examples' pixels are those of a GUI font at most 13 pixels high.
+  void UseRuleFont() { Panel().SetGuiFont(GuiFontWithLineHeight(13)); }
   // Types `keys` at the end of `field`, one key at a time, as the user does.
   void TypeAtEnd(QLineEdit* field, const QString& keys);
 
@@ -106,22 +107,35 @@ void TestSpellPanel::controlsInCreationOrder() {
   QCOMPARE(names, expectedNames);
   QCOMPARE(ids, expectedIds);
   QCOMPARE(Panel().findChild<QLineEdit*>("leftHistoryEdit"), Panel().leftHistoryEdit);
-  QCOMPARE(Panel().findChild<QTextEdit*>("rightNextList"), Panel().rightNextList);
+  QCOMPARE(Panel().findChild<CSpellList*>("rightNextList"), Panel().rightNextList);
   QCOMPARE(Panel().frameShadow(), QFrame::Sunken);
   QVERIFY(Panel().created);
 }
 
 void TestSpellPanel::listsLookAndFonts() {
   const QFont gui = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
-  for (QTextEdit* list : {Panel().leftFinishedList, Panel().rightFinishedList, Panel().leftNextList,
-                          Panel().rightNextList}) {
-    QVERIFY(list->isReadOnly());
-    QCOMPARE(list->lineWrapMode(), QTextEdit::NoWrap);
-    QCOMPARE(list->palette().color(QPalette::Base), Panel().palette().color(QPalette::Button));
+  Panel().leftHistoryEdit->setText("BWF");
+  const QString shown = Panel().leftNextList->toPlainText();
+  QVERIFY(!shown.isEmpty());
+  for (CSpellList* list : {Panel().leftFinishedList, Panel().rightFinishedList,
+                           Panel().leftNextList, Panel().rightNextList}) {
+    // Read-only: keys typed into a focused list change nothing.
+    const QString before = list->toPlainText();
+    list->setFocus();
+    QTest::keyClicks(list, "WFP");
+    QTest::keyClick(list, Qt::Key_Backspace);
+    QTest::keyClick(list, Qt::Key_Delete);
+    QCOMPARE(list->toPlainText(), before);
+    QCOMPARE(list->viewport()->backgroundRole(), QPalette::Button);
     QCOMPARE(list->font().family(), gui.family());
     QCOMPARE(list->font().pointSizeF(), gui.pointSizeF());
     QCOMPARE(list->font().weight(), gui.weight());
   }
+  // The button face is what a user sees behind the lines.
+  const QImage image = Panel().leftNextList->viewport()->grab().toImage();
+  QCOMPARE(image.pixelColor(image.width() - 2, image.height() - 2),
+           Panel().palette().color(QPalette::Button));
+  QCOMPARE(Panel().leftNextList->toPlainText(), shown);
   for (QWidget* text : std::initializer_list<QWidget*>{
            Panel().leftHistoryEdit, Panel().rightHistoryEdit, Panel().leftStatusLine,
            Panel().rightStatusLine, Panel().finishedCaption, Panel().nextCaption})
@@ -162,7 +176,7 @@ void TestSpellPanel::typingRefreshesEveryList() {
     const std::string left = Bytes(Panel().leftHistoryEdit->text());
     const std::string right = Bytes(Panel().rightHistoryEdit->text());
     const struct {
-      QTextEdit* list;
+      CSpellList* list;
       kr::CSpellMatchList expected;
     } lists[] = {
         {Panel().leftFinishedList, kr::FindFinishedSpells(book, left, right)},
@@ -286,15 +300,15 @@ void TestSpellPanel::statusLinesUntouchedWhileHidden() {
 
 void TestSpellPanel::historyHoldsLongText() {
   Toggle(kr::cmd::ID_VIEW_GESTURECOUNT);
-  const QString history(40000, QLatin1Char('W'));
+  const QString history(4096, QLatin1Char('W'));
   Panel().leftHistoryEdit->setText(history);
   QCOMPARE(Panel().leftHistoryEdit->text().size(), history.size());
-  QCOMPARE(Panel().leftStatusLine->text(), QString("Left Hand: 40000 gestures"));
+  QCOMPARE(Panel().leftStatusLine->text(), QString("Left Hand: 4096 gestures"));
 
-  // Typing goes on past the old limit of 32,767 characters as well.
-  Panel().rightHistoryEdit->setText(QString(32767, QLatin1Char('S')));
+  // Typing goes on up to the field's length of 4096 characters, and no further.
+  Panel().rightHistoryEdit->setText(QString(4095, QLatin1Char('S')));
   TypeAtEnd(Panel().rightHistoryEdit, "DD");
-  QCOMPARE(Panel().rightStatusLine->text(), QString("Right Hand: 32769 gestures"));
+  QCOMPARE(Panel().rightStatusLine->text(), QString("Right Hand: 4096 gestures"));
 }
 
 void TestSpellPanel::layout_data() {
@@ -377,6 +391,7 @@ void TestSpellPanel::layout() {
   QFETCH(bool, finished);
   QFETCH(Rects, rects);
 
+  UseRuleFont();
   Panel().showGestureCount = gestureCount;
   Panel().showFinished = finished;
   Panel().Layout(cx, cy);
@@ -388,6 +403,7 @@ void TestSpellPanel::layout() {
 }
 
 void TestSpellPanel::resizeRelaysOutButNotWhileMinimised() {
+  UseRuleFont();
   CMainFrame& frame = fixture.Frame();
   const auto nextListBottomMargin = [&] {
     return Panel().contentsRect().height() - ClientGeometry(Panel().leftNextList).bottom() - 1;
@@ -432,6 +448,7 @@ void TestSpellPanel::focusRule() {
   QFETCH(bool, byToggle);
   QFETCH(QString, expected);
 
+  UseRuleFont();
   QWidget* start = Panel().findChild<QWidget*>(focused);
   start->setFocus();
   QTRY_COMPARE(QApplication::focusWidget(), start);
@@ -445,6 +462,8 @@ void TestSpellPanel::focusRule() {
   QCOMPARE(QApplication::focusWidget(), Panel().findChild<QWidget*>(expected));
 }
 
+// Hidden finished lists keep what they showed, even the spells of a book that is no longer
+// current: they keep that book, and let it go once they show the new one.
 void TestSpellPanel::finishedListsKeepContentWhileHidden() {
   Toggle(kr::cmd::ID_VIEW_FINISHED);
   TypeAtEnd(Panel().leftHistoryEdit, "WFP");
@@ -455,8 +474,13 @@ void TestSpellPanel::finishedListsKeepContentWhileHidden() {
   QCOMPARE(ClientGeometry(Panel().leftFinishedList), QRect(0, 0, 0, 0));
   TypeAtEnd(Panel().leftHistoryEdit, "S");
   QCOMPARE(Panel().leftFinishedList->toPlainText(), shown);
+  const std::weak_ptr<const kr::CSpellBook> old = fixture.app->currentSpellBook;
+  fixture.app->SelectBuiltInBook(kr::cmd::ID_BOOK_HEXBINDERS);
+  QVERIFY(!old.expired());
+  QCOMPARE(Panel().leftFinishedList->toPlainText(), shown);
 
   Toggle(kr::cmd::ID_VIEW_FINISHED);
+  QVERIFY(old.expired());
   const kr::CSpellMatchList now =
       kr::FindFinishedSpells(*fixture.app->currentSpellBook, "BWFPS", "B");
   QCOMPARE(ShownText(Panel().leftFinishedList), ExpectedText(now));
@@ -469,19 +493,23 @@ void TestSpellPanel::renderMatchListReplacesAndScrollsBack() {
   for (int i = 0; i < 120; ++i)
     book.AddSpell(kr::CSpell("WP" + std::to_string(i % 10), "Spell " + std::to_string(i)));
   const kr::CSpellMatchList list = kr::FindSpellsInProgress(book, "W", "");
-  QTextEdit* control = Panel().leftNextList;
+  CSpellList* control = Panel().leftNextList;
 
   CSpellPanel::RenderMatchList(control, &list);
   const StyledText once = ShownText(control);
   QCOMPARE(once, ExpectedText(list));
-  control->verticalScrollBar()->setValue(control->verticalScrollBar()->maximum());
-  control->moveCursor(QTextCursor::End);
+  // The caret goes to the end, selecting on the way, and the view follows it.
+  QTest::keyClick(control, Qt::Key_End, Qt::ControlModifier | Qt::ShiftModifier);
+  QVERIFY(control->hasSelectedText());
   QVERIFY(control->verticalScrollBar()->value() > 0);
+  control->horizontalScrollBar()->setValue(control->horizontalScrollBar()->maximum());
 
   CSpellPanel::RenderMatchList(control, &list);
   QCOMPARE(ShownText(control), once);
-  QCOMPARE(control->textCursor().position(), 0);
+  QCOMPARE(control->CaretPosition(), CSpellList::Position());
+  QVERIFY(!control->hasSelectedText());
   QCOMPARE(control->verticalScrollBar()->value(), control->verticalScrollBar()->minimum());
+  QCOMPARE(control->horizontalScrollBar()->value(), 0);
 
   CSpellPanel::RenderMatchList(control, nullptr);
   QCOMPARE(control->toPlainText(), QString());
@@ -489,7 +517,7 @@ void TestSpellPanel::renderMatchListReplacesAndScrollsBack() {
 }
 
 void TestSpellPanel::appendedRunsDoNotLeakStyle() {
-  QTextEdit* control = Panel().rightFinishedList;
+  CSpellList* control = Panel().rightFinishedList;
   control->clear();
   CSpellPanel::AppendText(control, "2: ");
   CSpellPanel::AppendGuessText(control, "c");

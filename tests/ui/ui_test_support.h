@@ -2,17 +2,21 @@
 
 #include <QApplication>
 #include <QColor>
+#include <QFont>
+#include <QFontDatabase>
+#include <QFontMetrics>
+#include <QImage>
 #include <QLabel>
+#include <QPainter>
 #include <QPalette>
 #include <QString>
-#include <QTextBlock>
-#include <QTextDocument>
-#include <QTextEdit>
+#include <QSvgRenderer>
 #include <QtTest>
 #include <memory>
 
 #include "kr/rendering.h"
 #include "main_frame.h"
+#include "spell_list.h"
 #include "spell_panel.h"
 #include "tool_app.h"
 
@@ -49,31 +53,26 @@ inline StyledText ExpectedText(const kr::CSpellMatchList& list) {
   return expected;
 }
 
-// What the control shows, character by character; the line breaks between blocks count as
-// plain, as they are appended.
-inline StyledText ShownText(const QTextEdit* list) {
+// What the control shows, character by character, in the fonts and colours it draws each
+// run with; the line breaks count as plain, as they are appended.
+inline StyledText ShownText(const CSpellList* list) {
   const QColor textColour = list->palette().color(QPalette::Text);
   const QColor guessColour(kr::kGuessRed, kr::kGuessGreen, kr::kGuessBlue);
   StyledText shown;
-  const QTextDocument* document = list->document();
-  for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
-    if (block != document->begin()) {
+  for (std::size_t line = 0; line < list->LineCount(); ++line) {
+    if (line > 0) {
       shown.text += QLatin1Char('\n');
       shown.styles += QLatin1Char('p');
     }
-    for (auto it = block.begin(); !it.atEnd(); ++it) {
-      const QTextFragment fragment = it.fragment();
-      const QTextCharFormat format = fragment.charFormat();
-      const bool bold = format.fontWeight() > QFont::Normal;
-      const QColor colour = format.hasProperty(QTextFormat::ForegroundBrush)
-                                ? format.foreground().color()
-                                : textColour;
+    for (const ListRun& run : list->LineRuns(line)) {
+      const bool bold = list->RunFont(run.style).weight() > QFont::Normal;
+      const QColor colour = list->RunColour(run.style);
       char letter = '?';
       if (!bold && colour == textColour) letter = 'p';
       if (bold && colour == textColour) letter = 'm';
       if (bold && colour == guessColour) letter = 'g';
-      shown.text += fragment.text();
-      shown.styles += QString(fragment.text().size(), QLatin1Char(letter));
+      shown.text += run.text;
+      shown.styles += QString(run.text.size(), QLatin1Char(letter));
     }
   }
   return shown;
@@ -86,6 +85,34 @@ inline bool ShowsIcon(const QLabel* label, const QIcon& icon) {
   const QPixmap expected =
       icon.pixmap(shown.deviceIndependentSize().toSize(), shown.devicePixelRatio());
   return shown.toImage() == expected.toImage();
+}
+
+// The GUI font at the largest pixel size whose lines are at most `lineHeight` pixels high.
+inline QFont GuiFontWithLineHeight(int lineHeight) {
+  QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+  for (int pixels = lineHeight; pixels > 1; --pixels) {
+    font.setPixelSize(pixels);
+    if (QFontMetrics(font).height() <= lineHeight) break;
+  }
+  return font;
+}
+
+// An icon file's picture as the SVG renderer draws it straight into `side` by `side` pixels.
+inline QImage RenderedIcon(const QString& file, int side) {
+  QSvgRenderer renderer(QStringLiteral(":/icons/") + file);
+  renderer.setAspectRatioMode(Qt::KeepAspectRatio);
+  QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::transparent);
+  QPainter painter(&image);
+  renderer.render(&painter);
+  return image;
+}
+
+// A pixmap's device pixels alone, comparable with RenderedIcon.
+inline QImage DevicePixels(const QPixmap& pixmap) {
+  QImage image = pixmap.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  image.setDevicePixelRatio(1.0);
+  return image;
 }
 
 // A started program: a fresh application object with its frame shown and active.

@@ -24,3 +24,60 @@ kr_frame_of() {
   done
   echo "$frame"
 }
+
+# Starts kr ($1) on the display and waits for its window; sets pid and win.
+kr_start() {
+  QT_QPA_PLATFORM=xcb "$1" &
+  pid=$!
+  win=$(timeout 30 xdotool search --sync --name "^kr - KR Standard spell book\$" | head -n1)
+  [ -n "$win" ] && return 0
+  echo "no kr window"
+  return 1
+}
+
+# Puts file $1 on the clipboard, owned by an xclip in the background (it ends when another
+# program takes the clipboard), then presses Ctrl+V in window $2.
+kr_paste() {
+  xclip -quiet -selection clipboard -i "$1" >/dev/null 2>&1 &
+  for _ in $(seq 100); do
+    xclip -o -selection clipboard -t TARGETS >/dev/null 2>&1 && break
+    sleep 0.1
+  done
+  timeout 10 xdotool windowfocus --sync "$2" key ctrl+v
+}
+
+# Waits up to $3 seconds for window $1's title to start with $2, and prints the title; gives
+# up early when process $4 ends.
+kr_wait_title() {
+  local title
+  for _ in $(seq $(($3 * 10))); do
+    kill -0 "$4" 2>/dev/null || return 1
+    title=$(xdotool getwindowname "$1" 2>/dev/null)
+    case "$title" in "$2"*) printf "%s\n" "$title"; return 0 ;; esac
+    sleep 0.1
+  done
+  return 1
+}
+
+# Fails with a message unless process $1 still runs.
+kr_running() {
+  kill -0 "$1" 2>/dev/null && return 0
+  echo "kr has ended"
+  return 1
+}
+
+# Prints the text of the focused history field: selected, it is the primary selection.
+kr_field_text() {
+  xdotool key Home shift+End || return 1
+  sleep 0.3
+  timeout 5 xclip -o -selection primary
+}
+
+# Prints the percentage of one core that process $1 uses over the next $2 seconds.
+kr_cpu_percent() {
+  local before after
+  before=$(awk '{print $14 + $15}' "/proc/$1/stat")
+  sleep "$2"
+  after=$(awk '{print $14 + $15}' "/proc/$1/stat")
+  echo $(((after - before) * 100 / ($(getconf CLK_TCK) * $2)))
+}

@@ -16,7 +16,7 @@ exec xvfb-run -a -s "-screen 0 800x600x24" env KR="$kr" bash -c '
   title="kr - KR Standard spell book"
   win=$(timeout 30 xdotool search --sync --name "^$title\$" | head -n1)
   if [ -z "$win" ]; then echo "no window titled \"$title\""; exit 1; fi
-  xdotool windowfocus --sync "$win" || exit 1
+  timeout 10 xdotool windowfocus --sync "$win" || exit 1
 
   xdotool type --delay 40 "WFP?sd" || exit 1
   xdotool key --delay 40 ctrl+v shift+Insert ctrl+z ctrl+x Tab End || exit 1

@@ -35,11 +35,6 @@ struct ToolBarButton {
   std::string_view iconFile;
 };
 
-struct StringRow {
-  std::uint32_t id;
-  std::string_view text;
-};
-
 struct IconRow {
   std::uint32_t id;
   std::string_view file;
@@ -56,9 +51,6 @@ std::span<const ToolBarButton> ToolBar();
 
 // The status bar's panes, left to right: the message pane (ID_SEPARATOR), then the lock keys.
 std::span<const std::uint32_t> StatusIndicators();
-
-// The whole string table, in id order.
-std::span<const StringRow> StringTable();
 
 // Icons 128 (the application), 137 (histories consistent) and 138 (warning).
 std::span<const IconRow> Icons();

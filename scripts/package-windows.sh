@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# Builds the Windows installer (NSIS) and ZIP of kr in build-windows/ and prints their paths.
+# Needs Qt for Windows (see scripts/windows.sh); installs the missing packages first.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+source scripts/setup.sh
+source scripts/windows.sh
+kr_ensure_packages "${KR_WINDOWS_PACKAGES[@]}"
+qt_toolchain=$(kr_windows_qt)
+if [ -z "$qt_toolchain" ]; then
+  kr_windows_no_qt_note
+  echo "package-windows.sh: the installer needs kr.exe, so it needs Qt for Windows" >&2
+  exit 1
+fi
+kr_windows_build "$qt_toolchain" >/dev/null
+(cd "$KR_WINDOWS_BUILD" && cpack -G "NSIS;ZIP" >/dev/null)
+realpath "$KR_WINDOWS_BUILD"/kr-*-win64.exe "$KR_WINDOWS_BUILD"/kr-*-win64.zip

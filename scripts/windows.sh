@@ -1,0 +1,64 @@
+# shellcheck shell=bash
+# Shared steps of check-windows.sh and package-windows.sh: the cross build for 64-bit Windows
+# in build-windows/; sourced after setup.sh, not run.
+
+# shellcheck disable=SC2034  # read by the scripts that source this
+KR_WINDOWS_PACKAGES=(
+  cmake ninja-build g++ xz-utils python3
+  g++-mingw-w64-x86-64-posix wine64 googletest libcli11-dev nlohmann-json3-dev
+  qt6-base-dev qt6-base-dev-tools nsis icoutils
+  xvfb xauth xdotool xclip x11-utils openbox
+)
+KR_WINDOWS_BUILD=build-windows
+
+# At most 8 jobs: the machines this runs on are shared.
+kr_windows_jobs() {
+  local jobs
+  jobs=$(kr_jobs)
+  echo $((jobs > 8 ? 8 : jobs))
+}
+
+# Finds Qt for Windows and prints its toolchain file, or nothing: KR_QT_MINGW names an
+# unpacked Qt or a directory with its tarball; otherwise ../shared/windows/ holds the tarball.
+# A tarball is unpacked into the build directory once.
+kr_windows_qt() {
+  local source=${KR_QT_MINGW:-../shared/windows}
+  if [ -f "$source/lib/cmake/Qt6/qt.toolchain.cmake" ]; then
+    realpath "$source/lib/cmake/Qt6/qt.toolchain.cmake"
+    return
+  fi
+  local tarballs=("$source"/qt6-mingw-w64-x86_64-*.tar.xz)
+  local tarball=${tarballs[-1]}  # the newest version, by the glob's order
+  [ -f "$tarball" ] || return 0
+  local qt=$KR_WINDOWS_BUILD/qt6-mingw-w64
+  if [ ! -f "$qt/.unpacked" ] || [ "$tarball" -nt "$qt/.unpacked" ]; then
+    echo "Unpacking $tarball" >&2
+    rm -rf "$qt" && mkdir -p "$KR_WINDOWS_BUILD"
+    tar -xJf "$tarball" -C "$KR_WINDOWS_BUILD" && touch "$qt/.unpacked"
+  fi
+  realpath "$qt/lib/cmake/Qt6/qt.toolchain.cmake"
+}
+
+kr_windows_no_qt_note() {
+  cat >&2 <<NOTE
+No Qt for Windows in ${KR_QT_MINGW:-../shared/windows/}. To make one, run the recipe that
+comes with the Qt tarball, build-qt-mingw.sh WORKDIR [QTSVG_SRC] (10 to 40 minutes), and
+point KR_QT_MINGW at WORKDIR/qt6-mingw-w64 or at the directory of the tarball it writes.
+Until then only the platform-free half (kr-analyze.exe and its tests) is built.
+NOTE
+}
+
+# Configures build-windows/ (with Qt when $1 names its toolchain file) and builds it; the
+# further arguments go to cmake.
+kr_windows_build() {
+  local qt_toolchain=$1
+  shift
+  local toolchain=(-DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/toolchains/mingw-w64-x86_64.cmake" -DKR_BUILD_UI=OFF)
+  if [ -n "$qt_toolchain" ]; then
+    toolchain=(-DCMAKE_TOOLCHAIN_FILE="$qt_toolchain"
+               -DQT_CHAINLOAD_TOOLCHAIN_FILE="$PWD/cmake/toolchains/mingw-w64-x86_64.cmake"
+               -DKR_BUILD_UI=ON)
+  fi
+  cmake -S . -B "$KR_WINDOWS_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release "${toolchain[@]}" "$@"
+  cmake --build "$KR_WINDOWS_BUILD" -j "$(kr_windows_jobs)"
+}

@@ -1,0 +1,212 @@
+#include "spell_list_metrics.h"
+
+#include <QTextLayout>
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "utf8.h"
+
+namespace {
+
+// A laid-out run, for the text that the table does not measure.
+struct RunLayout {
+  explicit RunLayout(const QString& text, const QFont& font) : layout(text, font) {
+    layout.beginLayout();
+    line = layout.createLine();
+    layout.endLayout();
+  }
+  QTextLayout layout;
+  QTextLine line;
+};
+
+constexpr float kUnmeasured = CListMetrics::SpellWidth().plain;
+// Gestures that are no printable ASCII may decode differently with each matched count.
+constexpr float kRenderEachTime = -2.0f;
+
+// What is known of the spells of the owner last measured; the four lists of a panel share
+// one owner.
+struct SpellWidths {
+  std::weak_ptr<const void> owner;
+  const kr::CSpell* spells = nullptr;
+  QString fontKey;
+  std::vector<CListMetrics::SpellWidth> spell;  // by index into `spells`
+};
+
+SpellWidths& Cache() {
+  static SpellWidths cache;
+  return cache;
+}
+
+}  // namespace
+
+CListMetrics::CListMetrics(const QFont& font) {
+  for (FontTable* table : {&plain_, &bold_}) {
+    table->font = font;
+    // Kerning would make a run narrower than the sum of its characters.
+    table->font.setKerning(false);
+    table->font.setBold(table == &bold_);
+    table->metrics = QFontMetricsF(table->font);
+    table->raw = QRawFont::fromFont(table->font);
+    table_ = table_ && table->raw.isValid();
+    for (char16_t c = 0x20; c < 0x7f; ++c) {
+      table->advance[c] = table->metrics.horizontalAdvance(QChar(c));
+      const QChar character(c);
+      int count = 1;
+      if (table_ && table->raw.glyphIndexesForChars(&character, 1, &table->glyph[c], &count))
+        table_ = count == 1 && table->glyph[c] != 0;
+      else
+        table_ = false;
+    }
+  }
+  for (std::size_t m = 0; m < countWidth_.size(); ++m)
+    countWidth_[m] = Advance(QString::number(m) + QStringLiteral(": "), kr::RunStyle::Plain);
+  ascent_ = std::max(plain_.metrics.ascent(), bold_.metrics.ascent());
+  const qreal descent = std::max(plain_.metrics.descent(), bold_.metrics.descent());
+  lineHeight_ = std::max(1, static_cast<int>(std::ceil(ascent_ + descent)));
+}
+
+const CListMetrics::FontTable& CListMetrics::Table(kr::RunStyle style) const {
+  return style == kr::RunStyle::Plain ? plain_ : bold_;
+}
+
+const QFont& CListMetrics::Font(kr::RunStyle style) const { return Table(style).font; }
+
+const QRawFont& CListMetrics::RawFont(kr::RunStyle style) const { return Table(style).raw; }
+
+bool CListMetrics::IsTableText(const QString& text) const {
+  if (!table_) return false;
+  for (const QChar c : text)
+    if (c.unicode() < 0x20 || c.unicode() > 0x7e) return false;
+  return true;
+}
+
+qreal CListMetrics::Advance(const QString& text, kr::RunStyle style) const {
+  const FontTable& table = Table(style);
+  if (!IsTableText(text)) return table.metrics.horizontalAdvance(text);
+  qreal width = 0;
+  for (const QChar c : text) width += table.advance[c.unicode()];
+  return width;
+}
+
+bool CListMetrics::AddGlyphs(const QString& text, kr::RunStyle style, QPointF origin, qreal right,
+                             GlyphBatch& batch) const {
+  if (!IsTableText(text)) return false;
+  const FontTable& table = Table(style);
+  for (const QChar c : text) {
+    if (origin.x() >= right) break;
+    const char16_t code = c.unicode();
+    if (code != ' ') {
+      batch.indexes.append(table.glyph[code]);
+      batch.positions.append(origin);
+    }
+    origin.rx() += table.advance[code];
+  }
+  return true;
+}
+
+qreal CListMetrics::LineWidth(const ListLine& line) const {
+  qreal width = 0;
+  for (const ListRun& run : line) width += Advance(run.text, run.style);
+  return width;
+}
+
+qreal CListMetrics::XOfColumn(const ListLine& line, qsizetype column) const {
+  qreal x = 0;
+  for (const ListRun& run : line) {
+    if (column <= 0) return x;
+    if (column < run.text.size()) {
+      if (IsTableText(run.text)) return x + Advance(run.text.first(column), run.style);
+      const RunLayout layout(run.text, Font(run.style));
+      return x + layout.line.cursorToX(static_cast<int>(column));
+    }
+    column -= run.text.size();
+    x += Advance(run.text, run.style);
+  }
+  return x;
+}
+
+qsizetype CListMetrics::ColumnAtX(const ListLine& line, qreal x) const {
+  qsizetype column = 0;
+  qreal left = 0;
+  for (const ListRun& run : line) {
+    const qreal width = Advance(run.text, run.style);
+    if (x < left + width) {
+      if (!IsTableText(run.text)) {
+        const RunLayout layout(run.text, Font(run.style));
+        return column + layout.line.xToCursor(x - left);
+      }
+      const FontTable& table = Table(run.style);
+      for (const QChar c : run.text) {
+        const qreal advance = table.advance[c.unicode()];
+        if (x < left + advance / 2) return column;
+        left += advance;
+        ++column;
+      }
+      return column;
+    }
+    left += width;
+    column += run.text.size();
+  }
+  return column;
+}
+
+qreal CListMetrics::WidestMatchLine(const MatchLines& lines) const {
+  if (lines.matches.empty()) return 0;
+  SpellWidths& cache = Cache();
+  const QString fontKey = plain_.font.key();
+  if (cache.owner.lock() != lines.owner || cache.spells != lines.spells ||
+      cache.fontKey != fontKey || cache.spell.size() != lines.spellCount) {
+    cache.owner = lines.owner;
+    cache.spells = lines.spells;
+    cache.fontKey = fontKey;
+    cache.spell.assign(lines.spellCount, SpellWidth());
+  }
+
+  const auto countWidth = [this](std::int32_t m) {
+    return m >= 0 && static_cast<std::size_t>(m) < countWidth_.size()
+               ? countWidth_[static_cast<std::size_t>(m)]
+               : Advance(QString::number(m) + QStringLiteral(": "), kr::RunStyle::Plain);
+  };
+
+  qreal widest = 0;
+  for (const kr::SpellMatch& match : lines.matches) {
+    Q_ASSERT(match.spell >= lines.spells && match.spell < lines.spells + lines.spellCount);
+    SpellWidth& known = cache.spell[static_cast<std::size_t>(match.spell - lines.spells)];
+    if (known.plain == kUnmeasured) known = Measure(*match.spell);
+    // Most lines are ruled out by a bound: every gesture as wide as it can be.
+    if (known.plain != kRenderEachTime &&
+        countWidth(match.matched) + known.plain + known.boldExtra <= widest)
+      continue;
+    const std::string& g = match.spell->gestures;
+    if (known.plain == kRenderEachTime || match.matched < 0 ||
+        static_cast<std::size_t>(match.matched) > g.size()) {
+      widest =
+          std::max(widest, LineWidth(RenderListLine(match, lines.history, lines.otherHistory)));
+      continue;
+    }
+    qreal width = countWidth(match.matched) + known.plain;
+    for (std::size_t j = 0; j < static_cast<std::size_t>(match.matched); ++j) {
+      const auto c = static_cast<unsigned char>(g[j]);
+      width += bold_.advance[c] - plain_.advance[c];
+    }
+    widest = std::max(widest, width);
+  }
+  return widest;
+}
+
+CListMetrics::SpellWidth CListMetrics::Measure(const kr::CSpell& spell) const {
+  if (!table_ || !IsPrintableAscii(spell.gestures)) return {kRenderEachTime, 0};
+  // The blank after the made gestures, all gestures plain, " - " and the name.
+  qreal plain = plain_.advance[' '] + Advance(FromUtf8(" - " + spell.name), kr::RunStyle::Plain);
+  qreal boldExtra = 0;
+  for (const char g : spell.gestures) {
+    const auto c = static_cast<unsigned char>(g);
+    plain += plain_.advance[c];
+    boldExtra += std::max<qreal>(0, bold_.advance[c] - plain_.advance[c]);
+  }
+  // Rounded up, so that the bound stays a bound in single precision.
+  return {std::nextafter(static_cast<float>(plain), INFINITY),
+          std::nextafter(static_cast<float>(boldExtra), INFINITY)};
+}
