@@ -11,8 +11,10 @@ kr_install_packages
 build=build-asan
 jobs=$(( $(kr_jobs) < 8 ? $(kr_jobs) : 8 ))
 if [ ! -f "$build/CMakeCache.txt" ]; then
-  # Optimised, so that the suite stays quick, with the assertions kept.
-  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  # Optimised, so that the suite stays quick, with the assertions kept. Warnings stay
+  # warnings here (CI unset): under the sanitizers' instrumentation GCC reports bounds that
+  # are not there, and the normal build is the one that holds the code to no warnings.
+  env -u CI cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g" \
     -DCMAKE_CXX_FLAGS="-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer" \
     -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined"
