@@ -1,8 +1,11 @@
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <random>
 #include <string>
+#include <vector>
 
+#include "kr/battle_import.h"
 #include "kr/builtin_books.h"
 #include "kr/gestures.h"
 #include "kr/matching.h"
@@ -18,28 +21,140 @@ std::string RandomHistory(std::size_t turns, unsigned seed) {
   return history;
 }
 
-// One refresh's analysis: both illegal counts, both finished lists, both lists in
-// progress, all four rendered into runs.
+// What one refresh of the panel computes: both illegal counts, both hands' finished spells
+// and spells in progress, all four lists rendered into runs.
+void RefreshOnce(const kr::CSpellBook& book, const std::string& left, const std::string& right) {
+  benchmark::DoNotOptimize(kr::CountIllegalGestures(left));
+  benchmark::DoNotOptimize(kr::CountIllegalGestures(right));
+  const kr::HistoryAnalysis analysis = kr::AnalyzeHistories(book, left, right, true);
+  for (const kr::HandMatches* hand : {&analysis.left, &analysis.right})
+    for (const std::vector<kr::SpellMatch>* list : {&hand->finished, &hand->next})
+      for (const kr::SpellMatch& match : *list) {
+        kr::RenderedLine line = kr::RenderMatchLine(match, hand->history, hand->otherHistory);
+        benchmark::DoNotOptimize(line.runs.data());
+      }
+}
+
 void BM_Refresh(benchmark::State& state) {
   const auto book = kr::CreateBuiltInBook(kr::cmd::ID_BOOK_STANDARD);
   const auto turns = static_cast<std::size_t>(state.range(0));
   const std::string left = RandomHistory(turns, 1) + "WFP";
   const std::string right = RandomHistory(turns, 2) + "SSD";
-  for (auto _ : state) {
-    benchmark::DoNotOptimize(kr::CountIllegalGestures(left));
-    benchmark::DoNotOptimize(kr::CountIllegalGestures(right));
-    for (const auto* lists : {&left, &right}) {
-      const std::string& hand = *lists;
-      const std::string& other = lists == &left ? right : left;
-      auto finished = kr::RenderMatchLines(kr::FindFinishedSpells(*book, hand, other));
-      auto next = kr::RenderMatchLines(kr::FindSpellsInProgress(*book, hand, other));
-      benchmark::DoNotOptimize(finished.data());
-      benchmark::DoNotOptimize(next.data());
-    }
-  }
+  for (auto _ : state) RefreshOnce(*book, left, right);
   state.SetComplexityN(state.range(0));
 }
 BENCHMARK(BM_Refresh)->Arg(30)->Arg(1000)->Arg(100000)->Complexity(benchmark::oN);
+
+// A book as a large custom page may hold: spells of 3 to 8 gestures from the gesture letters,
+// both-hands ones included, with names of 10 to 30 characters.
+kr::CSpellBook RealisticBook(std::size_t spells) {
+  static constexpr char kLetters[] = "DFPSWcdsw";
+  static constexpr char kNameLetters[] = "abcdefghijklmnopqrstuvwxyz  ";
+  std::mt19937 random(2024);
+  kr::CSpellBook book;
+  book.name = "Custom (#100000)";
+  for (std::size_t i = 0; i < spells; ++i) {
+    std::string gestures;
+    for (std::size_t g = 3 + random() % 6; g > 0; --g)
+      gestures += kLetters[random() % (sizeof kLetters - 1)];
+    std::string name(1, 'S');
+    for (std::size_t c = 9 + random() % 21; c > 0; --c)
+      name += kNameLetters[random() % (sizeof kNameLetters - 1)];
+    book.AddSpell(kr::CSpell(std::move(gestures), std::move(name)));
+  }
+  benchmark::DoNotOptimize(book.spells().data());  // sorted once, outside the timing
+  return book;
+}
+
+void BM_AnalyzeBigBook(benchmark::State& state) {
+  const kr::CSpellBook book = RealisticBook(static_cast<std::size_t>(state.range(0)));
+  const std::string left = RandomHistory(30, 3) + "DF";
+  const std::string right = RandomHistory(30, 4) + "SW";
+  std::size_t listed = 0;
+  for (auto _ : state) {
+    const kr::HistoryAnalysis analysis = kr::AnalyzeHistories(book, left, right, true);
+    listed = analysis.left.next.size() + analysis.right.next.size() +
+             analysis.left.finished.size() + analysis.right.finished.size();
+    benchmark::DoNotOptimize(listed);
+  }
+  state.counters["listed"] = static_cast<double>(listed);
+}
+BENCHMARK(BM_AnalyzeBigBook)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// A hostile page of 240 KB: one spell of 40,000 "F" then 40,001 "S", both histories 80,000
+// "F". Every prefix length of the spell up to 40,000 matches, none above.
+std::string QuadraticPage() {
+  std::string page = "Spellbook for Game 1\r\n";
+  page.append(40000, 'F').append(40001, 'S').append(" Long\r\nGestures\r\nLeft: ");
+  page.append(80000, 'F').append("\r\nRight: ").append(80000, 'F').append("\r\n");
+  return page;
+}
+
+void BM_AnalyzeQuadraticPage(benchmark::State& state) {
+  const std::string page = QuadraticPage();
+  const kr::BattleImport import = kr::ParseBattlePage(page);
+  for (auto _ : state) {
+    const kr::HistoryAnalysis analysis =
+        kr::AnalyzeHistories(*import.book, *import.leftHistory, *import.rightHistory, true);
+    benchmark::DoNotOptimize(analysis.left.next.data());
+    benchmark::DoNotOptimize(analysis.right.next.data());
+  }
+  state.counters["page_bytes"] = static_cast<double>(page.size());
+}
+BENCHMARK(BM_AnalyzeQuadraticPage)->Unit(benchmark::kMillisecond);
+
+// One spell of 10,000 gestures against two histories of 10,000 turns, in five shapes: long
+// runs of one gesture; a strict alternation that keeps many prefix lengths alive at every
+// turn; random two-letter texts; an alternation after 5,000 turns of another gesture, where
+// no length above 5,000 stands; and an alternating spell broken in its middle, whose long
+// beginnings fail only there, far from both ends (the costliest shape known).
+struct LongCase {
+  std::string spell;
+  std::string history;
+};
+
+LongCase MakeLongCase(int shape) {
+  constexpr std::size_t n = 10000;
+  LongCase c;
+  if (shape == 0) {
+    c.spell = std::string(n / 2, 'F') + std::string(n / 2, 'S');
+    c.history = std::string(n, 'F');
+  } else if (shape == 1) {
+    for (std::size_t i = 0; i < n; ++i) c.spell += "FS"[i % 2];
+    c.history = c.spell;
+  } else if (shape == 3) {
+    for (std::size_t i = 0; i < n; ++i) c.spell += "FS"[i % 2];
+    c.history = std::string(n / 2, 'W') + c.spell.substr(0, n / 2);
+  } else if (shape == 4) {
+    for (std::size_t i = 0; i < n; ++i) c.history += "FS"[i % 2];
+    c.spell = c.history.substr(0, n / 2) + "FF" + c.history.substr(0, n / 2 - 2);
+  } else {
+    std::mt19937 random(7);
+    for (std::size_t i = 0; i < n; ++i) {
+      c.spell += "FS"[random() % 2];
+      c.history += "FS"[random() % 2];
+    }
+  }
+  return c;
+}
+
+void BM_LongSpellLongHistory(benchmark::State& state) {
+  const LongCase c = MakeLongCase(static_cast<int>(state.range(0)));
+  kr::CSpellBook book;
+  book.AddSpell(kr::CSpell(c.spell, "Long"));
+  for (auto _ : state) {
+    const kr::HistoryAnalysis analysis = kr::AnalyzeHistories(book, c.history, c.history, true);
+    benchmark::DoNotOptimize(analysis.left.next.data());
+  }
+}
+BENCHMARK(BM_LongSpellLongHistory)
+    ->ArgName("shape")
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(3)
+    ->Arg(4)
+    ->Unit(benchmark::kMillisecond);
 
 // A book of 100,000 spells added in reverse order, read once at the end.
 void BM_AddSpell(benchmark::State& state) {

@@ -6,14 +6,16 @@
 #include <cstdio>
 #include <cstring>
 #include <istream>
-#include <iterator>
+#include <new>
 #include <ostream>
 #include <utility>
 
 #include "kr/battle_import.h"
 #include "kr/builtin_books.h"
+#include "kr/characters.h"
 #include "kr/gestures.h"
 #include "kr/matching.h"
+#include "kr/version.h"
 #include "platform.h"
 
 namespace kr::cli {
@@ -23,65 +25,62 @@ constexpr std::string_view kBold = "\x1b[1m";
 constexpr std::string_view kBoldRed = "\x1b[1;31m";
 constexpr std::string_view kReset = "\x1b[0m";
 
-struct HandLists {
-  CSpellMatchList finished;
-  CSpellMatchList next;
-};
-
-HandLists AnalyzeHand(const CSpellBook& book, std::string_view hand, std::string_view other) {
-  return {FindFinishedSpells(book, hand, other), FindSpellsInProgress(book, hand, other)};
-}
-
-nlohmann::ordered_json EntriesJson(const CSpellMatchList& list) {
+nlohmann::ordered_json EntriesJson(const std::vector<SpellMatch>& matches,
+                                   const HandMatches& hand) {
   auto entries = nlohmann::ordered_json::array();
-  const std::vector<RenderedLine> lines = RenderMatchLines(list);
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    const CSpell& spell = list.spells[i];
+  for (const SpellMatch& match : matches) {
+    const RenderedLine line = RenderMatchLine(match, hand.history, hand.otherHistory);
     nlohmann::ordered_json entry;
-    entry["matched"] = spell.matched;
-    entry["gestures"] = spell.gestures;
-    entry["name"] = spell.name;
-    entry["line"] = lines[i].Text();
-    entry["style"] = StyleMask(lines[i]);
+    entry["matched"] = match.matched;
+    entry["gestures"] = match.spell->gestures;
+    entry["name"] = match.spell->name;
+    entry["line"] = line.Text();
+    entry["style"] = StyleMask(line);
     entries.push_back(std::move(entry));
   }
   return entries;
 }
 
-nlohmann::ordered_json HandJson(const CSpellBook& book, std::string_view label,
-                                std::string_view hand, std::string_view other) {
-  const HandLists lists = AnalyzeHand(book, hand, other);
+nlohmann::ordered_json HandJson(std::string_view label, std::string_view raw,
+                                const HandMatches& hand) {
   nlohmann::ordered_json json;
-  json["history"] = hand;
-  json["illegal"] = CountIllegalGestures(hand);
-  json["status"] = StatusLine(label, hand);
-  json["finished"] = EntriesJson(lists.finished);
-  json["next"] = EntriesJson(lists.next);
+  json["history"] = raw;
+  json["illegal"] = CountIllegalGestures(raw);
+  json["status"] = StatusLine(label, raw);
+  json["finished"] = EntriesJson(hand.finished, hand);
+  json["next"] = EntriesJson(hand.next, hand);
   return json;
 }
 
-void AppendList(std::string& text, std::string_view heading, const CSpellMatchList& list,
-                bool ansi) {
+void AppendList(std::string& text, std::string_view heading, const std::vector<SpellMatch>& matches,
+                const HandMatches& hand, bool ansi) {
   text.append(heading).append(":\n");
-  const std::vector<RenderedLine> lines = RenderMatchLines(list);
-  if (lines.empty()) text.append("  (none)\n");
-  for (const RenderedLine& line : lines)
-    text.append("  ").append(ansi ? AnsiLine(line) : line.Text());
+  if (matches.empty()) text.append("  (none)\n");
+  for (const SpellMatch& match : matches) {
+    const RenderedLine line = RenderMatchLine(match, hand.history, hand.otherHistory);
+    text.append("  ").append(ansi ? AnsiLine(line) : ShowControls(line.Text()));
+  }
 }
 
-void AppendHand(std::string& text, const CSpellBook& book, std::string_view label,
-                std::string_view hand, std::string_view other, bool ansi) {
-  const HandLists lists = AnalyzeHand(book, hand, other);
-  text.append("\n").append(StatusLine(label, hand)).append("\n");
-  text.append("History: ").append(hand).append("\n");
-  AppendList(text, "Finished Spells", lists.finished, ansi);
-  AppendList(text, "Next Spells", lists.next, ansi);
+void AppendHand(std::string& text, std::string_view label, std::string_view raw,
+                const HandMatches& hand, bool ansi) {
+  text.append("\n").append(StatusLine(label, raw)).append("\n");
+  text.append("History: ").append(ShowControls(raw)).append("\n");
+  AppendList(text, "Finished Spells", hand.finished, hand, ansi);
+  AppendList(text, "Next Spells", hand.next, hand, ansi);
 }
 
 std::unique_ptr<CSpellBook> BuiltInBookNamed(std::string_view name) {
   for (const BuiltInBookInfo& info : kBuiltInBooks)
     if (info.name == name) return CreateBuiltInBook(info.commandId);
   return nullptr;
+}
+
+// "256 MiB" for whole mebibytes, else bytes.
+std::string ByteSize(std::size_t bytes) {
+  constexpr std::size_t kMiB = std::size_t{1} << 20;
+  if (bytes >= kMiB && bytes % kMiB == 0) return std::to_string(bytes / kMiB) + " MiB";
+  return std::to_string(bytes) + (bytes == 1 ? " byte" : " bytes");
 }
 
 std::string BuiltInBookList() {
@@ -91,31 +90,6 @@ std::string BuiltInBookList() {
     list.append("\"").append(info.name).append("\"");
   }
   return list;
-}
-
-// Reads the whole page as bytes; on failure returns false with the reason in `error`.
-bool ReadPage(const std::string& path, std::istream& in, std::string& page, std::string& error) {
-  if (path == "-") {
-    page.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (in.bad()) {
-      error = "read error";
-      return false;
-    }
-    return true;
-  }
-  const File file = OpenFile(path, "rb");
-  if (!file) {
-    error = ErrorText(errno);
-    return false;
-  }
-  char buffer[1 << 16];
-  std::size_t got = 0;
-  while ((got = std::fread(buffer, 1, sizeof buffer, file.get())) > 0) page.append(buffer, got);
-  if (std::ferror(file.get())) {
-    error = ErrorText(errno);
-    return false;
-  }
-  return true;
 }
 
 // Histories such as "->P?P" look like options to CLI11, so they are picked out here and
@@ -148,20 +122,48 @@ Arguments SplitArguments(const std::vector<std::string>& args) {
 
 }  // namespace
 
+std::string ShowControls(std::string_view text) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string shown;
+  shown.reserve(text.size());
+  for (std::size_t pos = 0; pos < text.size();) {
+    const auto byte = static_cast<unsigned char>(text[pos]);
+    if (byte >= 0x20 && byte < 0x7F) {
+      shown += text[pos++];
+      continue;
+    }
+    const Utf8Character c = NextCharacter(text, pos);
+    const bool c0 = c.valid && (c.codePoint < 0x20 || c.codePoint == 0x7F) && c.codePoint != '\n';
+    const bool c1 = c.valid && c.codePoint >= 0x80 && c.codePoint <= 0x9F;
+    const bool strayC1 = !c.valid && byte >= 0x80 && byte <= 0x9F;
+    if (c0 || strayC1)
+      shown.append("\\x").append(1, kHex[byte >> 4]).append(1, kHex[byte & 15]);
+    else if (c1)
+      shown.append("\\u00").append(1, kHex[c.codePoint >> 4]).append(1, kHex[c.codePoint & 15]);
+    else
+      shown.append(text.substr(pos, c.length));
+    pos += c.length;
+  }
+  return shown;
+}
+
 std::string AnsiLine(const RenderedLine& line) {
   std::string text;
   for (const StyledRun& run : line.runs) {
     if (run.style == RunStyle::Plain) {
-      text += run.text;
+      text += ShowControls(run.text);
       continue;
     }
-    text.append(run.style == RunStyle::Made ? kBold : kBoldRed).append(run.text).append(kReset);
+    text.append(run.style == RunStyle::Made ? kBold : kBoldRed)
+        .append(ShowControls(run.text))
+        .append(kReset);
   }
   return text;
 }
 
 nlohmann::ordered_json AnalysisJson(const CSpellBook& book, std::string_view left,
                                     std::string_view right) {
+  const HistoryAnalysis analysis = AnalyzeHistories(book, left, right, true);
   nlohmann::ordered_json json;
   json["book"] = book.name;
   auto spells = nlohmann::ordered_json::array();
@@ -169,21 +171,26 @@ nlohmann::ordered_json AnalysisJson(const CSpellBook& book, std::string_view lef
     spells.push_back({{"gestures", spell.gestures}, {"name", spell.name}});
   json["spells"] = std::move(spells);
   json["consistent"] = HistoriesConsistent(left, right);
-  json["left"] = HandJson(book, "Left Hand", left, right);
-  json["right"] = HandJson(book, "Right Hand", right, left);
+  json["left"] = HandJson("Left Hand", left, analysis.left);
+  json["right"] = HandJson("Right Hand", right, analysis.right);
   return json;
 }
 
 std::string AnalysisText(const CSpellBook& book, std::string_view left, std::string_view right,
                          bool ansi, bool listBook) {
-  std::string text = "Spell book: " + book.name + "\n";
+  const HistoryAnalysis analysis = AnalyzeHistories(book, left, right, true);
+  std::string text = "Spell book: " + ShowControls(book.name) + "\n";
   if (listBook)
     for (const CSpell& spell : book.spells())
-      text.append("  ").append(spell.gestures).append(" - ").append(spell.name).append("\n");
+      text.append("  ")
+          .append(ShowControls(spell.gestures))
+          .append(" - ")
+          .append(ShowControls(spell.name))
+          .append("\n");
   text +=
       HistoriesConsistent(left, right) ? "Histories: consistent\n" : "Histories: inconsistent\n";
-  AppendHand(text, book, "Left Hand", left, right, ansi);
-  AppendHand(text, book, "Right Hand", right, left, ansi);
+  AppendHand(text, "Left Hand", left, analysis.left, ansi);
+  AppendHand(text, "Right Hand", right, analysis.right, ansi);
   return text;
 }
 
@@ -197,8 +204,56 @@ bool ApplyPage(std::string_view clipboardText, std::unique_ptr<CSpellBook>& book
   return newBook;
 }
 
-int RunAnalyze(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
-               std::ostream& err, bool terminal) {
+std::optional<std::string> ReadPage(const std::string& path, std::istream& in, std::size_t limit,
+                                    std::string& error) {
+  const bool standardInput = path == "-";
+  File file;
+  if (!standardInput) {
+    file = OpenFile(path, "rb");
+    if (!file) {
+      error = ErrorText(errno);
+      return std::nullopt;
+    }
+  }
+  // Reads up to n bytes; 0 at the end or on an error.
+  const auto read = [&](char* to, std::size_t n) -> std::size_t {
+    if (file) return std::fread(to, 1, n, file.get());
+    in.read(to, static_cast<std::streamsize>(n));
+    return static_cast<std::size_t>(in.gcount());
+  };
+  static constexpr std::size_t kChunk = std::size_t{1} << 16;
+  char buffer[kChunk];
+  std::string page;
+  // Capacities that double from a power of two meet a limit of one without overshooting it.
+  page.reserve(std::min(kChunk, limit));
+  for (std::size_t got = 1; got > 0;) {
+    // Once the limit is reached, a single byte more makes the page too large.
+    const std::size_t want = page.size() < limit ? std::min(kChunk, limit - page.size()) : 1;
+    got = read(buffer, want);
+    if (got > 0 && page.size() == limit) {
+      error = "larger than " + ByteSize(limit);
+      return std::nullopt;
+    }
+    page.append(buffer, got);
+  }
+  if (file ? std::ferror(file.get()) != 0 : in.bad()) {
+    error = file ? ErrorText(errno) : "read error";
+    return std::nullopt;
+  }
+  return page;
+}
+
+bool UseColour(bool terminal, const char* noColor, const char* term) {
+  if (noColor != nullptr && *noColor != '\0') return false;
+  if (term != nullptr && std::string_view(term) == "dumb") return false;
+  return terminal;
+}
+
+namespace {
+
+// Everything but the last checks: the output's arrival and memory.
+int Analyze(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
+            std::ostream& err, bool colour) {
   CLI::App app("Finished spells and spells in progress of both hands.", "kr-analyze");
   std::string bookName(kBookStandard);
   std::string pagePath;
@@ -207,20 +262,29 @@ int RunAnalyze(const std::vector<std::string>& args, std::istream& in, std::ostr
   std::string right = "B";
   app.add_option("--book", bookName, "Built-in spell book: " + BuiltInBookList())
       ->capture_default_str();
-  const CLI::Option* pageOption =
-      app.add_option("--page", pagePath,
-                     "Battle page to read ('-' for standard input); its spell book and "
-                     "histories replace the others");
+  const CLI::Option* pageOption = app.add_option(
+      "--page", pagePath,
+      "Battle page to read ('-' for standard input), at most " + ByteSize(kMaxPageBytes) +
+          "; its spell book and histories replace the others");
   app.add_flag("--json", json, "Print one JSON object");
+  app.set_version_flag("--version", std::string("kr-analyze ") + KR_VERSION);
   app.add_option("LEFT", left, "Gesture history of the left hand")->capture_default_str();
   app.add_option("RIGHT", right, "Gesture history of the right hand")->capture_default_str();
+  app.footer("Exit status: 0 done, 1 unreadable page or failed output, 2 usage error.");
 
   Arguments split = SplitArguments(args);
   std::reverse(split.options.begin(), split.options.end());  // CLI11 takes them last first
   try {
     app.parse(split.options);
+  } catch (const CLI::CallForHelp&) {
+    out << app.help();
+    return 0;
+  } catch (const CLI::CallForVersion& e) {
+    out << e.what() << "\n";
+    return 0;
   } catch (const CLI::ParseError& e) {
-    return app.exit(e, out, err) == 0 ? 0 : 2;
+    err << "kr-analyze: " << e.what() << "; try --help\n";
+    return 2;
   }
   if (split.histories.size() > 2) {
     err << "kr-analyze: at most two histories, LEFT and RIGHT; try --help\n";
@@ -239,14 +303,14 @@ int RunAnalyze(const std::vector<std::string>& args, std::istream& in, std::ostr
   // A pasted book is news to the reader: the report lists it.
   bool customBook = false;
   if (pageOption->count() > 0) {
-    std::string page;
     std::string error;
-    if (!ReadPage(pagePath, in, page, error)) {
+    const std::optional<std::string> page = ReadPage(pagePath, in, kMaxPageBytes, error);
+    if (!page) {
       err << "kr-analyze: cannot read page '" << (pagePath == "-" ? "standard input" : pagePath)
           << "': " << error << "\n";
       return 1;
     }
-    customBook = ApplyPage(page, book, left, right);
+    customBook = ApplyPage(*page, book, left, right);
   }
 
   if (json)
@@ -254,8 +318,30 @@ int RunAnalyze(const std::vector<std::string>& args, std::istream& in, std::ostr
                .dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace)
         << "\n";
   else
-    out << AnalysisText(*book, left, right, terminal, customBook);
+    out << AnalysisText(*book, left, right, colour, customBook);
   return 0;
+}
+
+}  // namespace
+
+int RunAnalyze(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
+               std::ostream& err, bool colour) {
+  try {
+    errno = 0;
+    const int status = Analyze(args, in, out, err, colour);
+    // Output that never arrived is no success.
+    if (!out.flush()) {
+      const int error = errno;
+      err << "kr-analyze: cannot write the output";
+      if (error != 0) err << ": " << ErrorText(error);
+      err << "\n";
+      return 1;
+    }
+    return status;
+  } catch (const std::bad_alloc&) {
+    err << "kr-analyze: out of memory\n";
+    return 1;
+  }
 }
 
 }  // namespace kr::cli

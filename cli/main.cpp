@@ -1,3 +1,4 @@
+#include <cstdlib>
 #include <iostream>
 
 #include "analyze.h"
@@ -11,6 +12,7 @@ int wmain(int argc, wchar_t** argv) {
 int main(int argc, char** argv) {
 #endif
   const bool terminal = kr::cli::PrepareStandardStreams();
+  const bool colour = kr::cli::UseColour(terminal, std::getenv("NO_COLOR"), std::getenv("TERM"));
   return kr::cli::RunAnalyze(kr::cli::Utf8Arguments(argc, argv), std::cin, std::cout, std::cerr,
-                             terminal);
+                             colour);
 }

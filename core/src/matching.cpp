@@ -1,78 +1,130 @@
 #include "kr/matching.h"
 
 #include <algorithm>
+#include <span>
 #include <utility>
 
 #include "kr/gestures.h"
+#include "spell_matcher.h"
 
 namespace kr {
 namespace {
 
-bool IsLowerAscii(char c) { return c >= 'a' && c <= 'z'; }
+// One hand to match: its normalized histories and the lists to fill (null: not wanted).
+struct HandJob {
+  const std::string& history;
+  const std::string& otherHistory;
+  std::vector<SpellMatch>* finished;
+  std::vector<SpellMatch>* next;
+};
 
-// Whether gesture g is made in the turn at index pH of this hand's history H and pO of
-// the other hand's history O (pO < 0: O does not reach back that far).
-bool GestureMade(char g, const std::string& H, std::ptrdiff_t pH, const std::string& O,
-                 std::ptrdiff_t pO) {
-  if (IsLowerAscii(g)) {
-    g = static_cast<char>(g - 32);
-    if (pO < 0) return false;
-    if (O[pO] != g && O[pO] != '?') return false;
-  }
-  const char here = H[pH];
-  if (here != g && here != '?') return false;
-  // This hand's "?" is no "P" while the other hand shows "P" in that turn.
-  if (g == 'P' && here == '?' && pO >= 0 && O[pO] == 'P') return false;
-  return true;
-}
-
-// Whether the first `length` gestures of `gestures` stand on the last `length` turns.
-bool PrefixMade(const std::string& gestures, std::size_t length, const std::string& H,
-                const std::string& O) {
-  const auto h = static_cast<std::ptrdiff_t>(H.size());
-  const auto o = static_cast<std::ptrdiff_t>(O.size());
-  const auto L = static_cast<std::ptrdiff_t>(length);
-  for (std::ptrdiff_t k = 0; k < L; ++k)
-    if (!GestureMade(gestures[k], H, h - L + k, O, o - L + k)) return false;
-  return true;
-}
-
-// Stable by `matched`, greatest first. The book is in CompareSpells order and every match is
-// visited in book order, so this is the CompareSpells order of the matches.
-void SortByMatched(std::vector<SpellMatch>& matches) {
-  std::stable_sort(matches.begin(), matches.end(),
-                   [](const SpellMatch& a, const SpellMatch& b) { return a.matched > b.matched; });
-}
-
-HandMatches AnalyzeHand(const CSpellBook& book, std::string history, std::string otherHistory,
-                        bool withFinished) {
-  HandMatches hand{std::move(history), std::move(otherHistory), {}, {}};
-  const std::string& H = hand.history;
-  const std::string& O = hand.otherHistory;
+// Every spell of the book once, against each hand, in book order. Returns whether the book's
+// spells all have `matched` 0, which makes book order the key order.
+bool MatchBook(const CSpellBook& book, std::span<const HandJob> jobs) {
+  // Spells of up to 64 gestures read no more than the last 64 turns; the first longer
+  // spell has all the turns that any spell can reach prepared, once.
+  std::size_t depth = 0;
+  std::vector<detail::HandTurns> turns;
+  const auto prepare = [&](std::size_t turnsWanted) {
+    depth = turnsWanted;
+    turns.clear();
+    for (const HandJob& job : jobs) turns.emplace_back(job.history, job.otherHistory, depth);
+  };
+  turns.reserve(jobs.size());
+  prepare(64);
+  // No spell position beyond the longest history can be reached.
+  std::size_t reach = 0;
+  for (const HandJob& job : jobs) reach = std::max(reach, job.history.size());
+  // Room for the few matches of a refresh at once, rather than growing one by one.
+  const std::size_t room = std::min<std::size_t>(book.count(), 32);
+  for (const HandJob& job : jobs)
+    for (std::vector<SpellMatch>* list : {job.finished, job.next})
+      if (list) list->reserve(room);
+  detail::SpellMatcher matcher;
+  bool keyOrder = true;
   for (const CSpell& spell : book.spells()) {
-    const std::size_t s = spell.gestures.size();
-    if (withFinished && H.size() >= s && PrefixMade(spell.gestures, s, H, O))
-      hand.finished.push_back({&spell, static_cast<std::int32_t>(s)});
-    for (std::size_t L = std::min(H.size(), s == 0 ? 0 : s - 1); L > 0; --L) {
-      if (!PrefixMade(spell.gestures, L, H, O)) continue;
-      hand.next.push_back({&spell, static_cast<std::int32_t>(L)});
-      break;
+    keyOrder = keyOrder && spell.matched == 0;
+    if (spell.gestures.size() > depth && depth < reach)
+      prepare(std::min(reach, static_cast<std::size_t>(book.LongestSpell())));
+    matcher.Load(spell.gestures, reach);
+    for (std::size_t i = 0; i < jobs.size(); ++i) {
+      const detail::SpellResult result = matcher.Match(turns[i]);
+      if (result.finished && jobs[i].finished)
+        jobs[i].finished->push_back({&spell, static_cast<std::int32_t>(spell.gestures.size())});
+      if (result.next > 0 && jobs[i].next) jobs[i].next->push_back({&spell, result.next});
     }
   }
-  SortByMatched(hand.finished);
-  SortByMatched(hand.next);
-  return hand;
+  return keyOrder;
+}
+
+// Puts the matches in CompareSpells order. Found in book order, which is the key order when
+// `keyOrder`, they need only a stable order by `matched`, greatest first: a counting sort.
+void SortMatches(std::vector<SpellMatch>& matches, bool keyOrder) {
+  if (matches.size() < 2) return;
+  const auto byMatched = [](const SpellMatch& a, const SpellMatch& b) {
+    return a.matched > b.matched;
+  };
+  if (!keyOrder) {
+    std::stable_sort(matches.begin(), matches.end(), [](const SpellMatch& a, const SpellMatch& b) {
+      if (a.matched != b.matched) return a.matched > b.matched;
+      return CompareSpellKeys(*a.spell, *b.spell) < 0;
+    });
+    return;
+  }
+  if (matches.size() <= 32) {
+    // Insertion sort: stable, and no allocation for the short lists of a refresh.
+    for (auto i = matches.begin() + 1; i != matches.end(); ++i)
+      std::rotate(std::upper_bound(matches.begin(), i, *i, byMatched), i, i + 1);
+    return;
+  }
+  const auto [most, least] = std::minmax_element(matches.begin(), matches.end(), byMatched);
+  const auto greatest = static_cast<std::size_t>(most->matched);
+  const auto span = greatest - static_cast<std::size_t>(least->matched) + 1;
+  if (span > 2 * matches.size() + 64) {
+    std::stable_sort(matches.begin(), matches.end(), byMatched);
+    return;
+  }
+  std::vector<std::size_t> start(span + 1, 0);
+  for (const SpellMatch& m : matches) ++start[greatest - static_cast<std::size_t>(m.matched) + 1];
+  for (std::size_t i = 1; i <= span; ++i) start[i] += start[i - 1];
+  std::vector<SpellMatch> sorted(matches.size());
+  for (const SpellMatch& m : matches)
+    sorted[start[greatest - static_cast<std::size_t>(m.matched)]++] = m;
+  matches = std::move(sorted);
+}
+
+// The list of one hand, copies of its spells in CompareSpells order.
+CSpellMatchList OneHandList(const CSpellBook& book, std::string_view history,
+                            std::string_view otherHistory, bool finished) {
+  CSpellMatchList list(book.count(), NormalizeGestures(history), NormalizeGestures(otherHistory));
+  std::vector<SpellMatch> matches;
+  const HandJob job{list.history, list.otherHistory, finished ? &matches : nullptr,
+                    finished ? nullptr : &matches};
+  SortMatches(matches, MatchBook(book, std::span(&job, 1)));
+  list.spells.reserve(matches.size());
+  for (const SpellMatch& m : matches)
+    list.spells.emplace_back(m.spell->gestures, m.spell->name, m.matched);
+  return list;
 }
 
 }  // namespace
 
 HistoryAnalysis AnalyzeHistories(const CSpellBook& book, std::string_view left,
                                  std::string_view right, bool withFinished) {
-  std::string leftNormal = NormalizeGestures(left);
-  std::string rightNormal = NormalizeGestures(right);
   HistoryAnalysis analysis;
-  analysis.left = AnalyzeHand(book, leftNormal, rightNormal, withFinished);
-  analysis.right = AnalyzeHand(book, std::move(rightNormal), std::move(leftNormal), withFinished);
+  analysis.left.history = NormalizeGestures(left);
+  analysis.left.otherHistory = NormalizeGestures(right);
+  analysis.right.history = analysis.left.otherHistory;
+  analysis.right.otherHistory = analysis.left.history;
+  HandMatches& l = analysis.left;
+  HandMatches& r = analysis.right;
+  const HandJob jobs[] = {
+      {l.history, l.otherHistory, withFinished ? &l.finished : nullptr, &l.next},
+      {r.history, r.otherHistory, withFinished ? &r.finished : nullptr, &r.next},
+  };
+  const bool keyOrder = MatchBook(book, jobs);
+  for (std::vector<SpellMatch>* list : {&l.finished, &l.next, &r.finished, &r.next})
+    SortMatches(*list, keyOrder);
   return analysis;
 }
 
@@ -83,37 +135,12 @@ void CSpellMatchList::SortSpells() { std::stable_sort(spells.begin(), spells.end
 
 CSpellMatchList FindFinishedSpells(const CSpellBook& book, std::string_view history,
                                    std::string_view otherHistory) {
-  CSpellMatchList list(book.count(), NormalizeGestures(history), NormalizeGestures(otherHistory));
-  const std::string& H = list.history;
-  const std::string& O = list.otherHistory;
-  for (const CSpell& spell : book.spells()) {
-    const std::size_t s = spell.gestures.size();
-    if (H.size() < s || !PrefixMade(spell.gestures, s, H, O)) continue;
-    list.spells.emplace_back(spell.gestures, spell.name, static_cast<std::int32_t>(s));
-  }
-  list.SortSpells();
-  return list;
+  return OneHandList(book, history, otherHistory, true);
 }
 
 CSpellMatchList FindSpellsInProgress(const CSpellBook& book, std::string_view history,
                                      std::string_view otherHistory) {
-  CSpellMatchList list(book.count(), NormalizeGestures(history), NormalizeGestures(otherHistory));
-  const std::string& H = list.history;
-  const std::string& O = list.otherHistory;
-  const std::vector<CSpell>& spells = book.spells();
-  std::vector<bool> found(spells.size(), false);
-  for (auto L = static_cast<std::size_t>(book.LongestSpell()); L > 0; --L) {
-    if (H.size() < L) continue;
-    for (std::size_t k = 0; k < spells.size(); ++k) {
-      const CSpell& spell = spells[k];
-      if (found[k] || spell.gestures.size() <= L) continue;
-      if (!PrefixMade(spell.gestures, L, H, O)) continue;
-      found[k] = true;
-      list.spells.emplace_back(spell.gestures, spell.name, static_cast<std::int32_t>(L));
-    }
-  }
-  list.SortSpells();
-  return list;
+  return OneHandList(book, history, otherHistory, false);
 }
 
 }  // namespace kr

@@ -61,8 +61,9 @@ RenderedLine RenderMatchLine(const SpellMatch& match, const std::string& history
     runs.push_back({std::string(1, spell.gestures[j]),
                     IsGuess(spell.gestures, m, j, history, otherHistory) ? RunStyle::Guessed
                                                                          : RunStyle::Made});
-  std::string rest(1, ' ');
-  rest.append(spell.gestures, m).append(" - ").append(spell.name).append(1, '\n');
+  std::string rest;
+  rest.reserve(s - m + spell.name.size() + 5);
+  rest.append(1, ' ').append(spell.gestures, m).append(" - ").append(spell.name).append(1, '\n');
   runs.push_back({std::move(rest), RunStyle::Plain});
   return line;
 }

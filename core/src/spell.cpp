@@ -77,6 +77,8 @@ CSpell::CSpell(std::string gestures, std::string name)
 CSpell::CSpell(std::string gestures, std::string name, std::int32_t matched)
     : gestures(std::move(gestures)), name(std::move(name)), matched(matched) {}
 
+std::int32_t CompareSpellKeys(const CSpell& a, const CSpell& b) { return CompareKeys(a, b); }
+
 std::int32_t CSpell::CompareSpells(const CSpell& other) const {
   if (matched != other.matched) {
     const std::int64_t difference = std::int64_t{other.matched} - matched;

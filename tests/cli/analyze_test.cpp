@@ -3,14 +3,20 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <new>
 #include <sstream>
+#include <stdexcept>
+#include <streambuf>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "example_book.h"
 #include "kr/builtin_books.h"
+#include "kr/version.h"
 
 namespace kr::cli {
 namespace {
@@ -156,11 +162,11 @@ struct RunResult {
 };
 
 RunResult RunWith(const std::vector<std::string>& args, const std::string& input = "",
-                  bool terminal = false) {
+                  bool colour = false) {
   std::istringstream in(input);
   std::ostringstream out;
   std::ostringstream err;
-  const int status = RunAnalyze(args, in, out, err, terminal);
+  const int status = RunAnalyze(args, in, out, err, colour);
   return {status, out.str(), err.str()};
 }
 
@@ -300,22 +306,225 @@ TEST(RunAnalyze, UsageAndReadErrors) {
     const RunResult run = RunWith(c.args);
     EXPECT_EQ(run.status, c.status);
     EXPECT_EQ(run.out, "");
+    // CLI11's messages too carry the tool's name, on every line.
+    EXPECT_EQ(run.err.rfind("kr-analyze: ", 0), 0u) << run.err;
+    EXPECT_EQ(run.err.find("\n"), run.err.size() - 1) << run.err;
     for (const std::string& text : c.errHas)
       EXPECT_NE(run.err.find(text), std::string::npos) << text << " not in: " << run.err;
   }
 }
 
-TEST(RunAnalyze, HelpListsTheOptions) {
+TEST(RunAnalyze, HelpListsTheOptionsAndEndsWithTheExitStatuses) {
   const RunResult run = RunWith({"--help"});
   EXPECT_EQ(run.status, 0);
-  for (const char* text : {"--book", "--page", "--json", "LEFT", "RIGHT", "Hexbinders"})
+  EXPECT_EQ(run.err, "");
+  for (const char* text :
+       {"--book", "--page", "--json", "--version", "LEFT", "RIGHT", "Hexbinders", "256 MiB"})
     EXPECT_NE(run.out.find(text), std::string::npos) << text;
+  const std::string statuses =
+      "Exit status: 0 done, 1 unreadable page or failed output, 2 usage error.\n";
+  ASSERT_GE(run.out.size(), statuses.size());
+  EXPECT_EQ(run.out.substr(run.out.size() - statuses.size()), statuses);
+}
+
+TEST(RunAnalyze, Version) {
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"--version"}, {"--json", "--version", "W"}}) {
+    const RunResult run = RunWith(args);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, std::string("kr-analyze ") + KR_VERSION + "\n");
+    EXPECT_EQ(run.err, "");
+  }
+}
+
+TEST(RunAnalyze, ColourOnlyOnATerminalWithoutNoColorOrDumbTerm) {
+  const struct {
+    bool terminal;
+    const char* noColor;
+    const char* term;
+    bool colour;
+  } cases[] = {
+      {true, nullptr, nullptr, true},   {true, nullptr, "xterm-256color", true},
+      {false, nullptr, "xterm", false}, {true, "1", "xterm", false},
+      {true, "", "xterm", true},  // set but empty: no effect
+      {true, nullptr, "dumb", false},   {true, nullptr, "dumber", true},
+      {false, "1", "dumb", false},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(UseColour(c.terminal, c.noColor, c.term), c.colour)
+        << c.terminal << " NO_COLOR=" << (c.noColor ? c.noColor : "(unset)")
+        << " TERM=" << (c.term ? c.term : "(unset)");
 }
 
 TEST(RunAnalyze, EscapesOnlyOnATerminalWithoutJson) {
   EXPECT_NE(RunWith({"CW", "?W"}, "", true).out.find("\x1b[1;31mc\x1b[0m"), std::string::npos);
   EXPECT_EQ(RunWith({"CW", "?W"}, "", false).out.find('\x1b'), std::string::npos);
   EXPECT_EQ(RunWith({"--json", "CW", "?W"}, "", true).out.find('\x1b'), std::string::npos);
+}
+
+TEST(ShowControls, ControlsAreShownAndTheRestKept) {
+  const struct {
+    std::string text;
+    std::string shown;
+  } cases[] = {
+      {"Magic Missile", "Magic Missile"},
+      {"\x1b]0;owned\x07", "\\x1b]0;owned\\x07"},  // a title-setting sequence
+      {"\x1b[2J", "\\x1b[2J"},
+      {"two\nlines", "two\nlines"},  // the line feed stays
+      {"\r\t", "\\x0d\\x09"},
+      {std::string("\0", 1), "\\x00"},
+      {"\x7f", "\\x7f"},
+      {"\xC2\x9B"
+       "31m",
+       "\\u009b31m"},  // C1 CSI in UTF-8
+      {"\xC2\x85\xC2\x9F", "\\u0085\\u009f"},
+      {"\x9B"
+       "31m",
+       "\\x9b31m"},  // a stray byte an 8-bit terminal takes as CSI
+      {"\x80\x9F", "\\x80\\x9f"},
+      {"\xA0\xFF", "\xA0\xFF"},  // other stray bytes are no controls
+      {"\xC2\xA0 \xC3\xA4 \xE4\xB8\xAD \xF0\x9F\x98\x80",
+       "\xC2\xA0 \xC3\xA4 \xE4\xB8\xAD \xF0\x9F\x98\x80"},
+      {"\xE2\x80\x8F", "\xE2\x80\x8F"},  // a format character, no control
+      {"\\x1b", "\\x1b"},                // text that only looks like an escape
+  };
+  for (const auto& c : cases) EXPECT_EQ(ShowControls(c.text), c.shown) << c.text;
+}
+
+// A page can name its book, spells and histories with escape sequences; the text report
+// shows them, the JSON keeps them (escaped by JSON).
+TEST(RunAnalyze, PageControlsNeverReachTheTerminal) {
+  const std::string page =
+      "Spellbook for Game 7\x1b]0;owned\x07\r\n"
+      "P Shi\xC2\x9B"
+      "eld\x9B\r\n"
+      "P\x1b[2J Wall\r\n"
+      "SD Magic\x1b[8m Missile\r\n"
+      "Gestures\r\nLeft: P\x1b[5m\r\nRight: S D\r\n";
+  for (bool colour : {false, true}) {
+    SCOPED_TRACE(colour ? "colour" : "plain");
+    const RunResult run = RunWith({"--page", "-"}, page, colour);
+    ASSERT_EQ(run.status, 0) << run.err;
+    // The only escapes left are the report's own bold, red and reset.
+    std::string rest = run.out;
+    for (const char* own : {"\x1b[1;31m", "\x1b[1m", "\x1b[0m"})
+      for (std::size_t at; (at = rest.find(own)) != std::string::npos;)
+        rest.erase(at, std::strlen(own));
+    EXPECT_EQ(rest.find('\x1b'), std::string::npos) << run.out;
+    EXPECT_EQ(rest.find('\x9b'), std::string::npos) << run.out;
+    EXPECT_EQ(rest.find('\x07'), std::string::npos) << run.out;
+    EXPECT_NE(rest.find("Spell book: Custom (#7\\x1b]0;owned\\x07)\n"), std::string::npos)
+        << run.out;
+    EXPECT_NE(rest.find("  P\\x1b[2J - Wall\n"), std::string::npos) << run.out;
+    EXPECT_NE(rest.find("  SD - Magic\\x1b[8m Missile\n"), std::string::npos) << run.out;
+    EXPECT_NE(rest.find("History: P\\x1b[5m\n"), std::string::npos) << run.out;
+    EXPECT_NE(rest.find("1: P  - Shi\\u009beld\\x9b\n"), std::string::npos) << run.out;
+    EXPECT_NE(rest.find("1: P \\x1b[2J - Wall\n"), std::string::npos) << run.out;
+  }
+
+  const RunResult json = RunWith({"--json", "--page", "-"}, page);
+  ASSERT_EQ(json.status, 0) << json.err;
+  EXPECT_NE(json.out.find(R"j("book":"Custom (#7\u001b]0;owned\u0007)")j"), std::string::npos)
+      << json.out;
+  EXPECT_NE(json.out.find(R"("history":"P\u001b[5m")"), std::string::npos) << json.out;
+}
+
+// A stream buffer whose reading fails by throwing what `fail` throws.
+struct FailingReads : std::streambuf {
+  explicit FailingReads(void (*fail)()) : fail(fail) {}
+  int_type underflow() override {
+    fail();
+    return traits_type::eof();
+  }
+  void (*fail)();
+};
+
+// A stream buffer that takes nothing.
+struct FullDevice : std::streambuf {
+  int_type overflow(int_type) override { return traits_type::eof(); }
+};
+
+TEST(ReadPage, UpToTheLimitFromAStream) {
+  const struct {
+    std::string input;
+    std::size_t limit;
+    bool read;
+    const char* error;
+  } cases[] = {
+      {"", 10, true, ""},
+      {"0123456789", 10, true, ""},
+      {"0123456789A", 10, false, "larger than 10 bytes"},
+      {std::string(3 << 20, 'F'), 3 << 20, true, ""},
+      {std::string((3 << 20) + 1, 'F'), 3 << 20, false, "larger than 3 MiB"},
+      {"F", 0, false, "larger than 0 bytes"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.input.size()) + " bytes, limit " + std::to_string(c.limit));
+    std::istringstream in(c.input);
+    std::string error;
+    const std::optional<std::string> page = ReadPage("-", in, c.limit, error);
+    EXPECT_EQ(page.has_value(), c.read);
+    if (page) {
+      EXPECT_EQ(*page, c.input);
+    }
+    EXPECT_EQ(error, c.error);
+  }
+}
+
+TEST(ReadPage, UpToTheLimitFromAFile) {
+  const std::string path = ::testing::TempDir() + "kr_read_page_test.txt";
+  {
+    std::ofstream file(path, std::ios::binary);
+    file << std::string(100, 'W');
+  }
+  std::istringstream unused;
+  std::string error;
+  EXPECT_EQ(ReadPage(path, unused, 100, error), std::string(100, 'W'));
+  EXPECT_EQ(ReadPage(path, unused, 99, error), std::nullopt);
+  EXPECT_EQ(error, "larger than 99 bytes");
+  std::remove(path.c_str());
+}
+
+// A page without end: the limit stops it.
+TEST(ReadPage, DevZeroStopsAtTheLimit) {
+  if (!std::ifstream("/dev/zero")) GTEST_SKIP() << "no /dev/zero";
+  std::istringstream unused;
+  std::string error;
+  EXPECT_EQ(ReadPage("/dev/zero", unused, 1 << 20, error), std::nullopt);
+  EXPECT_EQ(error, "larger than 1 MiB");
+}
+
+TEST(ReadPage, ReadErrorOfAStream) {
+  FailingReads failing([] { throw std::runtime_error("disk"); });
+  std::istream in(&failing);
+  std::string error;
+  EXPECT_EQ(ReadPage("-", in, 100, error), std::nullopt);
+  EXPECT_EQ(error, "read error");
+}
+
+TEST(RunAnalyze, OutOfMemoryIsAMessageAndStatus1) {
+  FailingReads failing([] { throw std::bad_alloc(); });
+  std::istream in(&failing);
+  in.exceptions(std::ios::badbit);  // lets the allocation failure through the stream
+  std::ostringstream out, err;
+  EXPECT_EQ(RunAnalyze({"--page", "-"}, in, out, err, false), 1);
+  EXPECT_EQ(out.str(), "");
+  EXPECT_EQ(err.str(), "kr-analyze: out of memory\n");
+}
+
+TEST(RunAnalyze, OutputThatCannotBeWrittenIsAnError) {
+  for (const std::vector<std::string>& args : {std::vector<std::string>{"--json", "SWFP", "SSD"},
+                                               {"SWFP", "SSD"},
+                                               {"--help"},
+                                               {"--version"}}) {
+    SCOPED_TRACE(args[0]);
+    FullDevice full;
+    std::ostream out(&full);
+    std::istringstream in;
+    std::ostringstream err;
+    EXPECT_EQ(RunAnalyze(args, in, out, err, false), 1);
+    EXPECT_EQ(err.str().rfind("kr-analyze: cannot write the output", 0), 0u) << err.str();
+  }
 }
 
 }  // namespace

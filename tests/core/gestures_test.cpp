@@ -23,8 +23,8 @@ TEST(Gestures, NormalizeAndCount) {
       {" \t\r\n", "", 4},
       {"cdpsw", "CDPSW", 0},
       {"...", "", 0},
-      {"F\xE9P", "FP", 1},                // a Latin-1 letter
-      {"W\xC3\xA9", "W", 2},              // a UTF-8 letter counts per byte
+      {"F\xE9P", "FP", 1},                // a Latin-1 byte, no UTF-8: one character
+      {"W\xC3\xA9", "W", 1},              // a UTF-8 letter is one character
       {std::string("F\0P", 3), "FP", 1},  // an embedded NUL is just another byte
       {"fFpP?!", "FFPP?", 1},
   };
@@ -36,6 +36,37 @@ TEST(Gestures, NormalizeAndCount) {
     EXPECT_EQ(NormalizeGestures(c.normalized), c.normalized);
     EXPECT_EQ(CountIllegalGestures(c.normalized), 0u);
   }
+}
+
+// A character is one turn, whatever its number of bytes in UTF-8.
+TEST(Gestures, CharactersNotBytes) {
+  const struct {
+    const char* what;
+    std::string raw;
+    std::size_t illegal;
+    const char* status;
+  } cases[] = {
+      {"ASCII", "BFq", 1, "Left Hand: 3 gestures, 1 illegal"},
+      {"2 bytes", "\xC3\xA4", 1, "Left Hand: 1 gesture, 1 illegal"},
+      {"3 bytes", "\xE4\xB8\xAD", 1, "Left Hand: 1 gesture, 1 illegal"},
+      {"4 bytes", "\xF0\x9F\x98\x80", 1, "Left Hand: 1 gesture, 1 illegal"},
+      {"invalid bytes, one each", "\xFF\x80\xC0\xAF", 4, "Left Hand: 4 gestures, 4 illegal"},
+      {"a sequence cut short",
+       "F\xE4\xB8"
+       "F",
+       2, "Left Hand: 4 gestures, 2 illegal"},
+      {"a surrogate", "\xED\xA0\x80", 3, "Left Hand: 3 gestures, 3 illegal"},
+      {"mixed", "B\xC3\xA4P\xE4\xB8\xAD?\xF0\x9F\x98\x80.\xFF", 4,
+       "Left Hand: 8 gestures, 4 illegal"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(CountIllegalGestures(c.raw), c.illegal);
+    EXPECT_EQ(StatusLine("Left Hand", c.raw), c.status);
+  }
+  // "ä" is one character against "B"'s one, but illegal either way.
+  EXPECT_FALSE(HistoriesConsistent("\xC3\xA4", "B"));
+  EXPECT_FALSE(HistoriesConsistent("\xC3\xA4", "BB"));
 }
 
 TEST(Gestures, StatusLine) {

@@ -23,6 +23,9 @@ struct CSpell {
   std::int32_t CompareSpells(const CSpell& other) const;
 };
 
+// The rule's second step alone: gestures + " - " + name with A-Z folded; <0, 0 or >0.
+std::int32_t CompareSpellKeys(const CSpell& a, const CSpell& b);
+
 // True when `a` must stand before `b` in every spell list.
 inline bool SortsBefore(const CSpell& a, const CSpell& b) { return a.CompareSpells(b) < 0; }
 

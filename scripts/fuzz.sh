@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# Builds the fuzz targets with clang (libFuzzer, AddressSanitizer, UndefinedBehaviorSanitizer)
+# into build-fuzz/ and runs each for SECONDS (default 60). An input slower than one second
+# counts as a failure, as does a crash, a leak or a broken invariant; the input is kept in
+# build-fuzz/artifacts/ and the script exits non-zero.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+source scripts/setup.sh
+
+seconds="${1:-60}"
+kr_ensure_packages cmake ninja-build clang libclang-rt-14-dev libcli11-dev nlohmann-json3-dev
+
+build=build-fuzz
+sanitizers="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined"
+if [ ! -f "$build/CMakeCache.txt" ]; then
+  # RelWithDebInfo without NDEBUG: optimised, and the assertions stay. Warnings stay warnings
+  # (CI unset): the normal build is the one that holds the code to no warnings.
+  env -u CI CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g" -DCMAKE_CXX_FLAGS="$sanitizers" \
+    -DKR_FUZZ=ON -DKR_BUILD_UI=OFF -DKR_BUILD_TESTS=OFF -DKR_BUILD_BENCHMARKS=OFF
+fi
+cmake --build "$build" -j "$(( $(kr_jobs) < 8 ? $(kr_jobs) : 8 ))" --target fuzz_page fuzz_analysis fuzz_book
+
+mkdir -p "$build/artifacts"
+status=0
+for target in page analysis book; do
+  # The fuzzer writes what it finds into the first corpus directory: a scratch copy, so that
+  # the checked-in seeds stay as they are.
+  work="$build/corpus/$target"
+  mkdir -p "$work"
+  seeds=(fuzz/corpus/"$target" fuzz/regressions/"$target")
+  [ "$target" = page ] && seeds+=(tests/data)
+  echo "== fuzz_$target for ${seconds}s"
+  if ! "$build/fuzz/fuzz_$target" -max_total_time="$seconds" -timeout=1 -print_final_stats=1 \
+      -dict=fuzz/page.dict -artifact_prefix="$build/artifacts/$target-" \
+      "$work" "${seeds[@]}"; then
+    echo "fuzz_$target failed; the input is in $build/artifacts/" >&2
+    status=1
+  fi
+done
+exit "$status"

@@ -1,0 +1,74 @@
+#include "kr/characters.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace kr {
+namespace {
+
+// The text cut into characters: their lengths in bytes, "!" after an invalid byte.
+std::string Cuts(std::string_view text) {
+  std::string out;
+  for (std::size_t pos = 0; pos < text.size();) {
+    const Utf8Character c = NextCharacter(text, pos);
+    if (!out.empty()) out += ' ';
+    out += std::to_string(c.length) + (c.valid ? "" : "!");
+    pos += c.length;
+  }
+  return out;
+}
+
+TEST(Characters, WellFormedSequencesAndStrayBytes) {
+  const struct {
+    const char* what;
+    std::string text;
+    const char* cuts;
+    char32_t first;  // the first character's code point, or its byte when invalid
+  } cases[] = {
+      {"ASCII", "BF?", "1 1 1", U'B'},
+      {"a NUL is a character", std::string("\0F", 2), "1 1", 0},
+      {"2 bytes", "\xC3\xA4", "2", U'\u00E4'},
+      {"3 bytes", "\xE4\xB8\xAD", "3", U'\u4E2D'},
+      {"4 bytes", "\xF0\x9F\x98\x80", "4", U'\U0001F600'},
+      {"lowest and highest of each length", "\xC2\x80\xDF\xBF\xE0\xA0\x80\xEF\xBF\xBF", "2 2 3 3",
+       0x80},
+      {"the last code point", "\xF4\x8F\xBF\xBF", "4", 0x10FFFF},
+      {"C1 control U+009B", "\xC2\x9B", "2", 0x9B},
+      {"lone continuation byte", "\x80", "1!", 0x80},
+      {"Latin-1 byte", "F\xE9P", "1 1! 1", U'F'},
+      {"overlong 2 bytes", "\xC0\xAF", "1! 1!", 0xC0},
+      {"overlong 2 bytes, C1 lead", "\xC1\xBF", "1! 1!", 0xC1},
+      {"overlong 3 bytes", "\xE0\x80\xAF", "1! 1! 1!", 0xE0},
+      {"overlong 4 bytes", "\xF0\x8F\xBF\xBF", "1! 1! 1! 1!", 0xF0},
+      {"surrogate", "\xED\xA0\x80", "1! 1! 1!", 0xED},
+      {"last before the surrogates", "\xED\x9F\xBF", "3", 0xD7FF},
+      {"above U+10FFFF", "\xF4\x90\x80\x80", "1! 1! 1! 1!", 0xF4},
+      {"no lead byte above F4", "\xF5\x80\x80\x80", "1! 1! 1! 1!", 0xF5},
+      {"FF", "\xFF", "1!", 0xFF},
+      {"cut short at the end", "\xE4\xB8", "1! 1!", 0xE4},
+      {"cut short by ASCII",
+       "\xE4\xB8"
+       "F",
+       "1! 1! 1", 0xE4},
+      {"cut short by a new lead byte", "\xE4\xC3\xA4", "1! 2", 0xE4},
+      {"third byte no continuation", "\xF0\x9F\x41\x80", "1! 1! 1 1!", 0xF0},
+      {"mixed",
+       "B\xC3\xA4\xE4\xB8\xAD"
+       "F\xFF",
+       "1 2 3 1 1!", U'B'},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(Cuts(c.text), c.cuts);
+    EXPECT_EQ(NextCharacter(c.text, 0).codePoint, c.first);
+    std::size_t count = 0;
+    for (const char* p = c.cuts; *p; ++p) count += *p == ' ';
+    EXPECT_EQ(CountCharacters(c.text), count + 1);
+  }
+  EXPECT_EQ(CountCharacters(""), 0u);
+}
+
+}  // namespace
+}  // namespace kr
