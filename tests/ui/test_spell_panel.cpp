@@ -261,10 +261,14 @@ void TestSpellPanel::statusLinesAndIcon_data() {
                                        << "BCDSW"
                                        << "Left Hand: 5 gestures"
                                        << "Right Hand: 5 gestures" << true;
-  // Bytes, not characters: "ä" is two bytes and illegal as both.
-  QTest::newRow("non-ASCII counts bytes") << QString::fromUtf8("B\xc3\xa4") << "BFP"
-                                          << "Left Hand: 3 gestures, 2 illegal"
-                                          << "Right Hand: 3 gestures" << false;
+  // Characters, not bytes: "ä", "中" and a 4-byte character are each one turn and one
+  // illegal character.
+  QTest::newRow("non-ASCII counts characters") << QString::fromUtf8("B\xc3\xa4") << "BFP"
+                                               << "Left Hand: 2 gestures, 1 illegal"
+                                               << "Right Hand: 3 gestures" << false;
+  QTest::newRow("CJK and 4-byte characters")
+      << QString::fromUtf8("\xe4\xb8\xad\xf0\x9f\x90\x89") << "BF"
+      << "Left Hand: 2 gestures, 2 illegal" << "Right Hand: 2 gestures" << false;
 }
 
 void TestSpellPanel::statusLinesAndIcon() {
