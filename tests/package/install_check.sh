@@ -22,16 +22,10 @@ for program in "$prefix"/bin/*; do
   fi
 done
 
-# Until kr-analyze knows --version, CLI11 refuses it with exactly this message; any other
-# answer must be the version.
 out=$("$prefix/bin/kr-analyze" --version 2>&1)
 status=$?
-if [ "$status" -eq 2 ] && [[ "$out" == *"argument was not expected: --version"* ]]; then
-  echo "note: this kr-analyze has no --version yet; checking that it runs"
-  "$prefix/bin/kr-analyze" --help >/dev/null || fail "kr-analyze --help: status $?"
-elif [ "$status" -ne 0 ] || [ "$out" != "kr-analyze $version" ]; then
+[ "$status" -eq 0 ] && [ "$out" = "kr-analyze $version" ] ||
   fail "kr-analyze --version: status $status, output '$out'"
-fi
 
 out=$("$prefix/bin/kr-analyze" --json SWFP SSD)
 status=$?

@@ -70,13 +70,9 @@ echo "ok   the ZIP holds the installed files ($(echo "$installed" | wc -l)), wit
 
 version=$("${wine[@]}" "$bin/kr-analyze.exe" --version 2>&1)
 status=$?
-if [ "$version" = "kr-analyze 2.1.0" ]; then
-  echo "ok   the installed kr-analyze.exe --version: $version"
-elif [ "$status" -eq 2 ] && [[ "$version" == *--version* ]]; then
-  echo "note the installed kr-analyze.exe has no --version yet; it ran and refused the option"
-else
+[ "$status" -eq 0 ] && [ "$version" = "kr-analyze 2.1.0" ] ||
   fail "the installed kr-analyze.exe --version ended with status $status: $version"
-fi
+echo "ok   the installed kr-analyze.exe --version: $version"
 report=$("${wine[@]}" "$bin/kr-analyze.exe" --page "$page") || fail "the installed kr-analyze.exe failed"
 [[ "$report" == "Spell book: Custom (#812)"* ]] || fail "the installed kr-analyze.exe reports: $report"
 echo "ok   the installed kr-analyze.exe reads the battle page"
