@@ -1,19 +1,23 @@
 #!/usr/bin/env bash
 # Draws docs/screenshot.png: the window on a virtual X server with both views on and a few
-# gestures typed. Needs xvfb-run, xdotool and ImageMagick's import; run after a build.
+# gestures typed. Needs xvfb-run, xdotool, xwininfo and python3; run after a build.
 #   tools/screenshot.sh [path/to/kr] [output.png]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 kr=$(realpath "${1:-build/ui/kr}")
 out=$(realpath -m "${2:-docs/screenshot.png}")
 helpers="$PWD/tests/ui/x11_helpers.sh"
-for tool in xvfb-run xdotool xwininfo import; do
+for tool in xvfb-run xdotool xwininfo python3; do
   command -v "$tool" >/dev/null || { echo "screenshot.sh: $tool is missing" >&2; exit 1; }
 done
 mkdir -p "$(dirname "$out")"
+# The virtual screen is kept in a file, from which the window's frame is cut.
+fb=$(mktemp -d)
+trap 'rm -rf "$fb"' EXIT
 
 # shellcheck disable=SC2016  # expanded by the inner shell
-xvfb-run -a -s "-screen 0 800x600x24" env KR="$kr" OUT="$out" HELPERS="$helpers" bash -c '
+xvfb-run -a -s "-screen 0 800x600x24 -fbdir $fb" env KR="$kr" OUT="$out" HELPERS="$helpers" \
+  FB="$fb" XWD_TO_PNG="$PWD/tools/xwd_to_png.py" bash -c '
   set -euo pipefail
   source "$HELPERS"
   # A window manager, where there is one, draws the title bar and the frame.
@@ -35,6 +39,10 @@ xvfb-run -a -s "-screen 0 800x600x24" env KR="$kr" OUT="$out" HELPERS="$helpers"
   xdotool key Tab End
   xdotool type --delay 60 SSD
   sleep 0.5
-  import -window "$(kr_frame_of "$win")" "$OUT"
+  frame=$(kr_frame_of "$win")
+  geometry=$(xwininfo -id "$frame" | awk "/Absolute upper-left X/ {x=\$4}
+    /Absolute upper-left Y/ {y=\$4} /Width:/ {w=\$2} /Height:/ {h=\$2} END {print x, y, w, h}")
+  # shellcheck disable=SC2086  # four numbers
+  python3 "$XWD_TO_PNG" "$FB/Xvfb_screen0" "$OUT" $geometry
 '
 echo "wrote $out"

@@ -28,7 +28,7 @@ screenshot() {
   geometry=$(xwininfo -id "$frame" | awk '/Absolute upper-left X/ {x=$4}
     /Absolute upper-left Y/ {y=$4} /Width:/ {w=$2} /Height:/ {h=$2} END {print x, y, w, h}')
   # shellcheck disable=SC2086  # four numbers
-  python3 "$here/xwd_to_png.py" "$KR_IN_XVFB/Xvfb_screen0" "$shot" $geometry
+  python3 "$here/../../tools/xwd_to_png.py" "$KR_IN_XVFB/Xvfb_screen0" "$shot" $geometry
 }
 
 fail() {
