@@ -47,7 +47,9 @@ status=$?
 
 # -platform reaches the toolkit: with it kr opens its window offscreen and keeps running
 # instead of aborting for want of a display.
-nodisplay "$kr" -platform offscreen >/dev/null 2>&1 &
+# Started without the shell function, so that $! is kr itself (env becomes kr) and the kill
+# below reaches it.
+env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb "$kr" -platform offscreen >/dev/null 2>&1 &
 pid=$!
 sleep 2
 if kill -0 "$pid" 2>/dev/null; then
