@@ -27,10 +27,11 @@ void RefreshOnce(const kr::CSpellBook& book, const std::string& left, const std:
   benchmark::DoNotOptimize(kr::CountIllegalGestures(left));
   benchmark::DoNotOptimize(kr::CountIllegalGestures(right));
   const kr::HistoryAnalysis analysis = kr::AnalyzeHistories(book, left, right, true);
+  kr::RenderedLine line;
   for (const kr::HandMatches* hand : {&analysis.left, &analysis.right})
     for (const std::vector<kr::SpellMatch>* list : {&hand->finished, &hand->next})
       for (const kr::SpellMatch& match : *list) {
-        kr::RenderedLine line = kr::RenderMatchLine(match, hand->history, hand->otherHistory);
+        kr::RenderMatchLine(match, hand->history, hand->otherHistory, line);
         benchmark::DoNotOptimize(line.runs.data());
       }
 }

@@ -28,8 +28,9 @@ constexpr std::string_view kReset = "\x1b[0m";
 nlohmann::ordered_json EntriesJson(const std::vector<SpellMatch>& matches,
                                    const HandMatches& hand) {
   auto entries = nlohmann::ordered_json::array();
+  RenderedLine line;
   for (const SpellMatch& match : matches) {
-    const RenderedLine line = RenderMatchLine(match, hand.history, hand.otherHistory);
+    RenderMatchLine(match, hand.history, hand.otherHistory, line);
     nlohmann::ordered_json entry;
     entry["matched"] = match.matched;
     entry["gestures"] = match.spell->gestures;
@@ -56,8 +57,9 @@ void AppendList(std::string& text, std::string_view heading, const std::vector<S
                 const HandMatches& hand, bool ansi) {
   text.append(heading).append(":\n");
   if (matches.empty()) text.append("  (none)\n");
+  RenderedLine line;
   for (const SpellMatch& match : matches) {
-    const RenderedLine line = RenderMatchLine(match, hand.history, hand.otherHistory);
+    RenderMatchLine(match, hand.history, hand.otherHistory, line);
     text.append("  ").append(ansi ? AnsiLine(line) : ShowControls(line.Text()));
   }
 }

@@ -1,6 +1,7 @@
 #include "kr/rendering.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstddef>
 #include <utility>
 
@@ -47,25 +48,34 @@ RenderedLine RenderMatchLine(const CSpell& spell, const std::string& history,
 
 RenderedLine RenderMatchLine(const SpellMatch& match, const std::string& history,
                              const std::string& otherHistory) {
-  const CSpell& spell = *match.spell;
   RenderedLine line;
-  auto& runs = line.runs;
+  RenderMatchLine(match, history, otherHistory, line);
+  return line;
+}
+
+void RenderMatchLine(const SpellMatch& match, const std::string& history,
+                     const std::string& otherHistory, RenderedLine& line) {
+  const CSpell& spell = *match.spell;
   const std::size_t s = spell.gestures.size();
   // A match list's entries hold 0 <= matched <= gestures; clamp so a hand-made entry can't
   // index past its gestures.
   const std::size_t m =
       match.matched <= 0 ? 0 : std::min(s, static_cast<std::size_t>(match.matched));
-  runs.reserve(m + 6);
-  runs.push_back({std::to_string(match.matched).append(": "), RunStyle::Plain});
-  for (std::size_t j = 0; j < m; ++j)
-    runs.push_back({std::string(1, spell.gestures[j]),
-                    IsGuess(spell.gestures, m, j, history, otherHistory) ? RunStyle::Guessed
-                                                                         : RunStyle::Made});
-  std::string rest;
-  rest.reserve(s - m + spell.name.size() + 5);
-  rest.append(1, ' ').append(spell.gestures, m).append(" - ").append(spell.name).append(1, '\n');
-  runs.push_back({std::move(rest), RunStyle::Plain});
-  return line;
+  // The count, one run per made gesture, and the rest; the runs' strings keep their storage.
+  auto& runs = line.runs;
+  runs.resize(m + 2);
+  char count[16];
+  const auto written = std::to_chars(count, count + sizeof count, match.matched).ptr;
+  runs[0].text.assign(count, written).append(": ");
+  runs[0].style = RunStyle::Plain;
+  for (std::size_t j = 0; j < m; ++j) {
+    runs[j + 1].text.assign(1, spell.gestures[j]);
+    runs[j + 1].style =
+        IsGuess(spell.gestures, m, j, history, otherHistory) ? RunStyle::Guessed : RunStyle::Made;
+  }
+  std::string& rest = runs[m + 1].text;
+  rest.assign(1, ' ').append(spell.gestures, m).append(" - ").append(spell.name).append(1, '\n');
+  runs[m + 1].style = RunStyle::Plain;
 }
 
 std::vector<RenderedLine> RenderMatchLines(const CSpellMatchList& list) {

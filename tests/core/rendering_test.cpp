@@ -95,6 +95,28 @@ TEST(Rendering, EmptyListRendersNothing) {
   EXPECT_TRUE(RenderMatchLines(list).empty());
 }
 
+// A line rendered into the storage of another keeps nothing of it: longer and shorter
+// matches, guesses and none, one after another, each equal to a fresh rendering.
+TEST(Rendering, ReusedLineEqualsAFreshOne) {
+  const CSpell giant("WFPSFW", "Summon Giant");
+  const CSpell shield("P", "Shield");
+  const CSpell mirror("cw", "Magic Mirror with a name longer than any small buffer");
+  const struct {
+    SpellMatch match;
+    const char* history;
+    const char* other;
+  } kSteps[] = {
+      {{&giant, 5}, "BWF?SF", "SSSSSS"}, {{&shield, 1}, "P", ""}, {{&mirror, 2}, "CW", "?W"},
+      {{&giant, 0}, "", ""},             {{&giant, 12}, "?", ""}, {{&shield, 1}, "?", "S"},
+  };
+  RenderedLine reused;
+  for (const auto& step : kSteps) {
+    SCOPED_TRACE(step.match.spell->gestures + " " + std::to_string(step.match.matched));
+    RenderMatchLine(step.match, step.history, step.other, reused);
+    EXPECT_EQ(reused.runs, RenderMatchLine(step.match, step.history, step.other).runs);
+  }
+}
+
 TEST(Rendering, NameBytesPassThrough) {
   const RenderedLine line = RenderMatchLine(CSpell("P", "Schild \xC3\xBC ", 1), "P", "");
   EXPECT_EQ(line.Text(), "1: P  - Schild \xC3\xBC \n");

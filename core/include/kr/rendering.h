@@ -44,5 +44,8 @@ RenderedLine RenderMatchLine(const CSpell& spell, const std::string& history,
 // The same for a match that refers to its book spell.
 RenderedLine RenderMatchLine(const SpellMatch& match, const std::string& history,
                              const std::string& otherHistory);
+// The same into `line`, reusing its storage: for callers that take the lines one at a time.
+void RenderMatchLine(const SpellMatch& match, const std::string& history,
+                     const std::string& otherHistory, RenderedLine& line);
 
 }  // namespace kr
