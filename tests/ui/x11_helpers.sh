@@ -39,8 +39,10 @@ kr_start() {
 # program takes the clipboard), then presses Ctrl+V in window $2.
 kr_paste() {
   xclip -quiet -selection clipboard -i "$1" >/dev/null 2>&1 &
+  # Each look bounded: until the new xclip holds the clipboard, a previous owner may be one
+  # that never answers.
   for _ in $(seq 100); do
-    xclip -o -selection clipboard -t TARGETS >/dev/null 2>&1 && break
+    timeout 1 xclip -o -selection clipboard -t TARGETS >/dev/null 2>&1 && break
     sleep 0.1
   done
   timeout 10 xdotool windowfocus --sync "$2" key ctrl+v

@@ -24,8 +24,11 @@ exec xvfb-run -a -s "-screen 0 800x600x24" env KR="$kr" OWNER="$owner" PAGE="$pa
   # kr answers again once the field shows the key typed after Ctrl+V.
   start=$(date +%s%N)
   xdotool key ctrl+v && xdotool type W && xdotool key Home shift+End || exit 1
-  for _ in $(seq 400); do
+  # Polled for at most five seconds, each read bounded: an owner that does not answer must
+  # not hold the test either.
+  while :; do
     [ "$(timeout 1 xclip -o -selection primary 2>/dev/null)" = BW ] && break
+    [ $((($(date +%s%N) - start) / 1000000)) -gt 5000 ] && break
     sleep 0.05
   done
   waited=$((($(date +%s%N) - start) / 1000000))
