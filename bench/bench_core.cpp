@@ -157,6 +157,26 @@ BENCHMARK(BM_LongSpellLongHistory)
     ->Arg(4)
     ->Unit(benchmark::kMillisecond);
 
+// The costliest shape (an alternating spell broken in its middle) as it grows: up to about
+// 300,000 turns the pass over words decides, beyond it the correlation, in O(n log n).
+void BM_CostliestShapeGrowth(benchmark::State& state) {
+  const auto n = static_cast<std::size_t>(state.range(0));
+  std::string history;
+  for (std::size_t i = 0; i < n; ++i) history += "FS"[i % 2];
+  kr::CSpellBook book;
+  book.AddSpell(kr::CSpell(history.substr(0, n / 2) + "FF" + history.substr(0, n / 2 - 2), "Long"));
+  for (auto _ : state) {
+    const kr::HistoryAnalysis analysis = kr::AnalyzeHistories(book, history, history, true);
+    if (analysis.left.next.size() != 1 || analysis.left.next[0].matched != static_cast<int>(n / 2))
+      state.SkipWithError("wrong match");
+  }
+  state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_CostliestShapeGrowth)
+    ->RangeMultiplier(10)
+    ->Range(10000, 1000000)
+    ->Unit(benchmark::kMillisecond);
+
 // A book of 100,000 spells added in reverse order, read once at the end.
 void BM_AddSpell(benchmark::State& state) {
   const auto n = static_cast<std::size_t>(state.range(0));
