@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <bit>
-#include <cassert>
 #include <cmath>
 #include <numbers>
 
@@ -216,18 +215,9 @@ Correlator::Correlator(std::size_t n) : n_(n), size_(std::bit_ceil(std::max<std:
   Assign(sum_, size_);
 }
 
-void Correlator::Add(const std::vector<Complex>& pattern, const std::vector<Complex>& text,
-                     int sign) {
-  assert(pattern.size() == n_ && text.size() == n_);
-  // The pattern reversed: entry s + n - 1 of the convolution is the correlation at shift s.
-  Assign(a_, size_);
-  Assign(b_, size_);
-  for (std::size_t k = 0; k < n_; ++k) {
-    a_.re[n_ - 1 - k] = pattern[k].real();
-    a_.im[n_ - 1 - k] = pattern[k].imag();
-    b_.re[k] = text[k].real();
-    b_.im[k] = text[k].imag();
-  }
+void Correlator::Clear(SplitComplex& a) const { Assign(a, size_); }
+
+void Correlator::AddTransformed(int sign) {
   Forward({a_.re.data(), a_.im.data()}, size_, roots_);
   Forward({b_.re.data(), b_.im.data()}, size_, roots_);
   const double factor = sign;

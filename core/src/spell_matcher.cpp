@@ -355,12 +355,10 @@ SpellResult SpellMatcher::MatchByCorrelation(const HandTurns& hand) const {
   const auto& hereBack = CirclePoints<kHereCodes>(true);
   const auto& otherAt = CirclePoints<kOtherCodes>(false);
   const auto& otherBack = CirclePoints<kOtherCodes>(true);
-  std::vector<Complex> pattern(n), text(n);
   Correlator correlator(n);
   const auto add = [&](auto gestureValue, auto turnValue, int sign) {
-    for (std::size_t k = 0; k < n; ++k) pattern[k] = gestureValue(kClassCodes[ClassOf(gestures_[k])]);
-    for (std::size_t t = 0; t < n; ++t) text[t] = turnValue(kTurnCodesOfKind[kinds[t]]);
-    correlator.Add(pattern, text, sign);
+    correlator.Add([&](std::size_t k) { return gestureValue(kClassCodes[ClassOf(gestures_[k])]); },
+                   [&](std::size_t t) { return turnValue(kTurnCodesOfKind[kinds[t]]); }, sign);
   };
   add([&](const ClassCodes& g) { return hereAt[g.here]; },
       [&](const TurnCodes& t) { return t.here ? hereBack[t.hereCode] : Complex(); }, 1);
@@ -369,8 +367,6 @@ SpellResult SpellMatcher::MatchByCorrelation(const HandTurns& hand) const {
   add([](const ClassCodes& g) { return Complex(g.lower, g.pRule); },
       [](const TurnCodes& t) { return Complex(t.other, -static_cast<double>(t.wildcardBesideP)); },
       -1);
-  pattern = {};
-  text = {};
   const std::vector<Complex> sums = correlator.Sums();
   static const double kLeastFailure = 1 - std::cos(2 * std::numbers::pi / kHereCodes);
   // A length is taken only when it also passes the position test itself: the rounding error
