@@ -60,7 +60,7 @@ class FirstPaintProbePlugin : public QGenericPlugin {
   Q_PLUGIN_METADATA(IID QGenericPluginFactoryInterface_iid FILE "first_paint_probe.json")
 
  public:
-  QObject* create(const QString& /*name*/, const QString& /*spec*/) override {
+  QObject* create(const QString& /*name*/, const QString& /*parameters*/) override {
     auto* probe = new FirstPaintProbe(QCoreApplication::instance());
     QCoreApplication::instance()->installEventFilter(probe);
     return probe;
