@@ -49,7 +49,11 @@ function(kr_deploy_windows)
       get_filename_component(file "${kr_dll_${key}}" NAME)
       if(arg_STRIP)
         # The MinGW runtime comes with its symbols, most of its size.
-        execute_process(COMMAND ${arg_STRIP} --strip-unneeded "${arg_DESTINATION}/${file}")
+        execute_process(COMMAND ${arg_STRIP} --strip-unneeded "${arg_DESTINATION}/${file}"
+                        RESULT_VARIABLE status)
+        if(NOT status EQUAL 0)
+          message(FATAL_ERROR "strip of ${file} failed: ${status}")
+        endif()
       endif()
       list(APPEND queue "${arg_DESTINATION}/${file}")
     endforeach()

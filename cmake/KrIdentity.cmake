@@ -6,6 +6,10 @@ if(NOT KR_HELP_HOST MATCHES "^[A-Za-z0-9]([A-Za-z0-9.-]*[A-Za-z0-9])?$")
   message(FATAL_ERROR "KR_HELP_HOST must be a plain host name (letters, digits, '.' and '-'), got '${KR_HELP_HOST}'")
 endif()
 set(KR_ORGANIZATION "Brightmoor Tools")
+set(KR_HOMEPAGE "https://${KR_HELP_HOST}/kr/kr.html")
+# The date of release ${PROJECT_VERSION}, for the metainfo, the man pages and the packaging
+# changelog's latest entry.
+set(KR_RELEASE_DATE "2026-12-22")
 
 # The host reversed (kr.example.org -> org.example.kr). Desktop files, AppStream and D-Bus
 # want no '-' and no segment that starts with a digit.

@@ -3,10 +3,6 @@
 # Nothing else: the libraries are static and internal, the tests and benchmarks stay here.
 include(GNUInstallDirs)
 
-# The date of release ${PROJECT_VERSION}, for the metainfo and the man pages; the packaging
-# changelog's latest entry carries the same version and date.
-set(KR_RELEASE_DATE "2026-12-22")
-set(KR_HOMEPAGE "https://${KR_HELP_HOST}/kr/kr.html")
 # The maker's reverse-DNS id: the application id without the application's own part.
 string(REGEX REPLACE "\\.[^.]*$" "" KR_DEVELOPER_ID "${KR_APP_ID}")
 

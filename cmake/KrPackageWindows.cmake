@@ -1,11 +1,8 @@
 # The Windows installer (NSIS) and the ZIP to run without installing: in bin/, kr.exe and
 # kr-analyze.exe with the Qt DLLs and plugins they use, qt.conf and the MinGW runtime.
-# Included by KrWindows.cmake; the CPack settings are read where CPack is included.
+# Included by KrWindows.cmake, before KrPackage.cmake, which sets what every package shares and
+# includes CPack.
 
-set(CPACK_PACKAGE_NAME kr)
-set(CPACK_PACKAGE_VENDOR "${KR_ORGANIZATION}")
-set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "The spells of both hands in a duel on the Kestrel Rock")
 set(CPACK_PACKAGE_FILE_NAME "${KR_WINDOWS_PACKAGE_NAME}")
 set(CPACK_PACKAGE_INSTALL_DIRECTORY kr)
 set(CPACK_PACKAGE_INSTALL_REGISTRY_KEY kr)
@@ -13,7 +10,6 @@ if(kr_with_ui)
   set(CPACK_PACKAGE_EXECUTABLES kr kr)  # the Start menu shortcut, with the program's icon
 endif()
 set(CPACK_GENERATOR NSIS ZIP)
-set(CPACK_STRIP_FILES ON)
 
 # The installer's title and the Start menu folder.
 set(CPACK_NSIS_PACKAGE_NAME kr)
@@ -24,8 +20,8 @@ set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES64")
 set(CPACK_NSIS_DEFINES "Target amd64-unicode")
 set(CPACK_NSIS_EXECUTABLES_DIRECTORY bin)
 set(CPACK_NSIS_INSTALLED_ICON_NAME bin/kr.exe)
-set(CPACK_NSIS_URL_INFO_ABOUT "https://${KR_HELP_HOST}/kr/kr.html")
-set(CPACK_NSIS_HELP_LINK "https://${KR_HELP_HOST}/kr/kr.html")
+set(CPACK_NSIS_URL_INFO_ABOUT "${KR_HOMEPAGE}")
+set(CPACK_NSIS_HELP_LINK "${KR_HOMEPAGE}")
 if(KR_WINDOWS_ICON)
   set(CPACK_NSIS_MUI_ICON "${KR_WINDOWS_ICON}")
   set(CPACK_NSIS_MUI_UNIICON "${KR_WINDOWS_ICON}")
@@ -49,10 +45,10 @@ function(kr_windows_install)
     endif()
   endforeach()
 
+  # KrInstall.cmake installs the programs themselves; here they are named for the deployment.
   set(programs)
   foreach(program IN ITEMS kr kr-analyze)
     if(TARGET ${program})
-      install(TARGETS ${program} RUNTIME DESTINATION bin)
       list(APPEND programs "$<TARGET_FILE_NAME:${program}>")
     endif()
   endforeach()

@@ -3,7 +3,7 @@
 
     xwd_to_png.py SCREEN_XWD OUT_PNG [X Y WIDTH HEIGHT]
 
-Takes 24- and 32-bit true-colour screens; the rectangle, if given, is cut out.
+Takes true-colour screens of depth 24 or 32, stored at 32 bits per pixel; the rectangle, if given, is cut out.
 """
 import struct
 import sys
