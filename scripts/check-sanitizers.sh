@@ -9,7 +9,7 @@ source scripts/setup.sh
 kr_install_packages
 
 build=build-asan
-jobs=$(( $(kr_jobs) < 8 ? $(kr_jobs) : 8 ))
+jobs=$(kr_jobs_capped)
 if [ ! -f "$build/CMakeCache.txt" ]; then
   # Optimised, so that the suite stays quick, with the assertions kept. Warnings stay
   # warnings here (CI unset): under the sanitizers' instrumentation GCC reports bounds that

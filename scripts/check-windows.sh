@@ -18,10 +18,10 @@ qt_toolchain=$(kr_windows_qt)
 linux=$KR_WINDOWS_BUILD/linux
 cmake -S . -B "$linux" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKR_BUILD_UI=OFF \
   -DKR_BUILD_TESTS=OFF -DKR_BUILD_BENCHMARKS=OFF >/dev/null
-cmake --build "$linux" -j "$(kr_windows_jobs)" --target kr-analyze
+cmake --build "$linux" -j "$(kr_jobs_capped)" --target kr-analyze
 
 kr_windows_build "$qt_toolchain" -DKR_LINUX_ANALYZE="$PWD/$linux/cli/kr-analyze"
-(cd "$KR_WINDOWS_BUILD" && ctest --output-on-failure -j "$(kr_windows_jobs)")
+(cd "$KR_WINDOWS_BUILD" && ctest --output-on-failure -j "$(kr_jobs_capped)")
 # What the tests of the shipped programs saw, step by step.
 awk '/Testing: windows\./ {name = $3} /^Output:/ && name {show = 1; print "--- " name; next}
      /<end of output>/ {show = 0; name = ""} show && !/^-+$/' \

@@ -19,7 +19,7 @@ if [ ! -f "$build/CMakeCache.txt" ]; then
     -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g" -DCMAKE_CXX_FLAGS="$sanitizers" \
     -DKR_FUZZ=ON -DKR_BUILD_UI=OFF -DKR_BUILD_TESTS=OFF -DKR_BUILD_BENCHMARKS=OFF
 fi
-cmake --build "$build" -j "$(( $(kr_jobs) < 8 ? $(kr_jobs) : 8 ))" --target fuzz_page fuzz_analysis fuzz_book
+cmake --build "$build" -j "$(kr_jobs_capped)" --target fuzz_page fuzz_analysis fuzz_book
 
 mkdir -p "$build/artifacts"
 status=0

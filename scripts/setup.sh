@@ -5,13 +5,22 @@ KR_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev nlohmann-json3-dev
   qt6-base-dev qt6-svg-dev libgl-dev libx11-dev
   fonts-dejavu-core xvfb xauth xdotool x11-utils openbox poppler-utils
+  # The install tests validate the desktop entry, the metainfo and the man pages.
+  desktop-file-utils appstream man-db
+  # The real-window paste tests put pages on the clipboard.
+  xclip
+  # The screen-reader test reads the window over the accessibility bus.
+  at-spi2-core dbus libglib2.0-bin
 )
-# The install tests validate the desktop entry, the metainfo and the man pages.
-KR_PACKAGES+=(desktop-file-utils appstream man-db)
-# The real-window paste tests put pages on the clipboard.
-KR_PACKAGES+=(xclip)
 
 kr_jobs() { nproc 2>/dev/null || echo 2; }
+
+# At most 8 jobs, for the further check scripts: the machines they run on are shared.
+kr_jobs_capped() {
+  local jobs
+  jobs=$(kr_jobs)
+  echo $((jobs > 8 ? 8 : jobs))
+}
 
 # Installs the packages that run.sh and test.sh need.
 kr_install_packages() { kr_ensure_packages "${KR_PACKAGES[@]}"; }
@@ -44,6 +53,3 @@ kr_build() {
   fi
   cmake --build build -j "$(kr_jobs)"
 }
-
-# The screen-reader test reads the window over the accessibility bus.
-KR_PACKAGES+=(at-spi2-core dbus libglib2.0-bin)

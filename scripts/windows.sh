@@ -11,13 +11,6 @@ KR_WINDOWS_PACKAGES=(
 )
 KR_WINDOWS_BUILD=build-windows
 
-# At most 8 jobs: the machines this runs on are shared.
-kr_windows_jobs() {
-  local jobs
-  jobs=$(kr_jobs)
-  echo $((jobs > 8 ? 8 : jobs))
-}
-
 # Finds Qt for Windows and prints its toolchain file, or nothing: KR_QT_MINGW names an
 # unpacked Qt or a directory with its tarball; otherwise ../shared/windows/ holds the tarball.
 # A tarball is unpacked into the build directory once.
@@ -60,5 +53,5 @@ kr_windows_build() {
                -DKR_BUILD_UI=ON)
   fi
   cmake -S . -B "$KR_WINDOWS_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release "${toolchain[@]}" "$@"
-  cmake --build "$KR_WINDOWS_BUILD" -j "$(kr_windows_jobs)"
+  cmake --build "$KR_WINDOWS_BUILD" -j "$(kr_jobs_capped)"
 }
