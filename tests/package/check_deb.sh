@@ -6,9 +6,7 @@
 set -u
 deb=$1 id=$2 version=$3
 here=$(cd "$(dirname "$0")" && pwd)
-source "$here/expected_files.sh"
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+source "$here/check_lib.sh"
 for tool in dpkg-deb dpkg-parsechangelog lintian; do
   command -v "$tool" >/dev/null || { echo "check_deb.sh: $tool is missing"; exit 1; }
 done
@@ -49,13 +47,19 @@ release=$(sed -n 's/.*<release version="[^"]*" date="\([^"]*\)".*/\1/p' "$tree/u
   fail "the changelog's latest entry is not $version"
 [ "$(date -u -d "$(dpkg-parsechangelog -l "$tree/changelog" -S Date)" +%F)" = "$release" ] ||
   fail "the changelog's latest entry is not of the metainfo's release date $release"
-out=$(env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb "$tree/usr/bin/kr" --version 2>&1)
+out=$(nodisplay "$tree/usr/bin/kr" --version 2>&1)
 [ "$out" = "kr $version" ] || fail "the packaged kr --version says '$out'"
 
 # Every tag is shown; errors and warnings fail (the one override is explained in the package).
-report=$(lintian --pedantic --display-info --show-overrides "$deb" 2>&1 | grep -v '^running with root')
+report=$(lintian --pedantic --display-info --show-overrides "$deb" 2>&1)
+lintian_status=$?
+report=$(grep -v '^running with root' <<<"$report")
 echo "$report"
+# Status 1 is lintian failing to run; 2 also counts the overridden tag that --show-overrides
+# shows, so the tags themselves are read from the report.
+if [ "$lintian_status" -ne 0 ] && [ "$lintian_status" -ne 2 ]; then
+  fail "lintian ended with status $lintian_status"
+fi
 if grep -q '^[EW]: ' <<<"$report"; then fail "lintian reports errors or warnings"; fi
 
-[ "$failures" -eq 0 ] && echo "the package $(basename "$deb") is complete and lintian-clean"
-exit $((failures > 0))
+kr_finish "the package $(basename "$deb") is complete and lintian-clean"

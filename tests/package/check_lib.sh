@@ -1,4 +1,20 @@
-# The files an install holds under its prefix, one per line, sorted; sourced, not run.
+# What the package checks share; sourced, not run.
+
+# Counts a failure; the check goes on, so that one run shows every failure.
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+# Ends the check: MESSAGE when nothing failed, else exit status 1.
+#   kr_finish message
+kr_finish() {
+  [ "$failures" -eq 0 ] && echo "$1"
+  exit $((failures > 0))
+}
+
+# Runs a command where no display can be reached: a Qt program that made a window would abort.
+nodisplay() { env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb "$@"; }
+
+# The files an install holds under its prefix, one per line, sorted.
 #   kr_expected_files app-id [with-ui]
 kr_expected_files() {
   local id=$1 ui=${2:-1} size

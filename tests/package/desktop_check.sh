@@ -5,8 +5,7 @@
 #   desktop_check.sh desktop|appstream prefix app-id version
 set -u
 mode=$1 prefix=$2 id=$3 version=$4
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+source "$(cd "$(dirname "$0")" && pwd)/check_lib.sh"
 desktop="$prefix/share/applications/$id.desktop"
 metainfo="$prefix/share/metainfo/$id.metainfo.xml"
 
@@ -52,5 +51,4 @@ case $mode in
     ;;
 esac
 
-[ "$failures" -eq 0 ] && echo "the $mode file is valid and names what is installed"
-exit $((failures > 0))
+kr_finish "the $mode file is valid and names what is installed"

@@ -5,9 +5,7 @@
 set -u
 prefix=$1 id=$2 version=$3 ui=$4
 here=$(cd "$(dirname "$0")" && pwd)
-source "$here/expected_files.sh"
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+source "$here/check_lib.sh"
 
 expected=$(kr_expected_files "$id" "$ui")
 actual=$(cd "$prefix" && find . -type f -o -type l | sed 's|^\./||' | LC_ALL=C sort)
@@ -29,13 +27,14 @@ status=$?
 
 out=$("$prefix/bin/kr-analyze" --json SWFP SSD)
 status=$?
+[ "$status" -eq 0 ] || fail "kr-analyze --json SWFP SSD ended with status $status"
 for text in '"book":"KR Standard"' '"history":"SWFP"' '"history":"SSD"' '"name":"Cause Light Wounds"'; do
   [[ "$out" == *"$text"* ]] || fail "kr-analyze --json SWFP SSD (status $status) lacks $text: $out"
 done
 
 if [ "$ui" = 1 ]; then
   # xcb with no display: a window would abort, so only a program that never makes one passes.
-  out=$(env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb "$prefix/bin/kr" --version 2>&1)
+  out=$(nodisplay "$prefix/bin/kr" --version 2>&1)
   status=$?
   [ "$status" -eq 0 ] && [ "$out" = "kr $version" ] ||
     fail "kr --version without a display: status $status, output '$out'"
@@ -49,5 +48,4 @@ if [ "$ui" = 1 ]; then
   done
 fi
 
-[ "$failures" -eq 0 ] && echo "the installed tree is complete and runs"
-exit $((failures > 0))
+kr_finish "the installed tree is complete and runs"

@@ -4,10 +4,8 @@
 #   kr_command_line.sh path/to/kr version
 set -u
 kr=$1 version=$2
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+source "$(cd "$(dirname "$0")" && pwd)/check_lib.sh"
 # With the xcb platform and no display, making a window aborts the program.
-nodisplay() { env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb "$@"; }
 
 # arguments | status | stdout (glob) | stderr (glob)
 cases=(
@@ -60,5 +58,4 @@ else
   fail "kr -platform offscreen ended with status $? instead of running"
 fi
 
-[ "$failures" -eq 0 ] && echo "kr's command line answers without a display"
-exit $((failures > 0))
+kr_finish "kr's command line answers without a display"

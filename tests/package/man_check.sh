@@ -5,8 +5,7 @@
 #   man_check.sh prefix version battle812.txt
 set -u
 prefix=$1 version=$2 page812=$3
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+source "$(cd "$(dirname "$0")" && pwd)/check_lib.sh"
 command -v man >/dev/null || { echo "skipped: no man"; exit 77; }
 
 for page in "$prefix"/share/man/man1/*.1; do
@@ -32,5 +31,4 @@ if [ -z "$example" ] || [ "$example" != "$real" ]; then
   diff <(echo "$example") <(echo "$real")
 fi
 
-[ "$failures" -eq 0 ] && echo "the man pages render cleanly and match the programs"
-exit $((failures > 0))
+kr_finish "the man pages render cleanly and match the programs"

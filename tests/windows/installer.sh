@@ -3,7 +3,7 @@
 # the Wine prefix, holding the files of the ZIP; the installed kr-analyze.exe and kr.exe run
 # from the installed folder alone; then a silent uninstall that leaves the prefix's files as
 # they were.
-#   installer.sh INSTALLER ZIP PAGE EMULATOR...
+#   installer.sh INSTALLER ZIP PAGE VERSION ORGANIZATION EMULATOR...
 # EMULATOR is cmake/wine-run.sh with its options and Wine's loader; its DLL paths are
 # dropped, so that the installed programs find everything in their own folder or fail.
 set -u
@@ -13,11 +13,13 @@ source "$here/wine_x11.sh"
 kr_require_tools xvfb-run xdotool
 kr_run_in_xvfb "$@"
 
-usage="usage: installer.sh INSTALLER ZIP PAGE EMULATOR..."
+usage="usage: installer.sh INSTALLER ZIP PAGE VERSION ORGANIZATION EMULATOR..."
 installer=${1:?$usage}
 zip=${2:?$usage}
 page=${3:?$usage}
-shift 3
+project_version=${4:?$usage}
+organization=${5:?$usage}
+shift 5
 wine=()
 prefix=
 for word in "$@"; do
@@ -57,6 +59,8 @@ sys.exit(0 if target.encode() in link or target.encode("utf-16-le") in link else
   "$prefix/drive_c/$shortcut" || fail "the shortcut does not lead to kr\\bin\\kr.exe"
 "${wine[@]}" reg query "$uninstall_key" /v DisplayName >/dev/null 2>&1 ||
   fail "no uninstall entry $uninstall_key"
+"${wine[@]}" reg query "HKLM\\Software\\$organization\\kr" >/dev/null 2>&1 ||
+  fail "no installer's registry key HKLM\\Software\\$organization\\kr"
 echo "ok   installed into C:\\Program Files\\kr, with the Start menu shortcut $shortcut"
 installed=$(cd "$dir" && find . -type f ! -name Uninstall.exe | sed 's|^\./||' | sort)
 zipped=$(python3 -c '
@@ -70,7 +74,7 @@ echo "ok   the ZIP holds the installed files ($(echo "$installed" | wc -l)), wit
 
 version=$("${wine[@]}" "$bin/kr-analyze.exe" --version 2>&1)
 status=$?
-[ "$status" -eq 0 ] && [ "$version" = "kr-analyze 2.1.0" ] ||
+[ "$status" -eq 0 ] && [ "$version" = "kr-analyze $project_version" ] ||
   fail "the installed kr-analyze.exe --version ended with status $status: $version"
 echo "ok   the installed kr-analyze.exe --version: $version"
 report=$("${wine[@]}" "$bin/kr-analyze.exe" --page "$page") || fail "the installed kr-analyze.exe failed"
@@ -92,7 +96,7 @@ trap 'kill $wm 2>/dev/null; kr_end_wine "${wine[@]}"' EXIT
 for _ in $(seq 120); do [ -e "$dir" ] || break; sleep 0.5; done
 [ -e "$dir" ] && fail "still there after uninstalling: $(cd "$dir" && find . | head)"
 "${wine[@]}" reg query "$uninstall_key" >/dev/null 2>&1 && fail "the uninstall entry is still there"
-"${wine[@]}" reg query 'HKLM\Software\Brightmoor Tools\kr' >/dev/null 2>&1 &&
+"${wine[@]}" reg query "HKLM\\Software\\$organization\\kr" >/dev/null 2>&1 &&
   fail "the installer's registry key is still there"
 after=$(files)
 [ "$before" = "$after" ] || fail "uninstalling left the prefix changed:

@@ -58,7 +58,7 @@ copied_left_next() {
   xdotool key c && sleep 0.5  # &Copy
   local text=
   for _ in $(seq 20); do
-    text=$(xclip -o -selection clipboard 2>/dev/null | tr -d '\r')
+    text=$(timeout 1 xclip -o -selection clipboard 2>/dev/null | tr -d '\r')
     [ -n "$text" ] && break
     sleep 0.25
   done
@@ -95,12 +95,7 @@ sleep 0.5
 kr_activate "$win"
 xdotool key ctrl+v
 pasted="kr - Custom (#812) spell book"
-shown=
-for _ in $(seq 40); do
-  shown=$(xdotool getwindowname "$win")
-  [ "$shown" = "$pasted" ] && break
-  sleep 0.25
-done
+shown=$(kr_wait_title "$win" "$pasted" 10 "$pid") || shown=$(xdotool getwindowname "$win")
 [ "$shown" = "$pasted" ] || fail "after Ctrl+V the title is '$shown', not '$pasted'"
 echo "ok   Ctrl+V with the battle page: the title is '$pasted'"
 sleep 0.5
