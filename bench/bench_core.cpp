@@ -109,6 +109,19 @@ BENCHMARK(BM_AnalyzeQuadraticPage)->Unit(benchmark::kMillisecond);
 // turn; random two-letter texts; an alternation after 5,000 turns of another gesture, where
 // no length above 5,000 stands; and an alternating spell broken in its middle, whose long
 // beginnings fail only there, far from both ends (the costliest shape known).
+// "FSFS..." of n gestures.
+std::string Alternating(std::size_t n) {
+  std::string text;
+  for (std::size_t i = 0; i < n; ++i) text += "FS"[i % 2];
+  return text;
+}
+
+// The alternation broken in its middle: its long beginnings fail only there.
+std::string BrokenAlternation(const std::string& alternating) {
+  const std::size_t n = alternating.size();
+  return alternating.substr(0, n / 2) + "FF" + alternating.substr(0, n / 2 - 2);
+}
+
 struct LongCase {
   std::string spell;
   std::string history;
@@ -121,14 +134,14 @@ LongCase MakeLongCase(int shape) {
     c.spell = std::string(n / 2, 'F') + std::string(n / 2, 'S');
     c.history = std::string(n, 'F');
   } else if (shape == 1) {
-    for (std::size_t i = 0; i < n; ++i) c.spell += "FS"[i % 2];
+    c.spell = Alternating(n);
     c.history = c.spell;
   } else if (shape == 3) {
-    for (std::size_t i = 0; i < n; ++i) c.spell += "FS"[i % 2];
+    c.spell = Alternating(n);
     c.history = std::string(n / 2, 'W') + c.spell.substr(0, n / 2);
   } else if (shape == 4) {
-    for (std::size_t i = 0; i < n; ++i) c.history += "FS"[i % 2];
-    c.spell = c.history.substr(0, n / 2) + "FF" + c.history.substr(0, n / 2 - 2);
+    c.history = Alternating(n);
+    c.spell = BrokenAlternation(c.history);
   } else {
     std::mt19937 random(7);
     for (std::size_t i = 0; i < n; ++i) {
@@ -161,10 +174,9 @@ BENCHMARK(BM_LongSpellLongHistory)
 // 300,000 turns the pass over words decides, beyond it the correlation, in O(n log n).
 void BM_CostliestShapeGrowth(benchmark::State& state) {
   const auto n = static_cast<std::size_t>(state.range(0));
-  std::string history;
-  for (std::size_t i = 0; i < n; ++i) history += "FS"[i % 2];
+  const std::string history = Alternating(n);
   kr::CSpellBook book;
-  book.AddSpell(kr::CSpell(history.substr(0, n / 2) + "FF" + history.substr(0, n / 2 - 2), "Long"));
+  book.AddSpell(kr::CSpell(BrokenAlternation(history), "Long"));
   for (auto _ : state) {
     const kr::HistoryAnalysis analysis = kr::AnalyzeHistories(book, history, history, true);
     if (analysis.left.next.size() != 1 || analysis.left.next[0].matched != static_cast<int>(n / 2))

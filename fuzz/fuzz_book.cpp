@@ -62,9 +62,9 @@ void CheckBook(const kr::CSpellBook& book, const std::vector<kr::CSpell>& added)
     KR_FUZZ_CHECK(spells[i].name == expected[i].name);
     KR_FUZZ_CHECK(spells[i].matched == expected[i].matched);
     if (i > 0) {
-      KR_FUZZ_CHECK(spells[i - 1].CompareSpells(spells[i]) <= 0);
-      // The rule is antisymmetric.
       const std::int32_t forward = spells[i - 1].CompareSpells(spells[i]);
+      KR_FUZZ_CHECK(forward <= 0);
+      // The rule is antisymmetric.
       const std::int32_t backward = spells[i].CompareSpells(spells[i - 1]);
       KR_FUZZ_CHECK((forward < 0) == (backward > 0) && (forward == 0) == (backward == 0));
     }

@@ -16,21 +16,32 @@
 namespace kr::detail {
 namespace {
 
-std::vector<Complex> RootTable(std::size_t size) {
-  std::vector<Complex> roots(std::max<std::size_t>(size, 2));
+// Real and imaginary parts in arrays of their own, which the compiler vectorizes.
+void Assign(SplitComplex& a, std::size_t size) {
+  a.re.assign(size, 0);
+  a.im.assign(size, 0);
+}
+
+// roots[half + j] = exp(-i pi j / half) for every half up to size / 2.
+SplitComplex RootTable(std::size_t size) {
+  SplitComplex roots;
+  Assign(roots, size);
   const std::size_t top = size / 2;
   // Each root of the largest level from its own angle, not by repeated products, which would
   // add up their rounding; the smaller levels take every second, fourth, ... of them.
   for (std::size_t j = 0; j < top; ++j) {
     const double angle = -std::numbers::pi * static_cast<double>(j) / static_cast<double>(top);
-    roots[top + j] = {std::cos(angle), std::sin(angle)};
+    roots.re[top + j] = std::cos(angle);
+    roots.im[top + j] = std::sin(angle);
   }
   for (std::size_t half = top / 2; half >= 1; half /= 2)
-    for (std::size_t j = 0; j < half; ++j) roots[half + j] = roots[2 * half + 2 * j];
+    for (std::size_t j = 0; j < half; ++j) {
+      roots.re[half + j] = roots.re[2 * half + 2 * j];
+      roots.im[half + j] = roots.im[2 * half + 2 * j];
+    }
   return roots;
 }
 
-// Real and imaginary parts in arrays of their own, which the compiler vectorizes.
 struct Block {
   double* re;
   double* im;
@@ -198,20 +209,10 @@ void Inverse(Block a, std::size_t size, const SplitComplex& roots) {
   InverseTwoLevels(a, q, roots);
 }
 
-void Assign(SplitComplex& a, std::size_t size) {
-  a.re.assign(size, 0);
-  a.im.assign(size, 0);
-}
-
 }  // namespace
 
-Correlator::Correlator(std::size_t n) : n_(n), size_(std::bit_ceil(std::max<std::size_t>(2 * n, 2))) {
-  const std::vector<Complex> roots = RootTable(size_);
-  Assign(roots_, roots.size());
-  for (std::size_t j = 0; j < roots.size(); ++j) {
-    roots_.re[j] = roots[j].real();
-    roots_.im[j] = roots[j].imag();
-  }
+Correlator::Correlator(std::size_t n)
+    : n_(n), size_(std::bit_ceil(std::max<std::size_t>(2 * n, 2))), roots_(RootTable(size_)) {
   Assign(sum_, size_);
 }
 

@@ -58,7 +58,7 @@ bool MatchBook(const CSpellBook& book, std::span<const HandJob> jobs) {
 }
 
 // Puts the matches in CompareSpells order. Found in book order, which is the key order when
-// `keyOrder`, they need only a stable order by `matched`, greatest first: a counting sort.
+// `keyOrder`, they need only a stable order by `matched`, greatest first.
 void SortMatches(std::vector<SpellMatch>& matches, bool keyOrder) {
   if (matches.size() < 2) return;
   const auto byMatched = [](const SpellMatch& a, const SpellMatch& b) {
@@ -77,20 +77,7 @@ void SortMatches(std::vector<SpellMatch>& matches, bool keyOrder) {
       std::rotate(std::upper_bound(matches.begin(), i, *i, byMatched), i, i + 1);
     return;
   }
-  const auto [most, least] = std::minmax_element(matches.begin(), matches.end(), byMatched);
-  const auto greatest = static_cast<std::size_t>(most->matched);
-  const auto span = greatest - static_cast<std::size_t>(least->matched) + 1;
-  if (span > 2 * matches.size() + 64) {
-    std::stable_sort(matches.begin(), matches.end(), byMatched);
-    return;
-  }
-  std::vector<std::size_t> start(span + 1, 0);
-  for (const SpellMatch& m : matches) ++start[greatest - static_cast<std::size_t>(m.matched) + 1];
-  for (std::size_t i = 1; i <= span; ++i) start[i] += start[i - 1];
-  std::vector<SpellMatch> sorted(matches.size());
-  for (const SpellMatch& m : matches)
-    sorted[start[greatest - static_cast<std::size_t>(m.matched)]++] = m;
-  matches = std::move(sorted);
+  std::stable_sort(matches.begin(), matches.end(), byMatched);
 }
 
 // The list of one hand, copies of its spells in CompareSpells order.

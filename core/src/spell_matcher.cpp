@@ -56,17 +56,21 @@ constexpr std::uint32_t MadeClasses(std::uint8_t here, std::uint8_t other) {
   return other == kNoTurn ? made : made | LowerOf(other);
 }
 
-constexpr auto kMade = [] {
-  std::array<std::uint32_t, 11 * 12> made{};
-  for (std::uint8_t here = 0; here < 11; ++here)
-    for (std::uint8_t other = 0; other < 12; ++other)
-      made[here * 12 + other] = MadeClasses(here, other);
-  return made;
-}();
+// A table over every kind, of value(here, other).
+template <typename Value>
+constexpr auto PerKind(Value value) {
+  std::array<decltype(value(std::uint8_t{}, std::uint8_t{})), kKindCount> table{};
+  for (std::uint8_t here = 0; here < kKindCount / kOtherValues; ++here)
+    for (std::uint8_t other = 0; other < kOtherValues; ++other)
+      table[KindOf(here, other)] = value(here, other);
+  return table;
+}
+
+constexpr auto kMade = PerKind(MadeClasses);
 
 // Kinds that make the same classes count as one: the first such kind.
 constexpr auto kCanonicalKinds = [] {
-  std::array<std::uint8_t, 11 * 12> canonical{};
+  std::array<std::uint8_t, kKindCount> canonical{};
   for (std::size_t kind = 0; kind < canonical.size(); ++kind) {
     std::size_t first = 0;
     while (kMade[first] != kMade[kind]) ++first;
@@ -152,16 +156,19 @@ constexpr bool Fails(const ClassCodes& g, const TurnCodes& t) {
 
 // The codes fail exactly where the position test does, for every class and turn.
 constexpr bool CodesAgree() {
-  for (std::uint8_t here = 0; here < 11; ++here)
-    for (std::uint8_t other = 0; other < 12; ++other)
-      for (std::uint8_t c = 0; c < kClassCount; ++c) {
-        const ClassCodes g = CodesOfClass(c);
-        const TurnCodes t = CodesOfTurn(here, other);
-        if (g.here >= kHereCodes || t.hereCode >= kHereCodes || g.other >= kOtherCodes ||
-            t.otherCode >= kOtherCodes)
-          return false;
-        if (Fails(g, t) == (((kMade[here * 12 + other] >> c) & 1) != 0)) return false;
-      }
+  const auto agree = PerKind([](std::uint8_t here, std::uint8_t other) {
+    for (std::uint8_t c = 0; c < kClassCount; ++c) {
+      const ClassCodes g = CodesOfClass(c);
+      const TurnCodes t = CodesOfTurn(here, other);
+      if (g.here >= kHereCodes || t.hereCode >= kHereCodes || g.other >= kOtherCodes ||
+          t.otherCode >= kOtherCodes)
+        return false;
+      if (Fails(g, t) == (((MadeClasses(here, other) >> c) & 1) != 0)) return false;
+    }
+    return true;
+  });
+  for (const bool a : agree)
+    if (!a) return false;
   return true;
 }
 static_assert(CodesAgree());
@@ -172,13 +179,7 @@ constexpr auto kClassCodes = [] {
   return codes;
 }();
 
-constexpr auto kTurnCodesOfKind = [] {
-  std::array<TurnCodes, 11 * 12> codes{};
-  for (std::uint8_t here = 0; here < 11; ++here)
-    for (std::uint8_t other = 0; other < 12; ++other)
-      codes[here * 12 + other] = CodesOfTurn(here, other);
-  return codes;
-}();
+constexpr auto kTurnCodesOfKind = PerKind(CodesOfTurn);
 
 // The points of a circle of `count` codes, code j at angle 2 pi j / count, or its conjugate.
 template <int count>
@@ -242,7 +243,7 @@ HandTurns::HandTurns(std::string_view history, std::string_view otherHistory, st
     const std::uint8_t theirs =
         t < alone ? kNoTurn : kTurnIndex[static_cast<unsigned char>(other[t - alone])];
     assert(mine != kNotATurn && theirs != kNotATurn && "histories must be normalized");
-    kinds[t] = kCanonicalKinds[mine * 12 + theirs];
+    kinds[t] = kCanonicalKinds[KindOf(mine, theirs)];
   }
   ageWords_ = std::max<std::size_t>(1, (kept + 63) / 64);
   byAge_.assign(kClassCount * ageWords_, 0);

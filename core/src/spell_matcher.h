@@ -18,6 +18,14 @@ namespace kr::detail {
 // byte, any other lower-case letter.
 inline constexpr std::size_t kClassCount = 19;
 
+// A turn's kind: this hand's character, one of 11, and the other hand's, one of the same 11
+// or no turn.
+inline constexpr std::size_t kOtherValues = 12;
+inline constexpr std::size_t kKindCount = 11 * kOtherValues;
+constexpr std::size_t KindOf(std::size_t here, std::size_t other) {
+  return here * kOtherValues + other;
+}
+
 // The last turns of one hand, oldest first, each as its kind: the pair of this hand's
 // character and the other hand's (or none), with pairs that make the same gestures merged.
 class HandTurns {
@@ -87,7 +95,7 @@ class SpellMatcher {
   std::vector<std::uint64_t> next_;   // the next state; nonzero only below nextTop_
   std::size_t nextTop_ = 0;
   static constexpr std::size_t kNotMade = SIZE_MAX;
-  std::array<std::size_t, 11 * 12> madeAt_{};  // where in made_ each kind's positions are
+  std::array<std::size_t, kKindCount> madeAt_{};  // where in made_ each kind's positions are
   std::vector<std::uint64_t> made_;
   std::vector<std::uint64_t> run_;
 };
