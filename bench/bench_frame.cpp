@@ -77,6 +77,7 @@ BENCHMARK(BM_HistoryBlink)->Apply(Lengths);
 // round trips to the server. lockKeys:0 is the same window that never reads them; cursor:1
 // moves the cursor instead of typing, which leaves out the refresh that each gesture costs.
 void BM_KeyBurst(benchmark::State& state) {
+  const QString history = QStringLiteral("BWFPSDWWFPSSDPWPFSSDWSwdPFPSDW");
   BenchApplication();
   CToolApp app;
   app.InitInstance();
@@ -84,7 +85,7 @@ void BM_KeyBurst(benchmark::State& state) {
   const bool cursor = state.range(1) != 0;
   QApplication::setActiveWindow(app.mainFrame);
   QLineEdit* field = app.mainFrame->panel->leftHistoryEdit;
-  field->setText(QStringLiteral("BWFPSDWWFPSSDPWPFSSDWSwdPFPSDW"));
+  field->setText(history);
   field->setFocus();
   QWindow* window = app.mainFrame->windowHandle();
   state.SetLabel(QGuiApplication::platformName().toStdString());
@@ -92,7 +93,7 @@ void BM_KeyBurst(benchmark::State& state) {
     for (int i = 0; i < 50; ++i)
       QTest::keyClick(window, cursor ? (i % 2 ? Qt::Key_Left : Qt::Key_Right) : Qt::Key_W);
     state.PauseTiming();
-    if (!cursor) field->setText(QStringLiteral("BWFPSDWWFPSSDPWPFSSDWSwdPFPSDW"));
+    if (!cursor) field->setText(history);
     state.ResumeTiming();
   }
   state.SetItemsProcessed(50 * state.iterations());

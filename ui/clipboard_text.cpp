@@ -17,6 +17,8 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
+#include "x11_display.h"
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -28,9 +30,7 @@ using DisplayPtr = std::unique_ptr<Display, DisplayCloser>;
 
 // The display the program's windows are on, on a connection of its own.
 DisplayPtr OpenOwnConnection() {
-  const auto* x11 =
-      qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-  Display* shared = x11 ? x11->display() : nullptr;
+  Display* shared = QtX11Display();
   if (!shared) return nullptr;
   return DisplayPtr(XOpenDisplay(XDisplayString(shared)));
 }

@@ -27,22 +27,14 @@ std::optional<LockKeyState> ReadLockKeys() {
   return LockKeyState{on(VK_CAPITAL), on(VK_NUMLOCK), on(VK_SCROLL)};
 }
 
-LockKeyWatcher::LockKeyWatcher(std::function<void()> changed) : changed_(std::move(changed)) {}
-
-bool LockKeyWatcher::nativeEventFilter(const QByteArray&, void*, qintptr*) { return false; }
-
 #elif defined(KR_HAVE_XKB)
 
 // Xlib after Qt: its macros (None, Bool, KeyPress...) would clash with Qt's names.
 #include <X11/XKBlib.h>
 
-namespace {
+#include "x11_display.h"
 
-Display* QtDisplay() {
-  const auto* x11 =
-      qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-  return x11 ? x11->display() : nullptr;
-}
+namespace {
 
 bool IndicatorOn(Display* display, const char* name) {
   const Atom atom = XInternAtom(display, name, True);
@@ -55,14 +47,14 @@ bool IndicatorOn(Display* display, const char* name) {
 }  // namespace
 
 std::optional<LockKeyState> ReadLockKeys() {
-  Display* display = QtDisplay();
+  Display* display = QtX11Display();
   if (!display) return std::nullopt;
   return LockKeyState{IndicatorOn(display, "Caps Lock"), IndicatorOn(display, "Num Lock"),
                       IndicatorOn(display, "Scroll Lock")};
 }
 
 LockKeyWatcher::LockKeyWatcher(std::function<void()> changed) : changed_(std::move(changed)) {
-  Display* display = QtDisplay();
+  Display* display = QtX11Display();
   int opcode = 0;
   int eventBase = 0;
   int errorBase = 0;
@@ -92,6 +84,11 @@ bool LockKeyWatcher::nativeEventFilter(const QByteArray& eventType, void* messag
 
 std::optional<LockKeyState> ReadLockKeys() { return std::nullopt; }
 
+#endif
+
+#if defined(_WIN32) || !defined(KR_HAVE_XKB)
+
+// No event announces a change here; the window reads the keys on its own occasions.
 LockKeyWatcher::LockKeyWatcher(std::function<void()> changed) : changed_(std::move(changed)) {}
 
 bool LockKeyWatcher::nativeEventFilter(const QByteArray&, void*, qintptr*) { return false; }

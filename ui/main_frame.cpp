@@ -231,6 +231,7 @@ void CMainFrame::UpdateLockIndicators() {
 
 void CMainFrame::SetOuterSize(const QSize& size) {
   pendingOuterSize_ = size;
+  askedSize_.reset();  // a new request, not yet overtaken by anyone's size
   ApplyOuterSize();
 }
 
