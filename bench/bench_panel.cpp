@@ -24,6 +24,7 @@
 #include "kr/command_ids.h"
 #include "kr/matching.h"
 #include "kr/rendering.h"
+#include "list_colours.h"
 #include "main_frame.h"
 #include "spell_panel.h"
 #include "spell_list.h"
@@ -194,7 +195,7 @@ void BM_PlainTextEditAlternative(benchmark::State& state) {
   QTextCharFormat formats[3];
   formats[1].setFontWeight(QFont::Bold);
   formats[2].setFontWeight(QFont::Bold);
-  formats[2].setForeground(QColor(kr::kGuessRed, kr::kGuessGreen, kr::kGuessBlue));
+  formats[2].setForeground(GuessColour());
   const kr::HandMatches* hands[] = {&analysis.left, &analysis.right};
   for (auto _ : state) {
     for (std::size_t i = 0; i < edits.size(); ++i) {

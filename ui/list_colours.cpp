@@ -45,7 +45,7 @@ double ContrastRatio(const QColor& a, const QColor& b) {
 }
 
 QColor ReadableGuessColour(const QColor& background) {
-  const QColor guess(kr::kGuessRed, kr::kGuessGreen, kr::kGuessBlue);
+  const QColor guess = GuessColour();
   if (ContrastRatio(guess, background) >= kMinimumContrast) return guess;
   const QColor hsl = guess.toHsl();
   const double lightness = hsl.lightnessF();

@@ -2,6 +2,11 @@
 
 #include <QColor>
 
+#include "kr/rendering.h"
+
+// The colour of guessed gestures as the core defines it.
+inline QColor GuessColour() { return QColor(kr::kGuessRed, kr::kGuessGreen, kr::kGuessBlue); }
+
 // Contrast as the accessibility guidelines define it: relative luminance of sRGB colours and
 // the ratio (L1 + 0.05) / (L2 + 0.05) of the lighter to the darker, from 1 to 21.
 double RelativeLuminance(const QColor& colour);

@@ -114,7 +114,6 @@ class CSpellList : public QAbstractScrollArea {
   void Select(Position anchor, Position caret, bool reveal);
   void DrawLine(QPainter& painter, std::size_t line, int top) const;
   void CopyToSelectionClipboard() const;
-  void AutoScroll(const QPoint& viewportPoint);
 
   CListContent content_;
   std::unique_ptr<CListMetrics> metrics_;

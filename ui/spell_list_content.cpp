@@ -58,8 +58,6 @@ void CListContent::SetMatches(MatchLines lines) {
   tail_.assign(1, ListLine());
 }
 
-void CListContent::Clear() { SetMatches(MatchLines()); }
-
 void CListContent::Append(const QString& text, kr::RunStyle style) {
   qsizetype start = 0;
   while (true) {

@@ -38,7 +38,6 @@ class CListContent {
   CListContent();
 
   void SetMatches(MatchLines lines);
-  void Clear();
   // Appends `text` to the open line; each "\n" in it begins a new line.
   void Append(const QString& text, kr::RunStyle style);
 
@@ -52,7 +51,6 @@ class CListContent {
   QString Text() const;
 
   const MatchLines& Matches() const { return lines_; }
-  const ListLine& OpenLine() const { return tail_.back(); }
 
  private:
   MatchLines lines_;

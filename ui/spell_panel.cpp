@@ -94,14 +94,10 @@ CSpellPanel::CSpellPanel(const CToolApp& app, QWidget* parent) : QFrame(parent),
   rightStatusLine = CreateStatic(this, QStringLiteral("Right Hand"));
   finishedCaption = CreateStatic(this, QStringLiteral("Finished Spells"));
   nextCaption = CreateStatic(this, QStringLiteral("Next Spells"));
-  const auto list = [](CSpellList* edit) {
-    RenderMatchList(edit, nullptr);
-    return edit;
-  };
-  leftFinishedList = list(CreateList(this));
-  rightFinishedList = list(CreateList(this));
-  leftNextList = list(CreateList(this));
-  rightNextList = list(CreateList(this));
+  leftFinishedList = CreateList(this);
+  rightFinishedList = CreateList(this);
+  leftNextList = CreateList(this);
+  rightNextList = CreateList(this);
 
   const struct {
     QWidget* control;

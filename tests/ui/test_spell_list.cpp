@@ -17,15 +17,19 @@
 
 #include "dark_palette.h"
 #include "kr/matching.h"
+#include "kr/rendering.h"
 #include "kr/spell.h"
 #include "list_colours.h"
+#include "pixels.h"
 #include "spell_list.h"
+#include "spell_list_content.h"
 #include "spell_list_metrics.h"
 #include "spell_panel.h"
+#include "utf8.h"
 
 namespace {
 
-const QColor kGuess(kr::kGuessRed, kr::kGuessGreen, kr::kGuessBlue);
+const QColor kGuess = GuessColour();
 
 using Spells = std::vector<std::pair<std::string, std::string>>;
 
@@ -41,20 +45,6 @@ void ShowNext(CSpellList* list, const std::shared_ptr<const kr::CSpellBook>& boo
   kr::HistoryAnalysis analysis = kr::AnalyzeHistories(*book, history, other, false);
   CSpellPanel::RenderMatchList(list, book, std::move(analysis.left.next), analysis.left.history,
                                analysis.left.otherHistory);
-}
-
-// Pixels within `tolerance` of `colour` in every channel.
-int PixelsNear(const QImage& image, const QColor& colour, int tolerance) {
-  int count = 0;
-  for (int y = 0; y < image.height(); ++y)
-    for (int x = 0; x < image.width(); ++x) {
-      const QColor pixel = image.pixelColor(x, y);
-      if (std::abs(pixel.red() - colour.red()) <= tolerance &&
-          std::abs(pixel.green() - colour.green()) <= tolerance &&
-          std::abs(pixel.blue() - colour.blue()) <= tolerance)
-        ++count;
-    }
-  return count;
 }
 
 // A spell book whose spells "F" begins, so that the list shows them all.
@@ -217,6 +207,19 @@ void TestSpellList::widestLineIsTheWidestMeasured() {
                               .arg(widest)
                               .arg(measured)
                               .arg(left.c_str(), right.c_str())));
+      // The text and lengths that the content gives without drawing (for the printout, the
+      // clipboard and the screen reader) are those of the core's lines, as drawn.
+      CListContent content;
+      content.SetMatches(lines);
+      QString expected;
+      for (std::size_t i = 0; i < lines.matches.size(); ++i) {
+        const QString line = FromUtf8(
+            kr::RenderMatchLine(lines.matches[i], lines.history, lines.otherHistory).Text());
+        QCOMPARE(content.LineText(i) + QLatin1Char('\n'), line);
+        QCOMPARE(content.LineLength(i), content.LineText(i).size());
+        expected += line;
+      }
+      QCOMPARE(content.Text(), expected);
     }
   }
 }
@@ -247,23 +250,32 @@ void TestSpellList::scrollRangesCoverEveryLine() {
 
   std::size_t widestLine = 0;
   qreal widest = 0;
-  for (std::size_t line = 0; line < list->LineCount(); ++line) {
-    qreal width = 0;
-    for (const ListRun& run : list->LineRuns(line))
-      width += QFontMetricsF(list->RunFont(run.style)).horizontalAdvance(run.text);
-    if (width > widest) {
-      widest = width;
-      widestLine = line;
+  const auto measure = [&] {
+    widest = 0;
+    for (std::size_t line = 0; line < list->LineCount(); ++line) {
+      qreal width = 0;
+      for (const ListRun& run : list->LineRuns(line))
+        width += QFontMetricsF(list->RunFont(run.style)).horizontalAdvance(run.text);
+      if (width > widest) {
+        widest = width;
+        widestLine = line;
+      }
     }
-  }
+  };
+  measure();
   QVERIFY(widestLine > 0 && widestLine + 2 < list->LineCount());
 
   QScrollBar* horizontal = list->horizontalScrollBar();
   QScrollBar* vertical = list->verticalScrollBar();
   QTRY_VERIFY(horizontal->isVisible() && vertical->isVisible());
-  const qreal content = horizontal->maximum() + horizontal->pageStep();
-  QVERIFY2(content >= widest + 8 && content <= widest + 12,
-           qPrintable(QString("%1 for %2").arg(content).arg(widest)));
+  const auto coversWidest = [&] {
+    const qreal content = horizontal->maximum() + horizontal->pageStep();
+    return content >= widest + 8 && content <= widest + 12;
+  };
+  QVERIFY2(
+      coversWidest(),
+      qPrintable(
+          QString("%1 for %2").arg(horizontal->maximum() + horizontal->pageStep()).arg(widest)));
 
   horizontal->setValue(horizontal->maximum());
   vertical->setValue(vertical->maximum());
@@ -274,6 +286,18 @@ void TestSpellList::scrollRangesCoverEveryLine() {
   const CSpellList::Position last{list->LineCount() - 1, 0};
   QVERIFY(list->CharacterRect(last).bottom() < list->viewport()->height());
   QVERIFY(list->CharacterRect({0, 0}).bottom() < 0);  // scrolled away at the top
+
+  // A larger font for lines already shown: the widest line is measured again.
+  QFont larger = list->font();
+  larger.setPointSizeF(larger.pointSizeF() * 2);
+  const qreal before = widest;
+  list->setFont(larger);
+  measure();
+  QVERIFY(widest > before * 1.5);
+  QTRY_VERIFY2(
+      coversWidest(),
+      qPrintable(
+          QString("%1 for %2").arg(horizontal->maximum() + horizontal->pageStep()).arg(widest)));
 }
 
 // Names in any script and invalid UTF-8 show as the text the core's bytes decode to, with

@@ -15,6 +15,7 @@
 #include <memory>
 
 #include "kr/rendering.h"
+#include "list_colours.h"
 #include "main_frame.h"
 #include "spell_list.h"
 #include "spell_panel.h"
@@ -57,7 +58,7 @@ inline StyledText ExpectedText(const kr::CSpellMatchList& list) {
 // run with; the line breaks count as plain, as they are appended.
 inline StyledText ShownText(const CSpellList* list) {
   const QColor textColour = list->palette().color(QPalette::Text);
-  const QColor guessColour(kr::kGuessRed, kr::kGuessGreen, kr::kGuessBlue);
+  const QColor guessColour = GuessColour();
   StyledText shown;
   for (std::size_t line = 0; line < list->LineCount(); ++line) {
     if (line > 0) {
