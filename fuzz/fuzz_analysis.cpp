@@ -53,7 +53,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   kr::fuzz::CheckAnalysis(own, kr::AnalyzeHistories(own, left, right, true));
   // Long spells by correlation, which on its own only far longer inputs reach, against the
   // matching as it chooses.
-  const std::string leftTurns = kr::NormalizeGestures(left), rightTurns = kr::NormalizeGestures(right);
+  const std::string leftTurns = kr::NormalizeGestures(left),
+                    rightTurns = kr::NormalizeGestures(right);
   const std::size_t depth = std::max(leftTurns.size(), rightTurns.size());
   const kr::detail::HandTurns hands[] = {{leftTurns, rightTurns, depth},
                                          {rightTurns, leftTurns, depth}};

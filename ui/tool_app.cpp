@@ -40,7 +40,8 @@ void CToolApp::SelectSpellBook(std::unique_ptr<kr::CSpellBook> book) {
   if (!book) return;
   currentSpellBook = std::move(book);
   if (!mainFrame) return;
-  mainFrame->setWindowTitle(AppTitle() + QStringLiteral(" - ") + BookCaption(currentSpellBook->name));
+  mainFrame->setWindowTitle(AppTitle() + QStringLiteral(" - ") +
+                            BookCaption(currentSpellBook->name));
   mainFrame->RefreshPanel();
   mainFrame->UpdateCommandUI();
 }

@@ -173,9 +173,12 @@ constexpr std::size_t kCachedBlock = 2048;
 void Forward(Block a, std::size_t size, const SplitComplex& roots) {
   if (size <= kCachedBlock) {
     for (std::size_t half = size / 2; half >= 4; half /= 2)
-      for (std::size_t i = 0; i < size; i += 2 * half) ForwardLevel({a.re + i, a.im + i}, half, roots);
-    if (size >= 4) ForwardSmallest(a, size);
-    else if (size == 2) ForwardLevel(a, 1, roots);
+      for (std::size_t i = 0; i < size; i += 2 * half)
+        ForwardLevel({a.re + i, a.im + i}, half, roots);
+    if (size >= 4)
+      ForwardSmallest(a, size);
+    else if (size == 2)
+      ForwardLevel(a, 1, roots);
     return;
   }
   if (size / 2 <= kCachedBlock) {
@@ -192,10 +195,13 @@ void Forward(Block a, std::size_t size, const SplitComplex& roots) {
 // Bit-reversed order in, natural order out, without the division by the size.
 void Inverse(Block a, std::size_t size, const SplitComplex& roots) {
   if (size <= kCachedBlock) {
-    if (size >= 4) InverseSmallest(a, size);
-    else if (size == 2) InverseLevel(a, 1, roots);
+    if (size >= 4)
+      InverseSmallest(a, size);
+    else if (size == 2)
+      InverseLevel(a, 1, roots);
     for (std::size_t half = 4; half < size; half *= 2)
-      for (std::size_t i = 0; i < size; i += 2 * half) InverseLevel({a.re + i, a.im + i}, half, roots);
+      for (std::size_t i = 0; i < size; i += 2 * half)
+        InverseLevel({a.re + i, a.im + i}, half, roots);
     return;
   }
   if (size / 2 <= kCachedBlock) {

@@ -49,7 +49,7 @@ class Correlator {
   void AddTransformed(int sign);
 
   std::size_t n_;
-  std::size_t size_;            // a power of two, at least 2n - 1: no shift wraps around
+  std::size_t size_;    // a power of two, at least 2n - 1: no shift wraps around
   SplitComplex roots_;  // roots_[half + j] = exp(-i pi j / half)
   SplitComplex sum_, a_, b_;
 };

@@ -1,7 +1,5 @@
 #include "spell_matcher.h"
 
-#include "correlation.h"
-
 #include <algorithm>
 #include <bit>
 #include <cassert>
@@ -10,6 +8,8 @@
 #include <optional>
 #include <string_view>
 #include <utility>
+
+#include "correlation.h"
 
 namespace kr::detail {
 namespace {

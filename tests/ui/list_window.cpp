@@ -22,6 +22,7 @@
 #include <string>
 
 #include "dark_palette.h"
+#include "pixels.h"
 #include "kr/command_ids.h"
 #include "list_colours.h"
 #include "main_frame.h"
@@ -48,15 +49,7 @@ QString Look(CSpellList* list) {
   if (shownFace != face) return "background " + shownFace.name() + ", not " + face.name();
   const QColor guess = list->RunColour(kr::RunStyle::Guessed);
   if (ContrastRatio(guess, face) < kMinimumContrast) return "guess colour unreadable";
-  int guessed = 0;
-  for (int y = 0; y < image.height(); ++y)
-    for (int x = 0; x < image.width(); ++x) {
-      const QColor c = image.pixelColor(x, y);
-      if (std::abs(c.red() - guess.red()) < 12 && std::abs(c.green() - guess.green()) < 12 &&
-          std::abs(c.blue() - guess.blue()) < 12)
-        ++guessed;
-    }
-  if (guessed < 10) return "no guessed gesture in " + guess.name();
+  if (PixelsNear(image, guess, 11) < 10) return "no guessed gesture in " + guess.name();
   return QString();
 }
 

@@ -4,6 +4,7 @@
 #include <QtTest>
 #include <memory>
 
+#include "kr/command_ids.h"
 #include "ui_test_support.h"
 
 // Xlib after Qt: its macros (None, Bool, KeyPress...) would clash with Qt's names.
@@ -69,9 +70,11 @@ void TestLockKeysX11::otherProgramTogglesLocks_data() {
   QTest::addColumn<unsigned long>("keysym");
   QTest::addColumn<QString>("pane");
   QTest::addColumn<QString>("text");
-  QTest::newRow("Caps Lock") << (unsigned long)XK_Caps_Lock << "indicator59137"
+  // The frame names each pane after its command id.
+  const auto pane = [](std::uint32_t id) { return QStringLiteral("indicator%1").arg(id); };
+  QTest::newRow("Caps Lock") << (unsigned long)XK_Caps_Lock << pane(kr::cmd::ID_INDICATOR_CAPS)
                              << "CAP";
-  QTest::newRow("Num Lock") << (unsigned long)XK_Num_Lock << "indicator59138"
+  QTest::newRow("Num Lock") << (unsigned long)XK_Num_Lock << pane(kr::cmd::ID_INDICATOR_NUM)
                             << "NUM";
 }
 

@@ -13,9 +13,11 @@
 #include <memory>
 #include <string>
 
+#include "dark_palette.h"
 #include "kr/command_ids.h"
 #include "kr/spell.h"
 #include "main_frame.h"
+#include "pixels.h"
 #include "print_layout.h"
 #include "spell_list.h"
 #include "spell_panel.h"
@@ -264,11 +266,6 @@ QRgb BandColour(const QImage& page) {
   return most;
 }
 
-bool Near(QRgb a, QRgb b, int tolerance) {
-  return std::abs(qRed(a) - qRed(b)) <= tolerance && std::abs(qGreen(a) - qGreen(b)) <= tolerance &&
-         std::abs(qBlue(a) - qBlue(b)) <= tolerance;
-}
-
 // Under a dark desktop the page is the same as under a light one: dark text on light bands.
 void TestPrintout::paperColoursUnderDarkPalette() {
   if (QStandardPaths::findExecutable("pdftoppm").isEmpty())
@@ -282,12 +279,7 @@ void TestPrintout::paperColoursUnderDarkPalette() {
 
   const QPalette light = QApplication::palette();
   PrintCommand(dir.filePath("light.pdf"), true);
-  QPalette dark(QColor(53, 53, 53), QColor(42, 42, 42));
-  dark.setColor(QPalette::Button, QColor(53, 53, 53));
-  dark.setColor(QPalette::ButtonText, Qt::white);
-  dark.setColor(QPalette::WindowText, Qt::white);
-  dark.setColor(QPalette::Text, Qt::white);
-  QApplication::setPalette(dark);
+  QApplication::setPalette(DarkPalette());
   PrintCommand(dir.filePath("dark.pdf"), true);
   QApplication::setPalette(light);
 
@@ -296,15 +288,10 @@ void TestPrintout::paperColoursUnderDarkPalette() {
   QVERIFY(!lightPage.isNull() && !darkPage.isNull());
   const QPalette paper = Panel().style()->standardPalette();
   const QRgb band = BandColour(darkPage);
-  QVERIFY2(Near(band, paper.color(QPalette::Button).rgb(), 2),
+  QVERIFY2(ColoursNear(QColor(band), paper.color(QPalette::Button), 2),
            qPrintable(QString("the bands are #%1").arg(band, 8, 16, QChar('0'))));
-  // The text: pixels of the standard button text's colour.
-  const QRgb text = paper.color(QPalette::ButtonText).rgb();
-  int textPixels = 0;
-  for (int y = 0; y < darkPage.height(); ++y)
-    for (int x = 0; x < darkPage.width(); ++x)
-      if (Near(darkPage.pixel(x, y), text, 40)) ++textPixels;
-  QVERIFY(textPixels > 20);
+  // The text in the standard button text's colour.
+  QVERIFY(PixelsNear(darkPage, paper.color(QPalette::ButtonText), 40) > 20);
   QCOMPARE(darkPage, lightPage);
 }
 

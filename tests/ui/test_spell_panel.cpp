@@ -268,7 +268,8 @@ void TestSpellPanel::statusLinesAndIcon_data() {
                                                << "Right Hand: 3 gestures" << false;
   QTest::newRow("CJK and 4-byte characters")
       << QString::fromUtf8("\xe4\xb8\xad\xf0\x9f\x90\x89") << "BF"
-      << "Left Hand: 2 gestures, 2 illegal" << "Right Hand: 2 gestures" << false;
+      << "Left Hand: 2 gestures, 2 illegal"
+      << "Right Hand: 2 gestures" << false;
 }
 
 void TestSpellPanel::statusLinesAndIcon() {

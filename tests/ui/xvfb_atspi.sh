@@ -5,12 +5,14 @@
 #   xvfb_atspi.sh path/to/kr
 set -u
 kr=${1:?usage: xvfb_atspi.sh path/to/kr}
-source "$(dirname "$0")/x11_helpers.sh"
+helpers="$(cd "$(dirname "$0")" && pwd)/x11_helpers.sh"
+source "$helpers"
 kr_require_tools xvfb-run xdotool dbus-run-session gdbus
 
 # shellcheck disable=SC2016  # expanded by the inner shell
-exec xvfb-run -a -s "-screen 0 800x600x24" env KR="$kr" dbus-run-session -- bash -c '
+exec xvfb-run -a -s "-screen 0 800x600x24" env KR="$kr" HELPERS="$helpers" dbus-run-session -- bash -c '
   set -u
+  source "$HELPERS"
   export XDG_RUNTIME_DIR=$(mktemp -d)
   q=$(printf "\x27")  # a single quote, as gdbus quotes strings
   reply=$(gdbus call --session --dest org.a11y.Bus --object-path /org/a11y/bus \
@@ -19,11 +21,10 @@ exec xvfb-run -a -s "-screen 0 800x600x24" env KR="$kr" dbus-run-session -- bash
   bus=${BASH_REMATCH[1]}
   call() { gdbus call --address "$bus" --dest "$@" 2>/dev/null; }
 
-  QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_QPA_PLATFORM=xcb "$KR" 2>/dev/null &
-  pid=$!
+  QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 kr_start "$KR" 2>/dev/null
+  started=$?
   trap "kill $pid 2>/dev/null" EXIT
-  win=$(timeout 30 xdotool search --sync --name "^kr - KR Standard spell book\$" | head -n1)
-  [ -n "$win" ] || { echo "no window"; exit 1; }
+  [ "$started" -eq 0 ] || exit 1
 
   # The program on the bus: the registry lists it once it has registered.
   app=

@@ -34,7 +34,7 @@ exec xvfb-run -a -s "-screen 0 800x600x24" env HARNESS="$harness" SHOTS="$shots"
 
   win=$(timeout 30 xdotool search --sync --name "^kr - KR Standard spell book\$" | head -n1)
   [ -n "$win" ] || fail "no window"
-  xdotool windowfocus --sync "$win" || fail "no focus"
+  timeout 10 xdotool windowfocus --sync "$win" || fail "no focus"
   sleep 0.5
 
   read -r _ x y w h <<<"$(ask "where rightNextList")"
@@ -47,13 +47,13 @@ exec xvfb-run -a -s "-screen 0 800x600x24" env HARNESS="$harness" SHOTS="$shots"
   xdotool mousemove $((x + 5)) $((y + 6)) mousedown 1 \
     mousemove $((x + 60)) $((y + 20)) mousemove $((x + 90)) $((y + 36)) mouseup 1
   sleep 0.3
-  primary=$(xclip -o -selection primary 2>/dev/null)
+  primary=$(timeout 5 xclip -o -selection primary 2>/dev/null)
   echo "before" | xclip -i -selection clipboard
   xdotool click 3
   sleep 0.5
   xdotool key c
   sleep 0.5
-  copied=$(xclip -o -selection clipboard)
+  copied=$(timeout 5 xclip -o -selection clipboard)
   lines=$(printf "%s\n" "$copied" | wc -l)
   [ "$lines" -eq 3 ] || fail "copied $lines lines: \"$copied\""
   case "|$text" in *"|$(printf "%s" "$copied" | tr "\n" "|")"*) ;;
