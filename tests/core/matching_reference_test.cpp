@@ -200,35 +200,46 @@ TEST(MatchingReference, BookSpellsWithCounts) {
   ExpectSameAsReference(book, "FF", "SS");
 }
 
+// A matcher that takes the correlation at once (factor 0), or after a tiny budget spent on
+// the other passes, against the reference's lists for a book of that one spell. Histories
+// are normalized already.
+void ExpectCorrelatedLikeReference(const std::string& spell, const std::string& hand,
+                                   const std::string& other, double factor) {
+  CSpellBook book;
+  book.AddSpell(CSpell(spell, "Long"));
+  const CSpellMatchList finished = reference::FindFinishedSpells(book, hand, other);
+  const CSpellMatchList next = reference::FindSpellsInProgress(book, hand, other);
+  const std::size_t depth = std::max(hand.size(), other.size());
+  detail::SpellMatcher matcher;
+  matcher.Load(spell, depth);
+  matcher.SetCorrelationFactor(factor);
+  const detail::SpellResult got = matcher.Match(detail::HandTurns(hand, other, depth));
+  EXPECT_EQ(got.finished, !finished.spells.empty());
+  EXPECT_EQ(got.next, next.spells.empty() ? 0 : next.spells.front().matched);
+}
+
 // The count of failed gestures by correlation, which only very long spells against very long
-// histories reach on their own, forced on every long spell here and held to the reference:
-// both hands, every rule, histories shorter and longer than the spell.
+// histories reach on their own, forced on every long spell here: both hands, every rule,
+// histories shorter and longer than the spell.
 TEST(MatchingReference, CorrelationGivesTheReferenceResults) {
   Generator g(20261222);
   for (int round = 0; round < 3000; ++round) {
     const Alphabets& a = kAlphabets[round % std::size(kAlphabets)];
     const std::string hand = NormalizeGestures(g.Text(a.hand, g.Below(400)));
-    const std::string other = NormalizeGestures(g.Text(a.other[0] ? a.other : a.hand, g.Below(400)));
-    std::string spell = g.OneIn(2) ? g.SpellFromEnd(hand, a.spell) : g.Text(a.spell, 0);
+    const std::string other =
+        NormalizeGestures(g.Text(a.other[0] ? a.other : a.hand, g.Below(400)));
+    std::string spell = g.OneIn(2) ? g.SpellFromEnd(hand, a.spell) : std::string();
     if (spell.size() <= 64) spell += g.Text(a.spell, 65 - spell.size() + g.Below(200));
-    const std::size_t depth = std::max(hand.size(), other.size());
-    detail::SpellMatcher matcher;
-    matcher.Load(spell, depth);
-    matcher.SetCorrelationFactor(0);
-    const detail::SpellResult got = matcher.Match(detail::HandTurns(hand, other, depth));
-    const bool finished =
-        hand.size() >= spell.size() && reference::PrefixMade(spell, spell.size(), hand, other);
-    std::int32_t next = 0;
-    for (std::size_t L = std::min(hand.size(), spell.size() - 1); L > 0 && next == 0; --L)
-      if (reference::PrefixMade(spell, L, hand, other)) next = static_cast<std::int32_t>(L);
     SCOPED_TRACE("round " + std::to_string(round) + ": '" + spell + "' on '" + hand + "' / '" +
                  other + "'");
-    ASSERT_EQ(got.finished, finished);
-    ASSERT_EQ(got.next, next);
+    ExpectCorrelatedLikeReference(spell, hand, other, 0);
+    if (::testing::Test::HasFailure()) return;
   }
 }
 
-// Long enough for the transforms' sweeps over blocks larger than the cache.
+// Long enough for the transforms' sweeps over blocks larger than the cache; long beginnings
+// that fail only in their middle, so that with a tiny budget the greatest lengths first and
+// the pass over words both start before the correlation takes over.
 TEST(MatchingReference, CorrelationOnLongShapes) {
   const std::size_t n = 6000;
   const std::string alternating = Repeat("FS", n / 2);
@@ -243,21 +254,12 @@ TEST(MatchingReference, CorrelationOnLongShapes) {
       {alternating + "F", alternating, alternating},
       {alternating, Repeat("?S", n / 2) + "F", Repeat("S", n)},
   };
-  for (const auto& c : cases) {
-    const std::size_t depth = std::max(c.hand.size(), c.other.size());
-    detail::SpellMatcher matcher;
-    matcher.Load(c.spell, depth);
-    matcher.SetCorrelationFactor(0);
-    const detail::SpellResult got = matcher.Match(detail::HandTurns(c.hand, c.other, depth));
-    const std::size_t length = c.spell.size();
-    std::int32_t next = 0;
-    for (std::size_t L = std::min(c.hand.size(), length - 1); L > 0 && next == 0; --L)
-      if (reference::PrefixMade(c.spell, L, c.hand, c.other)) next = static_cast<std::int32_t>(L);
-    SCOPED_TRACE(c.spell.substr(0, 20) + "... / " + c.hand.substr(0, 20));
-    EXPECT_EQ(got.finished,
-              c.hand.size() >= length && reference::PrefixMade(c.spell, length, c.hand, c.other));
-    EXPECT_EQ(got.next, next);
-  }
+  for (const auto& c : cases)
+    for (const double factor : {0.0, 1e-4}) {
+      SCOPED_TRACE(c.spell.substr(0, 20) + "... / " + c.hand.substr(0, 20) + ", factor " +
+                   std::to_string(factor));
+      ExpectCorrelatedLikeReference(c.spell, c.hand, c.other, factor);
+    }
 }
 
 }  // namespace
