@@ -17,7 +17,7 @@ trap 'rm -rf "$fb"' EXIT
 
 # shellcheck disable=SC2016  # expanded by the inner shell
 xvfb-run -a -s "-screen 0 800x600x24 -fbdir $fb" env KR="$kr" OUT="$out" HELPERS="$helpers" \
-  FB="$fb" XWD_TO_PNG="$PWD/tools/xwd_to_png.py" bash -c '
+  FB="$fb" bash -c '
   set -euo pipefail
   source "$HELPERS"
   # A window manager, where there is one, draws the title bar and the frame.
@@ -39,10 +39,6 @@ xvfb-run -a -s "-screen 0 800x600x24 -fbdir $fb" env KR="$kr" OUT="$out" HELPERS
   xdotool key Tab End
   xdotool type --delay 60 SSD
   sleep 0.5
-  frame=$(kr_frame_of "$win")
-  geometry=$(xwininfo -id "$frame" | awk "/Absolute upper-left X/ {x=\$4}
-    /Absolute upper-left Y/ {y=\$4} /Width:/ {w=\$2} /Height:/ {h=\$2} END {print x, y, w, h}")
-  # shellcheck disable=SC2086  # four numbers
-  python3 "$XWD_TO_PNG" "$FB/Xvfb_screen0" "$OUT" $geometry
+  kr_screenshot "$win" "$FB/Xvfb_screen0" "$OUT"
 '
 echo "wrote $out"

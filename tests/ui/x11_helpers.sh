@@ -25,6 +25,28 @@ kr_frame_of() {
   echo "$frame"
 }
 
+# Prints window $1's place on the screen and its size: x y width height.
+kr_geometry() {
+  xwininfo -id "$1" | awk '/Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4}
+    /Width:/ {w=$2} /Height:/ {h=$2} END {print x, y, w, h}'
+}
+
+# Prints window $1's size as WIDTHxHEIGHT.
+kr_size() {
+  local w h
+  read -r _ _ w h <<<"$(kr_geometry "$1")"
+  echo "${w}x${h}"
+}
+
+# Writes window $1 in its frame, cut from the virtual screen's file $2 (Xvfb -fbdir), into the
+# PNG file $3.
+kr_screenshot() {
+  local geometry
+  geometry=$(kr_geometry "$(kr_frame_of "$1")")
+  # shellcheck disable=SC2086  # four numbers
+  python3 "$(dirname "${BASH_SOURCE[0]}")/../../tools/xwd_to_png.py" "$2" "$3" $geometry
+}
+
 # Starts kr ($1) on the display and waits for its window; sets pid and win.
 kr_start() {
   QT_QPA_PLATFORM=xcb "$1" &

@@ -21,7 +21,7 @@ exec xvfb-run -a -s "-screen 0 900x700x24" env KR="$kr" HELPERS="$helpers" bash 
   win=$(timeout 30 xdotool search --sync --name "^kr - KR Standard spell book\$" | head -n1)
   if [ -z "$win" ]; then echo "no kr window"; exit 1; fi
   sleep 1
-  size=$(xwininfo -id "$(kr_frame_of "$win")" | awk "/Width:/ {w=\$2} /Height:/ {h=\$2} END {print w \"x\" h}")
+  size=$(kr_size "$(kr_frame_of "$win")")
   if [ "$size" != "640x400" ]; then echo "framed window is $size, not 640x400"; exit 1; fi
   echo "framed window is 640x400"
 '

@@ -15,7 +15,7 @@ exec xvfb-run -a -s "-screen 0 1024x768x24" env KR="$kr" HELPERS="$helpers" bash
   kr_start "$KR" || exit 1
   trap "kill $pid 2>/dev/null" EXIT
   sleep 1
-  size() { xwininfo -id "$win" | awk "/Width:/ {w=\$2} /Height:/ {h=\$2} END {print w \"x\" h}"; }
+  size() { kr_size "$win"; }
   started=$(size)
   if [ "$started" != "640x400" ]; then echo "started at $started"; exit 1; fi
 

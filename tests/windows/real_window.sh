@@ -22,14 +22,7 @@ analyze=("$@")
 
 win=
 # The window in its frame, from the screen's file, into $shot.
-screenshot() {
-  local frame geometry
-  frame=$(kr_frame_of "$win")
-  geometry=$(xwininfo -id "$frame" | awk '/Absolute upper-left X/ {x=$4}
-    /Absolute upper-left Y/ {y=$4} /Width:/ {w=$2} /Height:/ {h=$2} END {print x, y, w, h}')
-  # shellcheck disable=SC2086  # four numbers
-  python3 "$here/../../tools/xwd_to_png.py" "$KR_IN_XVFB/Xvfb_screen0" "$shot" $geometry
-}
+screenshot() { kr_screenshot "$win" "$KR_IN_XVFB/Xvfb_screen0" "$shot"; }
 
 fail() {
   echo "FAIL: $*"
