@@ -15,6 +15,7 @@
 #include "kr/characters.h"
 #include "kr/gestures.h"
 #include "kr/matching.h"
+#include "kr/page_reader.h"
 #include "kr/version.h"
 #include "platform.h"
 
@@ -76,13 +77,6 @@ std::unique_ptr<CSpellBook> BuiltInBookNamed(std::string_view name) {
   for (const BuiltInBookInfo& info : kBuiltInBooks)
     if (info.name == name) return CreateBuiltInBook(info.commandId);
   return nullptr;
-}
-
-// "256 MiB" for whole mebibytes, else bytes.
-std::string ByteSize(std::size_t bytes) {
-  constexpr std::size_t kMiB = std::size_t{1} << 20;
-  if (bytes >= kMiB && bytes % kMiB == 0) return std::to_string(bytes / kMiB) + " MiB";
-  return std::to_string(bytes) + (bytes == 1 ? " byte" : " bytes");
 }
 
 std::string BuiltInBookList() {
@@ -206,45 +200,6 @@ bool ApplyPage(std::string_view clipboardText, std::unique_ptr<CSpellBook>& book
   return newBook;
 }
 
-std::optional<std::string> ReadPage(const std::string& path, std::istream& in, std::size_t limit,
-                                    std::string& error) {
-  const bool standardInput = path == "-";
-  File file;
-  if (!standardInput) {
-    file = OpenFile(path, "rb");
-    if (!file) {
-      error = ErrorText(errno);
-      return std::nullopt;
-    }
-  }
-  // Reads up to n bytes; 0 at the end or on an error.
-  const auto read = [&](char* to, std::size_t n) -> std::size_t {
-    if (file) return std::fread(to, 1, n, file.get());
-    in.read(to, static_cast<std::streamsize>(n));
-    return static_cast<std::size_t>(in.gcount());
-  };
-  static constexpr std::size_t kChunk = std::size_t{1} << 16;
-  char buffer[kChunk];
-  std::string page;
-  // Capacities that double from a power of two meet a limit of one without overshooting it.
-  page.reserve(std::min(kChunk, limit));
-  for (std::size_t got = 1; got > 0;) {
-    // Once the limit is reached, a single byte more makes the page too large.
-    const std::size_t want = page.size() < limit ? std::min(kChunk, limit - page.size()) : 1;
-    got = read(buffer, want);
-    if (got > 0 && page.size() == limit) {
-      error = "larger than " + ByteSize(limit);
-      return std::nullopt;
-    }
-    page.append(buffer, got);
-  }
-  if (file ? std::ferror(file.get()) != 0 : in.bad()) {
-    error = file ? ErrorText(errno) : "read error";
-    return std::nullopt;
-  }
-  return page;
-}
-
 bool UseColour(bool terminal, const char* noColor, const char* term) {
   if (noColor != nullptr && *noColor != '\0') return false;
   if (term != nullptr && std::string_view(term) == "dumb") return false;
@@ -266,7 +221,7 @@ int Analyze(const std::vector<std::string>& args, std::istream& in, std::ostream
       ->capture_default_str();
   const CLI::Option* pageOption = app.add_option(
       "--page", pagePath,
-      "Battle page to read ('-' for standard input), at most " + ByteSize(kMaxPageBytes) +
+      "Battle page to read ('-' for standard input), at most " + ByteSizeText(kMaxPageBytes) +
           "; its spell book and histories replace the others");
   app.add_flag("--json", json, "Print one JSON object");
   app.set_version_flag("--version", std::string("kr-analyze ") + KR_VERSION);
@@ -306,7 +261,9 @@ int Analyze(const std::vector<std::string>& args, std::istream& in, std::ostream
   bool customBook = false;
   if (pageOption->count() > 0) {
     std::string error;
-    const std::optional<std::string> page = ReadPage(pagePath, in, kMaxPageBytes, error);
+    const std::optional<std::string> page = pagePath == "-"
+                                                ? ReadPage(in, kMaxPageBytes, error)
+                                                : ReadPageFile(pagePath, kMaxPageBytes, error);
     if (!page) {
       err << "kr-analyze: cannot read page '" << (pagePath == "-" ? "standard input" : pagePath)
           << "': " << error << "\n";

@@ -14,9 +14,6 @@
 
 namespace kr::cli {
 
-// The most a page may hold; the game's pages are some kilobytes.
-inline constexpr std::size_t kMaxPageBytes = std::size_t{256} << 20;
-
 // Text from a page made safe for a terminal: control characters (C0 but the line feed, DEL,
 // C1) and the stray bytes 0x80 to 0x9F, which 8-bit terminals take as C1, written as
 // "\x1b" or, for a C1 character, "\u009b". Everything else stays as it is.
@@ -39,11 +36,6 @@ std::string AnalysisText(const CSpellBook& book, std::string_view left, std::str
 // history it holds replaces `left` or `right`. True when the page had a book.
 bool ApplyPage(std::string_view clipboardText, std::unique_ptr<CSpellBook>& book, std::string& left,
                std::string& right);
-
-// The whole page from the file `path`, or from `in` when `path` is "-", if it holds at most
-// `limit` bytes; otherwise nothing, and the reason in `error`.
-std::optional<std::string> ReadPage(const std::string& path, std::istream& in, std::size_t limit,
-                                    std::string& error);
 
 // Whether the report may use colour: only on a terminal, and neither with NO_COLOR set to a
 // non-empty value nor with TERM=dumb. Null stands for a variable that is not set.

@@ -5,10 +5,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <new>
 #include <sstream>
-#include <stdexcept>
 #include <streambuf>
 #include <string>
 #include <string_view>
@@ -443,64 +441,6 @@ struct FailingReads : std::streambuf {
 struct FullDevice : std::streambuf {
   int_type overflow(int_type) override { return traits_type::eof(); }
 };
-
-TEST(ReadPage, UpToTheLimitFromAStream) {
-  const struct {
-    std::string input;
-    std::size_t limit;
-    bool read;
-    const char* error;
-  } cases[] = {
-      {"", 10, true, ""},
-      {"0123456789", 10, true, ""},
-      {"0123456789A", 10, false, "larger than 10 bytes"},
-      {std::string(3 << 20, 'F'), 3 << 20, true, ""},
-      {std::string((3 << 20) + 1, 'F'), 3 << 20, false, "larger than 3 MiB"},
-      {"F", 0, false, "larger than 0 bytes"},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(std::to_string(c.input.size()) + " bytes, limit " + std::to_string(c.limit));
-    std::istringstream in(c.input);
-    std::string error;
-    const std::optional<std::string> page = ReadPage("-", in, c.limit, error);
-    EXPECT_EQ(page.has_value(), c.read);
-    if (page) {
-      EXPECT_EQ(*page, c.input);
-    }
-    EXPECT_EQ(error, c.error);
-  }
-}
-
-TEST(ReadPage, UpToTheLimitFromAFile) {
-  const std::string path = ::testing::TempDir() + "kr_read_page_test.txt";
-  {
-    std::ofstream file(path, std::ios::binary);
-    file << std::string(100, 'W');
-  }
-  std::istringstream unused;
-  std::string error;
-  EXPECT_EQ(ReadPage(path, unused, 100, error), std::string(100, 'W'));
-  EXPECT_EQ(ReadPage(path, unused, 99, error), std::nullopt);
-  EXPECT_EQ(error, "larger than 99 bytes");
-  std::remove(path.c_str());
-}
-
-// A page without end: the limit stops it.
-TEST(ReadPage, DevZeroStopsAtTheLimit) {
-  if (!std::ifstream("/dev/zero")) GTEST_SKIP() << "no /dev/zero";
-  std::istringstream unused;
-  std::string error;
-  EXPECT_EQ(ReadPage("/dev/zero", unused, 1 << 20, error), std::nullopt);
-  EXPECT_EQ(error, "larger than 1 MiB");
-}
-
-TEST(ReadPage, ReadErrorOfAStream) {
-  FailingReads failing([] { throw std::runtime_error("disk"); });
-  std::istream in(&failing);
-  std::string error;
-  EXPECT_EQ(ReadPage("-", in, 100, error), std::nullopt);
-  EXPECT_EQ(error, "read error");
-}
 
 TEST(RunAnalyze, OutOfMemoryIsAMessageAndStatus1) {
   FailingReads failing([] { throw std::bad_alloc(); });
