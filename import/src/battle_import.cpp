@@ -115,18 +115,27 @@ BattleImport ParseBattlePage(std::string_view text) {
 }
 
 std::string ClipboardTextToPage(std::string_view text) {
-  text = text.substr(0, std::min(text.find('\0'), text.size()));
+  return ClipboardTextToPage(std::string(text.substr(0, std::min(text.find('\0'), text.size()))));
+}
 
-  std::string page;
-  page.reserve(text.size() + static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')));
-  std::size_t from = 0;
-  for (std::size_t lf = text.find('\n'); lf != npos; lf = text.find('\n', lf + 1)) {
-    if (lf > 0 && text[lf - 1] == '\r') continue;
-    page.append(text.substr(from, lf - from)).append("\r");
-    from = lf;  // the LF itself is copied with the next piece
+std::string ClipboardTextToPage(std::string&& text) {
+  text.resize(std::min(text.find('\0'), text.size()));
+  std::size_t bare = 0;  // LFs that no CR precedes
+  for (std::size_t lf = text.find('\n'); lf != npos; lf = text.find('\n', lf + 1))
+    bare += lf == 0 || text[lf - 1] != '\r';
+  if (bare == 0) return std::move(text);
+  // From the end backwards, each byte moves up by the CRs still to be put in front of it.
+  std::size_t from = text.size();
+  text.resize(text.size() + bare);
+  for (std::size_t to = text.size(); bare > 0;) {
+    const char c = text[--from];
+    text[--to] = c;
+    if (c == '\n' && (from == 0 || text[from - 1] != '\r')) {
+      text[--to] = '\r';
+      --bare;
+    }
   }
-  page.append(text.substr(from));
-  return page;
+  return std::move(text);
 }
 
 }  // namespace kr

@@ -25,5 +25,7 @@ BattleImport ParseBattlePage(std::string_view text);
 // Clipboard text as the parser expects it: cut at the first NUL, and every LF that no CR
 // precedes turned into CR LF.
 std::string ClipboardTextToPage(std::string_view text);
+// The same in place, for a text too large to keep twice.
+std::string ClipboardTextToPage(std::string&& text);
 
 }  // namespace kr
