@@ -2,9 +2,11 @@
 #include <chrono>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "clipboard_text.h"
+#include "history_edit.h"
 #include "kr/battle_import.h"
 #include "spell_panel.h"
 #include "tool_app.h"
@@ -12,17 +14,10 @@
 
 namespace {
 
-// A history longer than the field holds keeps its last characters, where matching reads it;
-// never half a surrogate pair.
+// A history longer than the field holds keeps its last characters, where matching reads it.
 void SetHistory(QLineEdit* field, const std::optional<std::string>& history) {
   if (!field || !history) return;
-  QString text = FromUtf8(*history);
-  if (text.size() > field->maxLength()) {
-    qsizetype start = text.size() - field->maxLength();
-    if (text[start].isLowSurrogate()) ++start;
-    text.remove(0, start);
-  }
-  field->setText(text);
+  field->setText(NewestCharacters(std::string_view(*history), field->maxLength()));
 }
 
 }  // namespace

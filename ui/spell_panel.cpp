@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "accelerator_guard.h"
+#include "history_edit.h"
 #include "kr/command_ids.h"
 #include "kr/gestures.h"
 #include "kr/rendering.h"
@@ -27,7 +28,7 @@ void AppendRun(CSpellList* list, const QString& text, kr::RunStyle style) {
 }
 
 QLineEdit* CreateHistoryEdit(QWidget* parent) {
-  auto* edit = new QLineEdit(parent);
+  auto* edit = new CHistoryEdit(parent);
   // A line edit lays out and paints its whole text on every keystroke and cursor blink; at
   // this length a keystroke with its refresh stays at a few milliseconds. Thousands of turns
   // are more than any duel has, and the matching reads a history from its end.

@@ -310,7 +310,7 @@ void TestSpellPanel::historyHoldsLongText() {
   QCOMPARE(Panel().leftHistoryEdit->text().size(), history.size());
   QCOMPARE(Panel().leftStatusLine->text(), QString("Left Hand: 4096 gestures"));
 
-  // Typing goes on up to the field's length of 4096 characters, and no further.
+  // Typing fills the field up to its length of 4096 characters.
   Panel().rightHistoryEdit->setText(QString(4095, QLatin1Char('S')));
   TypeAtEnd(Panel().rightHistoryEdit, "DD");
   QCOMPARE(Panel().rightStatusLine->text(), QString("Right Hand: 4096 gestures"));
