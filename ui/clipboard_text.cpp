@@ -1,16 +1,30 @@
 #include "clipboard_text.h"
 
+#include <QByteArray>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QString>
+
+namespace {
+
+// The clipboard as the toolkit reads it, within the limit.
+std::optional<std::string> ToolkitText(std::size_t limit) {
+  const QByteArray text = QGuiApplication::clipboard()->text().toUtf8();
+  if (static_cast<std::size_t>(text.size()) > limit) return std::nullopt;
+  return std::string(text.constData(), static_cast<std::size_t>(text.size()));
+}
+
+}  // namespace
 
 #if defined(KR_HAVE_X11)
 
 #include <poll.h>
 
 #include <algorithm>
+#include <array>
 #include <memory>
-#include <optional>
-#include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 // Xlib after Qt: its macros (None, Bool, KeyPress...) would clash with Qt's names.
@@ -28,6 +42,10 @@ struct DisplayCloser {
 };
 using DisplayPtr = std::unique_ptr<Display, DisplayCloser>;
 
+struct XFreer {
+  void operator()(unsigned char* data) const { XFree(data); }
+};
+
 // The display the program's windows are on, on a connection of its own.
 DisplayPtr OpenOwnConnection() {
   Display* shared = QtX11Display();
@@ -35,11 +53,9 @@ DisplayPtr OpenOwnConnection() {
   return DisplayPtr(XOpenDisplay(XDisplayString(shared)));
 }
 
-// Waits for the first event that `wanted` accepts, at most `patience`.
+// Waits for the first event that `wanted` accepts, at most until `deadline`.
 template <typename Wanted>
-bool WaitForEvent(Display* display, std::chrono::milliseconds patience, Wanted wanted,
-                  XEvent& event) {
-  const Clock::time_point deadline = Clock::now() + patience;
+bool WaitForEvent(Display* display, Clock::time_point deadline, Wanted wanted, XEvent& event) {
   for (;;) {
     while (XPending(display) > 0) {
       XNextEvent(display, &event);
@@ -52,46 +68,92 @@ bool WaitForEvent(Display* display, std::chrono::milliseconds patience, Wanted w
   }
 }
 
-struct Property {
-  Atom type = 0;
-  std::string bytes;        // 8-bit data
-  std::vector<Atom> atoms;  // 32-bit data, as a list of targets has it
+// The text as it arrives, converted to UTF-8 piece by piece and kept in blocks that are
+// never copied while the text grows: the whole is put together once, at the end, so that
+// reading holds about the text itself, and at most twice that for a moment.
+class TextSink {
+ public:
+  TextSink(std::size_t limit, bool latin1, std::size_t expected) : limit_(limit), latin1_(latin1) {
+    if (expected > 0) Block(std::min(expected, limit));
+  }
+
+  // Takes `size` bytes, with `more` bytes still to come in the same piece; false once that
+  // is more than the limit.
+  bool Add(const char* data, std::size_t size, std::size_t more) {
+    if (size > limit_ - received_ || more > limit_ - received_ - size) return false;
+    received_ += size;
+    const auto* bytes = reinterpret_cast<const unsigned char*>(data);
+    // Latin-1 is the first 256 code points: a byte from 0x80 up takes two in UTF-8.
+    const std::size_t high =
+        latin1_ ? static_cast<std::size_t>(
+                      std::count_if(bytes, bytes + size, [](unsigned char b) { return b >= 0x80; }))
+                : 0;
+    std::string& block = Block(size + high);
+    if (high == 0) {
+      block.append(data, size);
+    } else {
+      for (const unsigned char b : std::string_view(data, size)) {
+        if (b < 0x80) {
+          block += static_cast<char>(b);
+        } else {
+          block += static_cast<char>(0xC0 | (b >> 6));
+          block += static_cast<char>(0x80 | (b & 0x3F));
+        }
+      }
+    }
+    size_ += size + high;
+    return true;
+  }
+
+  std::string Take() {
+    if (blocks_.size() == 1) return std::move(blocks_.front());
+    std::string text;
+    text.reserve(size_);
+    for (std::string& block : blocks_) {
+      text += block;
+      std::string().swap(block);
+    }
+    return text;
+  }
+
+ private:
+  // A block with room for `size` more bytes; new blocks grow with the text, up to 16 MiB.
+  std::string& Block(std::size_t size) {
+    if (blocks_.empty() || blocks_.back().capacity() - blocks_.back().size() < size) {
+      constexpr std::size_t kLeast = std::size_t{1} << 16, kMost = std::size_t{1} << 24;
+      blocks_.emplace_back().reserve(std::max(size, std::clamp(size_, kLeast, kMost)));
+    }
+    return blocks_.back();
+  }
+
+  std::size_t limit_;
+  bool latin1_;
+  std::size_t received_ = 0;  // bytes as the owner sent them
+  std::size_t size_ = 0;      // bytes kept, in UTF-8
+  std::vector<std::string> blocks_;
 };
 
-// Reads and deletes the property.
-std::optional<Property> TakeProperty(Display* display, Window window, Atom property) {
-  Property result;
-  long offset = 0;
-  unsigned long after = 0;
-  do {
-    int format = 0;
-    unsigned long items = 0;
-    unsigned char* data = nullptr;
-    if (XGetWindowProperty(display, window, property, offset, 1L << 20, False, AnyPropertyType,
-                           &result.type, &format, &items, &after, &data) != Success)
-      return std::nullopt;
-    // Xlib hands out 32-bit items as longs.
-    if (format == 8) result.bytes.append(reinterpret_cast<const char*>(data), items);
-    if (format == 32) {
-      const auto* atoms = reinterpret_cast<const Atom*>(data);
-      result.atoms.insert(result.atoms.end(), atoms, atoms + items);
-    }
-    offset += static_cast<long>(items * static_cast<unsigned long>(format) / 32);
-    if (data) XFree(data);
-  } while (after > 0);
-  XDeleteProperty(display, window, property);
-  return result;
-}
+// One piece of a window property, as XGetWindowProperty gives it.
+struct Chunk {
+  Atom type;
+  int format;
+  const unsigned char* data;
+  unsigned long items;
+  unsigned long after;  // bytes of the property past this chunk
+};
 
 class SelectionReader {
  public:
-  SelectionReader(Display* display, std::chrono::milliseconds patience)
+  SelectionReader(Display* display, Clock::time_point deadline, std::size_t limit)
       : display_(display),
-        patience_(patience),
+        deadline_(deadline),
+        limit_(limit),
         window_(XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 1, 1, 0, 0, 0)),
         clipboard_(Intern("CLIPBOARD")),
         property_(Intern("KR_CLIPBOARD_TEXT")),
-        incr_(Intern("INCR")) {
+        incr_(Intern("INCR")),
+        utf8_(Intern("UTF8_STRING")),
+        utf8Plain_(Intern("text/plain;charset=utf-8")) {
     // Every step of an incremental transfer is announced by a property change.
     XSelectInput(display_, window_, PropertyChangeMask);
   }
@@ -99,82 +161,139 @@ class SelectionReader {
   SelectionReader(const SelectionReader&) = delete;
   SelectionReader& operator=(const SelectionReader&) = delete;
 
-  // The clipboard as text: the first text form its owner offers, UTF-8 before Latin-1.
-  QString Text() {
-    const Atom utf8 = Intern("UTF8_STRING");
-    const Atom utf8Plain = Intern("text/plain;charset=utf-8");
-    const Atom targets = Intern("TARGETS");
-    std::optional<Property> offered = Convert(targets);
-    if (!offered) return QString();
+  // The first text form the owner offers: UTF-8 first, then the Latin-1 ones.
+  std::optional<std::string> Text() {
+    std::vector<Atom> offered;
+    const Answer listed = Convert(
+        Intern("TARGETS"),
+        [&offered](const Chunk& c) {
+          // Xlib hands out 32-bit items as longs.
+          const auto* atoms = reinterpret_cast<const unsigned long*>(c.data);
+          if (c.format == 32) offered.insert(offered.end(), atoms, atoms + c.items);
+          return offered.size() <= 1024;
+        },
+        [](std::size_t) {});
+    if (listed == Answer::GaveUp) return std::nullopt;
     // An owner that lists no targets is asked for each text form in turn.
-    const bool listed = !offered->atoms.empty();
-    for (const Atom target : {utf8, utf8Plain, Atom(XA_STRING)}) {
-      if (listed && std::find(offered->atoms.begin(), offered->atoms.end(), target) ==
-                        offered->atoms.end())
+    const std::array<Atom, 5> forms = {utf8_, utf8Plain_, XA_STRING, Intern("TEXT"),
+                                       Intern("text/plain")};
+    for (const Atom target : forms) {
+      if (!offered.empty() && std::find(offered.begin(), offered.end(), target) == offered.end())
         continue;
-      const std::optional<Property> text = Convert(target);
-      if (!text) return QString();
-      if (text->type == 0) continue;  // refused
-      const auto size = static_cast<qsizetype>(text->bytes.size());
-      return target == XA_STRING ? QString::fromLatin1(text->bytes.data(), size)
-                                 : QString::fromUtf8(text->bytes.data(), size);
+      std::optional<TextSink> sink;
+      std::size_t expected = 0;
+      const bool utf8Asked = target == utf8_ || target == utf8Plain_;
+      const Answer answer = Convert(
+          target,
+          [&](const Chunk& c) {
+            if (c.format != 8) return true;  // no text: passed by
+            if (!sink)
+              sink.emplace(limit_, !utf8Asked && c.type != utf8_ && c.type != utf8Plain_,
+                           std::max<std::size_t>(expected, c.items + c.after));
+            return sink->Add(reinterpret_cast<const char*>(c.data), c.items, c.after);
+          },
+          [&expected](std::size_t size) { expected = size; });
+      if (answer == Answer::GaveUp) return std::nullopt;
+      if (answer == Answer::Given) return sink ? sink->Take() : std::string();
     }
-    return QString();
+    return std::nullopt;
   }
 
  private:
+  enum class Answer { Given, Refused, GaveUp };
+
   Atom Intern(const char* name) const { return XInternAtom(display_, name, False); }
 
-  // The owner's answer for `target`: type 0 when it refused; none when it did not answer.
-  std::optional<Property> Convert(Atom target) {
+  // Reads the property chunk by chunk into `take`, then deletes it; false when a read failed,
+  // `take` refused a chunk, or the deadline passed.
+  template <typename Take>
+  bool ReadProperty(Take take) {
+    constexpr long kChunkLongs = 1L << 20;
+    for (long offset = 0;;) {
+      Chunk c{};
+      int format = 0;
+      unsigned char* data = nullptr;
+      const int status =
+          XGetWindowProperty(display_, window_, property_, offset, kChunkLongs, False,
+                             AnyPropertyType, &c.type, &format, &c.items, &c.after, &data);
+      const std::unique_ptr<unsigned char, XFreer> owned(data);
+      if (status != Success) return false;
+      c.format = format;
+      c.data = data;
+      if (!take(c)) return false;
+      if (c.after == 0) break;
+      if (Clock::now() >= deadline_) return false;
+      offset += static_cast<long>(c.items * static_cast<unsigned long>(format) / 32);
+    }
+    XDeleteProperty(display_, window_, property_);
+    return true;
+  }
+
+  // Asks the owner for `target` and hands the answer to `take` chunk by chunk, every piece
+  // of an incremental one too; `expect` learns the size an incremental answer announces.
+  template <typename Take, typename Expect>
+  Answer Convert(Atom target, Take take, Expect expect) {
     XConvertSelection(display_, clipboard_, target, property_, window_, CurrentTime);
     XEvent event;
-    const auto answer = [this](const XEvent& e) {
+    const auto answered = [this](const XEvent& e) {
       return e.type == SelectionNotify && e.xselection.requestor == window_;
     };
-    if (!WaitForEvent(display_, patience_, answer, event)) return std::nullopt;
-    if (event.xselection.property == 0) return Property{};
-    std::optional<Property> first = TakeProperty(display_, window_, property_);
-    if (!first || first->type != incr_) return first;
-    // Incremental: deleting the property asked for the first piece; an empty piece ends it.
-    Property whole{incr_, {}, {}};
+    if (!WaitForEvent(display_, deadline_, answered, event)) return Answer::GaveUp;
+    if (event.xselection.property == 0) return Answer::Refused;
+    bool incremental = false;
+    const bool read = ReadProperty([&](const Chunk& c) {
+      if (c.type != incr_) return take(c);
+      incremental = true;
+      if (c.format == 32 && c.items > 0) expect(*reinterpret_cast<const unsigned long*>(c.data));
+      return true;
+    });
+    if (!read) return Answer::GaveUp;
+    if (!incremental) return Answer::Given;
+    // Deleting the property asked for the first piece; an empty piece ends the answer, and
+    // a piece of another format is no text and no end.
     const auto piece = [this](const XEvent& e) {
       return e.type == PropertyNotify && e.xproperty.window == window_ &&
              e.xproperty.atom == property_ && e.xproperty.state == PropertyNewValue;
     };
     for (;;) {
-      if (!WaitForEvent(display_, patience_, piece, event)) return std::nullopt;
-      std::optional<Property> next = TakeProperty(display_, window_, property_);
-      if (!next) return std::nullopt;
-      if (next->bytes.empty()) return whole;
-      whole.type = next->type;
-      whole.bytes += next->bytes;
+      if (!WaitForEvent(display_, deadline_, piece, event)) return Answer::GaveUp;
+      bool end = false;
+      if (!ReadProperty([&](const Chunk& c) {
+            end = c.items == 0 && c.after == 0;
+            return take(c);
+          }))
+        return Answer::GaveUp;
+      if (end) return Answer::Given;
     }
   }
 
   Display* display_;
-  std::chrono::milliseconds patience_;
+  Clock::time_point deadline_;
+  std::size_t limit_;
   Window window_;
   Atom clipboard_;
   Atom property_;
   Atom incr_;
+  Atom utf8_;
+  Atom utf8Plain_;
 };
 
 }  // namespace
 
-QString ReadClipboardText(std::chrono::milliseconds patience) {
-  QClipboard* clipboard = QGuiApplication::clipboard();
+std::optional<std::string> ReadClipboardText(std::chrono::milliseconds patience,
+                                             std::size_t limit) {
+  const Clock::time_point deadline = Clock::now() + patience;
   // The program's own clipboard is answered by its own event loop, which waits meanwhile.
-  if (clipboard->ownsClipboard()) return clipboard->text();
+  if (QGuiApplication::clipboard()->ownsClipboard()) return ToolkitText(limit);
   const DisplayPtr display = OpenOwnConnection();
-  if (!display) return clipboard->text();
-  return SelectionReader(display.get(), patience).Text();
+  if (!display) return ToolkitText(limit);
+  return SelectionReader(display.get(), deadline, limit).Text();
 }
 
 #else
 
-QString ReadClipboardText(std::chrono::milliseconds) {
-  return QGuiApplication::clipboard()->text();
+std::optional<std::string> ReadClipboardText(std::chrono::milliseconds, std::size_t limit) {
+  return ToolkitText(limit);
 }
 
 #endif

@@ -1,5 +1,5 @@
 #include <QLineEdit>
-#include <chrono>
+#include <new>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -10,7 +10,6 @@
 #include "kr/battle_import.h"
 #include "spell_panel.h"
 #include "tool_app.h"
-#include "utf8.h"
 
 namespace {
 
@@ -23,10 +22,17 @@ void SetHistory(QLineEdit* field, const std::optional<std::string>& history) {
 }  // namespace
 
 void CSpellPanel::PasteBattle(CToolApp& app) {
-  // A program that holds the clipboard and never answers leaves the paste without text.
-  const QString clipboardText = ReadClipboardText(std::chrono::seconds(1));
-  if (clipboardText.isEmpty()) return;
-  kr::BattleImport battle = kr::ParseBattlePage(kr::ClipboardTextToPage(ToUtf8(clipboardText)));
+  kr::BattleImport battle;
+  try {
+    // A program that holds the clipboard and answers slowly, never, or without end leaves
+    // the paste without text, soon.
+    std::optional<std::string> clipboardText = ReadClipboardText();
+    if (!clipboardText) return;
+    // The page is made from the text in place, and goes once it is read.
+    battle = kr::ParseBattlePage(kr::ClipboardTextToPage(std::move(*clipboardText)));
+  } catch (const std::bad_alloc&) {
+    return;  // a page larger than the memory there is changes nothing
+  }
 
   // The book goes first, so that the histories are analysed against it.
   if (battle.book) app.SelectSpellBook(std::move(battle.book));

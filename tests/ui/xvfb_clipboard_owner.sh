@@ -1,0 +1,77 @@
+#!/usr/bin/env bash
+# Another program holds the clipboard and answers as MODE says (see clipboard_owner.cpp).
+# silent, trickle, endless: each Ctrl+V returns within 2.5 s and changes nothing, and kr's
+# memory stays under its bound; then a page put on the clipboard pastes as always.
+# text-only: the page, offered only as Latin-1 TEXT in pieces with one that is no text, pastes.
+#   xvfb_clipboard_owner.sh path/to/kr path/to/clipboard_owner MODE path/to/battle812.txt
+set -u
+usage="usage: xvfb_clipboard_owner.sh path/to/kr path/to/clipboard_owner MODE page.txt"
+kr=${1:?$usage}
+owner=${2:?$usage}
+mode=${3:?$usage}
+page=${4:?$usage}
+helpers="$(cd "$(dirname "$0")" && pwd)/x11_helpers.sh"
+source "$helpers"
+kr_require_tools xvfb-run xdotool xclip
+
+# shellcheck disable=SC2016  # expanded by the inner shell
+exec xvfb-run -a -s "-screen 0 800x600x24" env KR="$kr" OWNER="$owner" MODE="$mode" PAGE="$page" HELPERS="$helpers" bash -c '
+  set -u
+  source "$HELPERS"
+  kr_start "$KR" || exit 1
+  work=$(mktemp -d)
+  trap "kill \$pid \$OWNER_PID 2>/dev/null; rm -rf $work" EXIT
+  # The page with a Latin-1 letter in its left history, for the owner that offers only TEXT.
+  LC_ALL=C sed "s/Left: W F P S D/& $(printf "\xe9")/" "$PAGE" > "$work/latin1.txt"
+  coproc OWNER { exec "$OWNER" "$MODE" "$work/latin1.txt"; }
+  read -r -t 10 held <&"${OWNER[0]}"
+  if [ "${held:-}" != owner ]; then echo "the $MODE owner did not take the clipboard"; exit 1; fi
+  timeout 10 xdotool windowfocus --sync "$win" || exit 1
+
+  if [ "$MODE" = text-only ]; then
+    xdotool key ctrl+v || exit 1
+    kr_wait_title "$win" "kr - Custom (#812) spell book" 10 "$pid" >/dev/null || {
+      kr_running "$pid"; echo "the TEXT page was not pasted: $(xdotool getwindowname "$win")"; exit 1; }
+    left=$(kr_field_text) || exit 1
+    if [ "$left" != "WFPSDé" ]; then echo "the left field is \"$left\""; exit 1; fi
+    right=$(xdotool key Tab && kr_field_text) || exit 1
+    # The right hand ends the page: the piece that is no text did not end it.
+    if [ "$right" != "->P?P" ]; then echo "the right field is \"$right\""; exit 1; fi
+    echo "a page offered only as Latin-1 TEXT, in pieces, pastes whole"
+    exit 0
+  fi
+
+  # kr answers again once the field shows the key typed after Ctrl+V: the history as it was,
+  # and the key.
+  expected=B
+  for paste in 1 2; do
+    expected="${expected}W"
+    start=$(date +%s%N)
+    xdotool key ctrl+v && xdotool type W && xdotool key End shift+Home || exit 1
+    # Polled for at most ten seconds, each read bounded: an owner that does not answer must
+    # not hold the test either.
+    while :; do
+      [ "$(timeout 1 xclip -o -selection primary 2>/dev/null)" = "$expected" ] && break
+      [ $((($(date +%s%N) - start) / 1000000)) -gt 10000 ] && break
+      sleep 0.02
+    done
+    waited=$((($(date +%s%N) - start) / 1000000))
+    kr_running "$pid" || exit 1
+    xdotool key End || exit 1
+    if [ "$waited" -gt 2500 ]; then echo "Ctrl+V $paste held kr for $waited ms"; exit 1; fi
+    title=$(xdotool getwindowname "$win")
+    if [ "$title" != "kr - KR Standard spell book" ]; then echo "the paste changed the title: $title"; exit 1; fi
+    echo "Ctrl+V $paste with the $MODE clipboard owner returned within $waited ms"
+  done
+  # Whatever the owner sends, the read keeps at most the 256 MiB a page may hold, and that
+  # only for a moment twice, besides the program itself.
+  peak=$(awk "/VmHWM/ {print int(\$2 / 1024)}" "/proc/$pid/status")
+  if [ "$peak" -ge 640 ]; then echo "kr took $peak MiB"; exit 1; fi
+  echo "kr took at most $peak MiB"
+
+  kr_paste "$PAGE" "$win" || exit 1
+  kr_wait_title "$win" "kr - Custom (#812) spell book" 10 "$pid" >/dev/null || { echo "the page was not pasted"; exit 1; }
+  left=$(kr_field_text) || exit 1
+  if [ "$left" != WFPSD ]; then echo "the left field is \"$left\""; exit 1; fi
+  echo "a page on the clipboard pastes as before"
+'
