@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "fuzz_check.h"
@@ -51,62 +52,117 @@ class Input {
   std::size_t at_ = 0;
 };
 
-void CheckBook(const kr::CSpellBook& book, const std::vector<kr::CSpell>& added) {
-  std::vector<kr::CSpell> expected = added;
-  std::stable_sort(expected.begin(), expected.end(), kr::SortsBefore);
-  const std::vector<kr::CSpell>& spells = book.spells();
-  KR_FUZZ_CHECK(spells.size() == expected.size() && book.count() == expected.size());
-  std::size_t longest = 0;
-  for (std::size_t i = 0; i < spells.size(); ++i) {
-    KR_FUZZ_CHECK(spells[i].gestures == expected[i].gestures);
-    KR_FUZZ_CHECK(spells[i].name == expected[i].name);
-    KR_FUZZ_CHECK(spells[i].matched == expected[i].matched);
-    if (i > 0) {
-      const std::int32_t forward = spells[i - 1].CompareSpells(spells[i]);
-      KR_FUZZ_CHECK(forward <= 0);
-      // The rule is antisymmetric.
-      const std::int32_t backward = spells[i].CompareSpells(spells[i - 1]);
-      KR_FUZZ_CHECK((forward < 0) == (backward > 0) && (forward == 0) == (backward == 0));
-    }
-    longest = std::max(longest, spells[i].gestures.size());
+// What the book must hold: every spell added, in the order a stable sort of all of them gives,
+// kept up to date as spells come, and checked against the book in time linear in the book:
+// a check that sorted everything on every read would make long inputs time out by itself.
+class ExpectedBook {
+ public:
+  void Add(kr::CSpell spell) {
+    longest_ = std::max(longest_, spell.gestures.size());
+    added_.push_back(std::move(spell));
+    checked_ = false;
   }
-  KR_FUZZ_CHECK(static_cast<std::size_t>(book.LongestSpell()) == longest);
-}
+  void Clear() {
+    added_.clear();
+    order_.clear();
+    longest_ = 0;
+    checked_ = false;
+  }
+  std::size_t count() const { return added_.size(); }
+  std::size_t longest() const { return longest_; }
+
+  // The book after a read: the spells the expectation holds, in its order. A read with
+  // nothing added since the last one costs the book nothing, and its check as little.
+  void Check(const kr::CSpellBook& book) {
+    const std::vector<kr::CSpell>& spells = book.spells();
+    KR_FUZZ_CHECK(spells.size() == added_.size() && book.count() == added_.size());
+    if (checked_) return;
+    checked_ = true;
+    const std::vector<std::size_t> fresh = Merge();
+    for (std::size_t i = 0; i < spells.size(); ++i) {
+      const kr::CSpell& expected = added_[order_[i]];
+      KR_FUZZ_CHECK(spells[i].gestures == expected.gestures);
+      KR_FUZZ_CHECK(spells[i].name == expected.name);
+      KR_FUZZ_CHECK(spells[i].matched == expected.matched);
+    }
+    // The rule between neighbours, where the new spells made new neighbours.
+    for (const std::size_t at : fresh) {
+      if (at > 0) CheckNeighbours(spells[at - 1], spells[at]);
+      if (at + 1 < spells.size()) CheckNeighbours(spells[at], spells[at + 1]);
+    }
+    KR_FUZZ_CHECK(static_cast<std::size_t>(book.LongestSpell()) == longest_);
+  }
+
+ private:
+  // Puts the spells added since the last check into the order and returns where they now
+  // stand: sorted stably among themselves, each after the earlier spells that compare equal.
+  std::vector<std::size_t> Merge() {
+    std::vector<std::size_t> fresh(added_.size() - order_.size());
+    for (std::size_t i = 0; i < fresh.size(); ++i) fresh[i] = order_.size() + i;
+    const auto before = [this](std::size_t a, std::size_t b) {
+      return kr::SortsBefore(added_[a], added_[b]);
+    };
+    std::stable_sort(fresh.begin(), fresh.end(), before);
+    std::vector<std::size_t> merged;
+    merged.reserve(added_.size());
+    auto from = order_.cbegin();
+    for (std::size_t& index : fresh) {
+      const auto to = std::upper_bound(from, order_.cend(), index, before);
+      merged.insert(merged.end(), from, to);
+      from = to;
+      merged.push_back(index);
+      index = merged.size() - 1;
+    }
+    merged.insert(merged.end(), from, order_.cend());
+    order_ = std::move(merged);
+    return fresh;
+  }
+
+  static void CheckNeighbours(const kr::CSpell& first, const kr::CSpell& second) {
+    const std::int32_t forward = first.CompareSpells(second);
+    KR_FUZZ_CHECK(forward <= 0);
+    // The rule is antisymmetric.
+    const std::int32_t backward = second.CompareSpells(first);
+    KR_FUZZ_CHECK((forward < 0) == (backward > 0) && (forward == 0) == (backward == 0));
+  }
+
+  std::vector<kr::CSpell> added_;   // in order of adding
+  std::vector<std::size_t> order_;  // indices into added_, in book order, as of the last check
+  std::size_t longest_ = 0;
+  bool checked_ = false;  // nothing added or cleared since the last check
+};
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   Input input(data, size);
   kr::CSpellBook book;
-  std::vector<kr::CSpell> added;
+  ExpectedBook expected;
   while (!input.Empty()) {
     switch (input.Byte() % 8) {
       case 0:
-        CheckBook(book, added);
+        expected.Check(book);
         break;
-      case 1: {
+      case 1:
         // The count and the longest spell, without the read that sorts.
-        std::size_t longest = 0;
-        for (const kr::CSpell& spell : added) longest = std::max(longest, spell.gestures.size());
-        KR_FUZZ_CHECK(book.count() == added.size());
-        KR_FUZZ_CHECK(static_cast<std::size_t>(book.LongestSpell()) == longest);
+        KR_FUZZ_CHECK(book.count() == expected.count());
+        KR_FUZZ_CHECK(static_cast<std::size_t>(book.LongestSpell()) == expected.longest());
         break;
-      }
       case 2:
         if (input.Byte() % 4 == 0) {
           book.Clear();
-          added.clear();
+          expected.Clear();
         }
         break;
       default: {
         std::string gestures = input.Text();
         std::string name = input.Text();
         const std::int32_t matched = input.Matched();
-        added.emplace_back(gestures, name, matched);
+        expected.Add(kr::CSpell(gestures, name, matched));
         book.AddSpell(kr::CSpell(std::move(gestures), std::move(name), matched));
       }
     }
   }
-  CheckBook(book, added);
+  expected.Check(book);
   return 0;
 }
