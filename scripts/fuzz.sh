@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets with clang (libFuzzer, AddressSanitizer, UndefinedBehaviorSanitizer)
-# into build-fuzz/ and runs each for SECONDS (default 60). An input slower than one second
+# into build-fuzz/ and runs each for SECONDS (default 60), on inputs of up to 64 KiB: long
+# spells and histories take other paths than short ones. An input slower than one second
 # counts as a failure, as does a crash, a leak or a broken invariant; the input is kept in
 # build-fuzz/artifacts/ and the script exits non-zero.
 set -euo pipefail
@@ -31,8 +32,8 @@ for target in page analysis book; do
   seeds=(fuzz/corpus/"$target" fuzz/regressions/"$target")
   [ "$target" = page ] && seeds+=(tests/data)
   echo "== fuzz_$target for ${seconds}s"
-  if ! "$build/fuzz/fuzz_$target" -max_total_time="$seconds" -timeout=1 -print_final_stats=1 \
-      -dict=fuzz/page.dict -artifact_prefix="$build/artifacts/$target-" \
+  if ! "$build/fuzz/fuzz_$target" -max_total_time="$seconds" -max_len=65536 -timeout=1 \
+      -print_final_stats=1 -dict=fuzz/page.dict -artifact_prefix="$build/artifacts/$target-" \
       "$work" "${seeds[@]}"; then
     echo "fuzz_$target failed; the input is in $build/artifacts/" >&2
     status=1
