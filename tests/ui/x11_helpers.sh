@@ -97,6 +97,20 @@ kr_field_text() {
   timeout 5 xclip -o -selection primary
 }
 
+# Selects the text of the focused history field and waits up to $2 seconds for it, the
+# primary selection, to be $1; prints the text last seen, and fails unless it was $1.
+kr_wait_field() {
+  local text=""
+  xdotool key Home shift+End || return 1
+  for _ in $(seq $(($2 * 20))); do
+    text=$(timeout 1 xclip -o -selection primary 2>/dev/null)
+    [ "$text" = "$1" ] && break
+    sleep 0.05
+  done
+  printf "%s\n" "$text"
+  [ "$text" = "$1" ]
+}
+
 # Prints the percentage of one core that process $1 uses over the next $2 seconds.
 kr_cpu_percent() {
   local before after

@@ -32,11 +32,10 @@ exec xvfb-run -a -s "-screen 0 800x600x24" env KR="$kr" OWNER="$owner" MODE="$mo
     xdotool key ctrl+v || exit 1
     kr_wait_title "$win" "kr - Custom (#812) spell book" 10 "$pid" >/dev/null || {
       kr_running "$pid"; echo "the TEXT page was not pasted: $(xdotool getwindowname "$win")"; exit 1; }
-    left=$(kr_field_text) || exit 1
-    if [ "$left" != "WFPSDé" ]; then echo "the left field is \"$left\""; exit 1; fi
-    right=$(xdotool key Tab && kr_field_text) || exit 1
+    left=$(kr_wait_field "WFPSDé" 10) || { echo "the left field is \"$left\""; exit 1; }
     # The right hand ends the page: the piece that is no text did not end it.
-    if [ "$right" != "->P?P" ]; then echo "the right field is \"$right\""; exit 1; fi
+    xdotool key Tab || exit 1
+    right=$(kr_wait_field "->P?P" 10) || { echo "the right field is \"$right\""; exit 1; }
     echo "a page offered only as Latin-1 TEXT, in pieces, pastes whole"
     exit 0
   fi
@@ -47,16 +46,14 @@ exec xvfb-run -a -s "-screen 0 800x600x24" env KR="$kr" OWNER="$owner" MODE="$mo
   for paste in 1 2; do
     expected="${expected}W"
     start=$(date +%s%N)
-    xdotool key ctrl+v && xdotool type W && xdotool key End shift+Home || exit 1
-    # Polled for at most ten seconds, each read bounded: an owner that does not answer must
-    # not hold the test either.
-    while :; do
-      [ "$(timeout 1 xclip -o -selection primary 2>/dev/null)" = "$expected" ] && break
-      [ $((($(date +%s%N) - start) / 1000000)) -gt 10000 ] && break
-      sleep 0.02
-    done
+    xdotool key ctrl+v && xdotool type W || exit 1
+    # Each look at the field is bounded: an owner that does not answer must not hold the
+    # test either.
+    seen=$(kr_wait_field "$expected" 10)
+    shown=$?
     waited=$((($(date +%s%N) - start) / 1000000))
     kr_running "$pid" || exit 1
+    if [ "$shown" -ne 0 ]; then echo "after Ctrl+V $paste the field is \"$seen\""; exit 1; fi
     xdotool key End || exit 1
     if [ "$waited" -gt 2500 ]; then echo "Ctrl+V $paste held kr for $waited ms"; exit 1; fi
     title=$(xdotool getwindowname "$win")
@@ -71,7 +68,6 @@ exec xvfb-run -a -s "-screen 0 800x600x24" env KR="$kr" OWNER="$owner" MODE="$mo
 
   kr_paste "$PAGE" "$win" || exit 1
   kr_wait_title "$win" "kr - Custom (#812) spell book" 10 "$pid" >/dev/null || { echo "the page was not pasted"; exit 1; }
-  left=$(kr_field_text) || exit 1
-  if [ "$left" != WFPSD ]; then echo "the left field is \"$left\""; exit 1; fi
+  left=$(kr_wait_field WFPSD 10) || { echo "the left field is \"$left\""; exit 1; }
   echo "a page on the clipboard pastes as before"
 '
