@@ -228,11 +228,19 @@ void TestLayoutA11y::textsFitTheirColumns_data() {
   QTest::newRow("German") << "de";
 }
 
-// In the window's own size and font, the longest status line a duel gives (three-digit
-// counts, illegal characters included) and both captions show in full.
+// In the window's own size and the font the layout's numbers were made for (lines 13 pixels
+// high), the longest status line a duel gives (three-digit counts, illegal characters
+// included) and both captions show in full.
 void TestLayoutA11y::textsFitTheirColumns() {
   QFETCH(QString, language);
   QVERIFY(StartIn(language));
+  const QFont font = GuiFontWithLineHeight(13);
+  // Without the platform's fonts (the offscreen platform of a Windows build) every glyph is a
+  // box as wide as the font is high, and widths say nothing.
+  const QFontMetrics metrics(font);
+  if (metrics.horizontalAdvance('i') == metrics.horizontalAdvance('W'))
+    QSKIP("no proportional font to measure texts with");
+  Panel().SetGuiFont(font);
   ShowViews(true, true);
   Panel().leftHistoryEdit->setText(QString(150, 'W') + QString(150, 'x'));
   Panel().rightHistoryEdit->setText(QString(888, 'W') + QString(111, 'x'));

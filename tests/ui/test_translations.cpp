@@ -14,6 +14,7 @@
 #include "about_dlg.h"
 #include "hand_texts.h"
 #include "kr/command_ids.h"
+#include "kr/gestures.h"
 #include "spell_book_dlg.h"
 #include "translations.h"
 #include "ui_test_support.h"
@@ -50,6 +51,8 @@ class TestTranslations : public QObject {
  private slots:
   void cleanup();
 
+  void englishStatusLineIsKrAnalyzes_data();
+  void englishStatusLineIsKrAnalyzes();
   void germanWindow();
   void noTranslationKeepsTheTextsAsWritten();
   void mnemonicsAreUniqueInEachMenu_data();
@@ -78,6 +81,27 @@ bool TestTranslations::Start(const QStringList& languages) {
 void TestTranslations::cleanup() {
   fixture.Stop();
   translations.reset();
+}
+
+void TestTranslations::englishStatusLineIsKrAnalyzes_data() {
+  QTest::addColumn<QString>("history");
+  QTest::newRow("empty") << "";
+  QTest::newRow("one gesture") << "B";
+  QTest::newRow("one illegal") << "BFq";
+  QTest::newRow("only illegal") << "x";
+  QTest::newRow("a full stop counts") << "B.F";
+  QTest::newRow("a two-byte character is one") << QString::fromUtf8("B\u00e4");
+  QTest::newRow("a long history") << QString(4096, 'W') + "xy";
+}
+
+// With no translation the window's status line is kr-analyze's, which stays English.
+void TestTranslations::englishStatusLineIsKrAnalyzes() {
+  QFETCH(QString, history);
+  const std::string bytes = history.toStdString();
+  QCOMPARE(StatusLine(Hand::Left, bytes),
+           QString::fromStdString(kr::StatusLine("Left Hand", bytes)));
+  QCOMPARE(StatusLine(Hand::Right, bytes),
+           QString::fromStdString(kr::StatusLine("Right Hand", bytes)));
 }
 
 // The window as a German player sees it: menus, prompts, tooltips, the title, the status
