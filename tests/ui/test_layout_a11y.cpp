@@ -169,9 +169,10 @@ void TestLayoutA11y::largeFontScalesTheRule() {
 void TestLayoutA11y::largeFontClipsNoText_data() {
   QTest::addColumn<QString>("language");
   QTest::addColumn<int>("lineHeight");
-  for (const char* language : {"en", "de"})
+  for (const QString& language : {QStringLiteral("en"), QStringLiteral("de")})
     for (const int lineHeight : {14, 16, 19, 25, 33, 46})
-      QTest::addRow("%s, lines of at most %d pixels", language, lineHeight)
+      QTest::newRow(qPrintable(
+          QStringLiteral("%1, lines of at most %2 pixels").arg(language).arg(lineHeight)))
           << language << lineHeight;
 }
 

@@ -155,10 +155,12 @@ void TestPrintout::pageLayout() {
   QFETCH(QString, rightList);
   QFETCH(QStringList, page);
 
-  kr::SpellPrintTexts texts{Bytes(leftHistory), Bytes(rightHistory), Bytes(leftList),
-                            Bytes(rightList)};
-  texts.leftCaption = "Left Hand";
-  texts.rightCaption = "Right Hand";
+  const kr::SpellPrintTexts texts{.leftHistory = Bytes(leftHistory),
+                                  .rightHistory = Bytes(rightHistory),
+                                  .leftList = Bytes(leftList),
+                                  .rightList = Bytes(rightList),
+                                  .leftCaption = "Left Hand",
+                                  .rightCaption = "Right Hand"};
   QCOMPARE(Describe(kr::LayoutSpellPage(horzRes, lineHeight, texts)), page);
 }
 
