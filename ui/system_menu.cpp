@@ -9,7 +9,7 @@
 namespace {
 
 struct Prompt {
-  std::uint32_t id;  // the row of the string table: IDS_SC_SIZE + (command - SC_SIZE) / 16
+  std::uint32_t id;  // IDS_SC_SIZE + (system command - SC_SIZE) / 16
   const char* text;
 };
 
