@@ -1,49 +1,27 @@
 // The yardstick of the start-up benchmark: a plain QMainWindow with kr's menu bar, toolbar
-// and status bar (the same tables), an empty client area and no pictures worth drawing.
+// and status bar (from the same form, without its pictures), an empty client area and no
+// pictures worth drawing.
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
 #include <QMainWindow>
-#include <QMenuBar>
 #include <QPixmap>
 #include <QStatusBar>
 #include <QToolBar>
-#include <string_view>
 
-#include "kr/resource_data.h"
-
-namespace {
-
-QString Q(std::string_view text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
-
-}  // namespace
+#include "ui_main_frame.h"
 
 int main(int argc, char* argv[]) {
   QApplication application(argc, argv);
   QMainWindow window;
+  Ui::CMainFrame form;
+  form.setupUi(&window);
   window.setWindowTitle(QStringLiteral("kr - KR Standard spell book"));
 
-  for (const kr::res::Menu& menuData : kr::res::MainMenu()) {
-    QMenu* menu = window.menuBar()->addMenu(Q(menuData.text));
-    for (const kr::res::MenuItem& item : menuData.items) {
-      if (item.commandId == kr::cmd::ID_SEPARATOR)
-        menu->addSeparator();
-      else
-        menu->addAction(Q(item.text));
-    }
-  }
-
-  auto* toolBar = new QToolBar(&window);
-  toolBar->setIconSize(QSize(16, 16));
   QPixmap picture(16, 16);
   picture.fill(Qt::darkBlue);
-  for (const kr::res::ToolBarButton& button : kr::res::ToolBar()) {
-    if (button.commandId == kr::cmd::ID_SEPARATOR)
-      toolBar->addSeparator();
-    else
-      toolBar->addAction(QIcon(picture), QString::number(button.commandId));
-  }
-  window.addToolBar(Qt::TopToolBarArea, toolBar);
+  for (QAction* button : form.toolBar->actions())
+    if (!button->isSeparator()) button->setIcon(QIcon(picture));
 
   QStatusBar* bar = window.statusBar();
   bar->addWidget(new QLabel(QStringLiteral("Ready"), bar), 1);

@@ -32,8 +32,14 @@ if(UNIX AND NOT APPLE)
   set(CPACK_DEBIAN_PACKAGE_SECTION games)
   set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
   set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${KR_HOMEPAGE}")
-  # Depends comes from dpkg-shlibdeps, so it names exactly the libraries the programs load.
+  # Depends comes from dpkg-shlibdeps, so it names exactly the libraries the programs link.
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+  if(kr_with_ui)
+    # kr draws its icons through Qt's SVG icon plugin, which it loads without linking it.
+    set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6svg6 (>= ${Qt6Svg_VERSION_MAJOR}.${Qt6Svg_VERSION_MINOR})")
+    # Qt's own texts (the print dialog, the standard buttons) in the user's language.
+    set(CPACK_DEBIAN_PACKAGE_RECOMMENDS qt6-translations-l10n)
+  endif()
   set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 
   set(kr_doc_out ${PROJECT_BINARY_DIR}/packaging/doc)

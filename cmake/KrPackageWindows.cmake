@@ -32,10 +32,12 @@ find_program(KR_OBJDUMP NAMES x86_64-w64-mingw32-objdump objdump)
 
 # The install rules, once the programs exist.
 function(kr_windows_install)
-  # The plugins kr loads: the platform, and the style of the native look.
+  # The plugins kr loads: the platform, the style of the native look, and the SVG icon
+  # engine that draws its icons.
   set(plugins)
   foreach(plugin IN ITEMS platforms=Qt6::QWindowsIntegrationPlugin
-                          styles=Qt6::QWindowsVistaStylePlugin)
+                          styles=Qt6::QWindowsVistaStylePlugin
+                          iconengines=Qt6::QSvgIconPlugin)
     string(REPLACE "=" ";" plugin "${plugin}")
     list(GET plugin 0 kind)
     list(GET plugin 1 target)
@@ -52,6 +54,12 @@ function(kr_windows_install)
       list(APPEND programs "$<TARGET_FILE_NAME:${program}>")
     endif()
   endforeach()
+
+  # Qt's own texts for kr's languages, beside kr's: Qt's translations folder is
+  # bin/translations under qt.conf's prefix.
+  if(KR_QT_TRANSLATION_FILES)
+    install(FILES ${KR_QT_TRANSLATION_FILES} DESTINATION bin/translations)
+  endif()
 
   # Qt looks for its plugins beside the program, not where Qt was built.
   file(WRITE ${PROJECT_BINARY_DIR}/qt.conf "[Paths]\nPrefix = .\nPlugins = plugins\n")

@@ -1,9 +1,10 @@
-# The frame's resource tables (plain C++) and the icons compiled into the program.
-add_library(kr_resource_data STATIC ${CMAKE_CURRENT_LIST_DIR}/resource_data.cpp)
-target_link_libraries(kr_resource_data PUBLIC kr_command_ids)
-kr_set_warnings(kr_resource_data)
-
-# Linked statically, so the program calls Q_INIT_RESOURCE(kr) to keep the data in.
-add_library(kr_icons STATIC ${CMAKE_CURRENT_LIST_DIR}/kr.qrc)
-set_target_properties(kr_icons PROPERTIES AUTORCC ON)
-target_link_libraries(kr_icons PRIVATE Qt6::Core)
+# The pictures compiled into the program, as :/icons/<file>.svg; the menus' and dialogs'
+# forms are in forms/, compiled with the code that shows them.
+function(kr_add_icons target)
+  set(dir ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/icons)
+  # A static library's resources are linked into each program as objects of their own, so
+  # that nothing needs to ask for them by name.
+  qt_add_resources(${target} kr_icons PREFIX /icons BASE ${dir} FILES
+    ${dir}/app.svg ${dir}/paste.svg ${dir}/print.svg ${dir}/gesture_count.svg
+    ${dir}/finished.svg ${dir}/spellbook.svg ${dir}/ok.svg ${dir}/warning.svg)
+endfunction()

@@ -4,6 +4,8 @@ KR_PACKAGES=(
   cmake ninja-build g++ pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev nlohmann-json3-dev
   qt6-base-dev qt6-svg-dev libgl-dev libx11-dev
+  # The translations: lupdate and lrelease with their CMake support, and Qt's own texts.
+  qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
   fonts-dejavu-core xvfb xauth xdotool x11-utils openbox poppler-utils
   # The install tests validate the desktop entry, the metainfo and the man pages.
   desktop-file-utils appstream man-db
@@ -11,6 +13,8 @@ KR_PACKAGES=(
   xclip
   # The screen-reader test reads the window over the accessibility bus.
   at-spi2-core dbus libglib2.0-bin
+  # The test that finds texts without a translation reads lupdate's output.
+  python3
 )
 
 kr_jobs() { nproc 2>/dev/null || echo 2; }

@@ -7,6 +7,7 @@ KR_WINDOWS_PACKAGES=(
   cmake ninja-build g++ xz-utils python3
   g++-mingw-w64-x86-64-posix wine64 googletest libcli11-dev nlohmann-json3-dev
   qt6-base-dev qt6-base-dev-tools nsis icoutils
+  qt6-tools-dev qt6-l10n-tools qt6-translations-l10n  # kr's translations, and Qt's beside kr.exe
   xvfb xauth xdotool xclip x11-utils openbox
 )
 KR_WINDOWS_BUILD=build-windows

@@ -1,5 +1,6 @@
 #include "book_caption.h"
 
+#include <QCoreApplication>
 #include <QStringView>
 #include <algorithm>
 
@@ -28,5 +29,5 @@ QString BookCaption(std::string_view bookName) {
   if (name.size() < prefix.size() || bookName.size() > kPrefixBytes) name += QChar(0x2026);
   // A widget's title treats "[*]" as the place of its modified mark; doubled, it stays as is.
   name.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
-  return name + QStringLiteral(" spell book");
+  return QCoreApplication::translate("CSpellBookDlg", "%1 spell book").arg(name);
 }

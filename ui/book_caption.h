@@ -6,6 +6,7 @@
 // The most characters of a book's name that a window caption shows.
 inline constexpr qsizetype kCaptionNameLength = 200;
 
-// "<name> spell book" for a window caption: a longer name is cut after kCaptionNameLength
-// characters and ends in an ellipsis, and the text shows literally, "[*]" included.
+// "<name> spell book", in the user's language, for a window caption: a longer name is cut
+// after kCaptionNameLength characters and ends in an ellipsis, and the text shows literally,
+// "[*]" included.
 QString BookCaption(std::string_view bookName);

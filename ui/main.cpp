@@ -8,6 +8,7 @@
 
 #include "kr/version.h"
 #include "tool_app.h"
+#include "translations.h"
 
 namespace {
 
@@ -100,6 +101,8 @@ int main(int argc, char* argv[]) {
     return static_cast<int>(status);
 
   QApplication application(argc, argv);
+  // Before any window: every text is translated as it is made.
+  const CTranslations translations;
   // Wayland compositors and X11 docks find the window's icon and name through this entry.
   QGuiApplication::setDesktopFileName(QStringLiteral(KR_APP_ID));
 

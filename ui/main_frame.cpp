@@ -10,49 +10,60 @@
 #include <QLabel>
 #include <QList>
 #include <QMenu>
-#include <QMenuBar>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QWindow>
-#include <string_view>
+#include <algorithm>
 
-#include "cmd_ui.h"
+#include "kr/builtin_books.h"
 #include "kr/command_ids.h"
-#include "kr/resource_data.h"
 #include "kr/version.h"
 #include "spell_panel.h"
-#include "svg_icon.h"
 #include "system_menu.h"
 #include "tool_app.h"
-#include "utf8.h"
+#include "ui_main_frame.h"
 
 namespace {
 
-QString String(std::uint32_t id) { return FromUtf8(kr::res::FindString(id).value_or("")); }
+// The status bar's key indicators, left to right after the message pane.
+struct Indicator {
+  std::uint32_t id;
+  const char* text;  // shown while the key is on
+  QLabel* CMainFrame::*pane;
+};
+
+constexpr Indicator kIndicators[] = {
+    {kr::cmd::ID_INDICATOR_CAPS, QT_TRANSLATE_NOOP("CMainFrame", "CAP"), &CMainFrame::capsPane},
+    {kr::cmd::ID_INDICATOR_NUM, QT_TRANSLATE_NOOP("CMainFrame", "NUM"), &CMainFrame::numPane},
+    {kr::cmd::ID_INDICATOR_SCRL, QT_TRANSLATE_NOOP("CMainFrame", "SCRL"), &CMainFrame::scrollPane},
+};
 
 }  // namespace
 
-CMainFrame::CMainFrame(CToolApp& app) : app(&app) {
-  setObjectName(QStringLiteral("CMainFrame"));
-  setWindowTitle(
-      FromUtf8(kr::res::Prompt(kr::res::FindString(kr::cmd::IDR_MAINFRAME).value_or(""))));
-  setWindowIcon(CToolApp::LoadIcon(kr::cmd::IDR_MAINFRAME));
+std::uint32_t CommandId(const QAction& action) { return action.property("commandId").toUInt(); }
+
+CMainFrame::CMainFrame(CToolApp& app) : ui(std::make_unique<Ui::CMainFrame>()), app(&app) {
+  ui->setupUi(this);
+  setWindowTitle(CToolApp::AppTitle());
+  toolBar = ui->toolBar;
 
   panel = new CSpellPanel(app, this);
   setCentralWidget(panel);
 
-  radioGroup_ = new QActionGroup(this);
-  radioGroup_->setExclusionPolicy(QActionGroup::ExclusionPolicy::Exclusive);
-  CreateMenus();
+  // The menus show no pictures; the toolbar does.
+  for (QAction* action : findChildren<QAction*>()) action->setIconVisibleInMenu(false);
+  connect(ui->actionHelpRemote, &QAction::triggered, this, &CMainFrame::OnHelpRemote);
+  // The check marks of the bars' items are the bars' visibility.
+  connect(ui->actionToolbar, &QAction::toggled, toolBar, &QWidget::setVisible);
+  connect(toolBar, &QToolBar::visibilityChanged, ui->actionToolbar, &QAction::setChecked);
+  connect(ui->actionStatusBar, &QAction::toggled, statusBar(), &QWidget::setVisible);
   CreateAccelerators();
-  CreateToolBar();
   CreateStatusBar();
 
   // Outer size; once the window is shown and its frame is known, it is set again.
   resize(640, 400);
   panel->LoadStatusIcons(app);
 
-  UpdateCommandUI();
   UpdateLockIndicators();
   // A lock key pressed anywhere in the program, or anywhere at all where the window system
   // tells it, changes the indicators.
@@ -63,110 +74,64 @@ CMainFrame::CMainFrame(CToolApp& app) : app(&app) {
 CMainFrame::~CMainFrame() = default;
 
 QAction* CMainFrame::Action(std::uint32_t commandId) const {
-  const auto found = actions_.find(commandId);
-  return found == actions_.end() ? nullptr : found->second;
-}
-
-QAction* CMainFrame::CommandAction(std::uint32_t commandId) {
-  if (QAction* existing = Action(commandId)) return existing;
-  auto* action = new QAction(this);
-  action->setObjectName(QStringLiteral("command%1").arg(commandId));
-  action->setData(commandId);
-  action->setStatusTip(FromUtf8(kr::res::Prompt(kr::res::FindString(commandId).value_or(""))));
-  action->setIconVisibleInMenu(false);
-  // Added to the frame as well, so its keys work wherever the focus is in the window.
-  addAction(action);
-  connect(action, &QAction::triggered, this, [this, commandId] {
-    OnCmdMsg(commandId);
-    UpdateCommandUI();
+  const QList<QAction*> actions = findChildren<QAction*>();
+  const auto found = std::find_if(actions.begin(), actions.end(), [commandId](QAction* action) {
+    return CommandId(*action) == commandId;
   });
-  actions_.emplace(commandId, action);
-  return action;
-}
-
-void CMainFrame::CreateMenus() {
-  for (const kr::res::Menu& menuData : kr::res::MainMenu()) {
-    QMenu* menu = menuBar()->addMenu(FromUtf8(menuData.text));
-    for (const kr::res::MenuItem& item : menuData.items) {
-      if (item.commandId == kr::cmd::ID_SEPARATOR) {
-        menu->addSeparator();
-        continue;
-      }
-      QAction* action = CommandAction(item.commandId);
-      action->setText(FromUtf8(item.text));
-      menu->addAction(action);
-    }
-    connect(menu, &QMenu::aboutToShow, this, &CMainFrame::UpdateCommandUI);
-  }
+  return found == actions.end() ? nullptr : *found;
 }
 
 void CMainFrame::CreateAccelerators() {
-  std::map<std::uint32_t, QList<QKeySequence>> keys;
-  for (const kr::res::Accelerator& accelerator : kr::res::Accelerators())
-    keys[accelerator.commandId].append(
-        QKeySequence::fromString(FromUtf8(accelerator.keys), QKeySequence::PortableText));
-  for (const auto& [commandId, sequences] : keys) {
-    QAction* action = CommandAction(commandId);
-    // The commands nobody handles have no menu item; the name only helps when debugging.
-    if (action->text().isEmpty())
-      action->setText(FromUtf8(kr::res::ToolTip(kr::res::FindString(commandId).value_or(""))));
-    action->setShortcuts(sequences);
+  // The accelerator table. Only Paste has a handler; the other keys reach commands that
+  // nobody handles, so they do nothing, in the history fields too. The keys belong to the
+  // frame, so they work wherever the focus is in the window.
+  const struct {
+    QAction* action;
+    QList<QKeySequence> keys;
+  } accelerators[] = {
+      {ui->actionCopy, {Qt::CTRL | Qt::Key_C, Qt::CTRL | Qt::Key_Insert}},
+      {ui->actionPaste, {Qt::CTRL | Qt::Key_V, Qt::SHIFT | Qt::Key_Insert}},
+      {ui->actionUndo, {Qt::ALT | Qt::Key_Backspace, Qt::CTRL | Qt::Key_Z}},
+      {ui->actionCut, {Qt::SHIFT | Qt::Key_Delete, Qt::CTRL | Qt::Key_X}},
+      {ui->actionNextPane, {Qt::Key_F6}},
+      {ui->actionPrevPane, {Qt::SHIFT | Qt::Key_F6}},
+  };
+  for (const auto& accelerator : accelerators) {
+    accelerator.action->setShortcuts(accelerator.keys);
+    addAction(accelerator.action);
   }
-}
-
-void CMainFrame::CreateToolBar() {
-  toolBar = new QToolBar(this);
-  toolBar->setObjectName(QStringLiteral("toolBar"));
-  toolBar->setProperty("controlId", kr::cmd::ID_VIEW_TOOLBAR);
-  toolBar->setMovable(true);
-  toolBar->setFloatable(true);
-  toolBar->setAllowedAreas(Qt::AllToolBarAreas);
-  toolBar->setIconSize(QSize(16, 16));
-  for (const kr::res::ToolBarButton& button : kr::res::ToolBar()) {
-    if (button.commandId == kr::cmd::ID_SEPARATOR) {
-      toolBar->addSeparator();
-      continue;
-    }
-    QAction* action = CommandAction(button.commandId);
-    action->setIcon(LoadSvgIcon(button.iconFile));
-    action->setToolTip(
-        FromUtf8(kr::res::ToolTip(kr::res::FindString(button.commandId).value_or(""))));
-    toolBar->addAction(action);
-  }
-  addToolBar(Qt::TopToolBarArea, toolBar);
-  connect(toolBar, &QToolBar::visibilityChanged, this, &CMainFrame::UpdateCommandUI);
 }
 
 void CMainFrame::CreateStatusBar() {
   QStatusBar* bar = statusBar();
-  bar->setObjectName(QStringLiteral("statusBar"));
-  bar->setProperty("controlId", kr::cmd::ID_VIEW_STATUS_BAR);
-  for (std::uint32_t id : kr::res::StatusIndicators()) {
-    if (id == kr::cmd::ID_SEPARATOR) {
-      // A normal item: the status bar hides it while it shows a prompt.
-      messagePane = new QLabel(String(kr::cmd::IDS_IDLE_MESSAGE), bar);
-      messagePane->setObjectName(QStringLiteral("messagePane"));
-      bar->addWidget(messagePane, 1);
-      continue;
-    }
+  // A normal item: the status bar hides it while it shows a prompt.
+  messagePane = new QLabel(tr("Ready"), bar);
+  messagePane->setObjectName(QStringLiteral("messagePane"));
+  bar->addWidget(messagePane, 1);
+  for (const Indicator& indicator : kIndicators) {
     auto* pane = new QLabel(bar);
-    pane->setObjectName(QStringLiteral("indicator%1").arg(id));
+    pane->setObjectName(QStringLiteral("indicator%1").arg(indicator.id));
     pane->setAlignment(Qt::AlignCenter);
     pane->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
     // Wide enough for its text, whether or not the text is shown.
-    pane->setMinimumWidth(pane->fontMetrics().horizontalAdvance(String(id)) + 8);
+    pane->setMinimumWidth(pane->fontMetrics().horizontalAdvance(tr(indicator.text)) + 8);
     bar->addPermanentWidget(pane);
-    if (id == kr::cmd::ID_INDICATOR_CAPS) capsPane = pane;
-    if (id == kr::cmd::ID_INDICATOR_NUM) numPane = pane;
-    if (id == kr::cmd::ID_INDICATOR_SCRL) scrollPane = pane;
+    this->*indicator.pane = pane;
   }
 }
 
 void CMainFrame::RefreshPanel() { panel->Refresh(); }
 
-void CMainFrame::ApplyViewSettings() {
-  panel->ApplyViewSettings(*app);
-  UpdateCommandUI();
+void CMainFrame::ApplyViewSettings() { panel->ApplyViewSettings(*app); }
+
+void CMainFrame::MarkCurrentBook(std::string_view bookName) {
+  for (QAction* book : ui->bookGroup->actions()) {
+    const std::uint32_t id = CommandId(*book);
+    book->setChecked(std::any_of(std::begin(kr::kBuiltInBooks), std::end(kr::kBuiltInBooks),
+                                 [&](const kr::BuiltInBookInfo& info) {
+                                   return info.commandId == id && info.name == bookName;
+                                 }));
+  }
 }
 
 void CMainFrame::OnPaste() { panel->PasteBattle(*app); }
@@ -182,51 +147,12 @@ void CMainFrame::OnHelpRemote() {
   QDesktopServices::openUrl(HelpAddress());
 }
 
-bool CMainFrame::OnCmdMsg(std::uint32_t id) {
-  // The panel handles no command; the frame's own come next, then the application's.
-  switch (id) {
-    case kr::cmd::ID_HELP_REMOTE:
-      OnHelpRemote();
-      return true;
-    case kr::cmd::ID_VIEW_TOOLBAR:
-      toolBar->setVisible(toolBar->isHidden());
-      return true;
-    case kr::cmd::ID_VIEW_STATUS_BAR:
-      statusBar()->setVisible(statusBar()->isHidden());
-      return true;
-    default:
-      return app && app->OnCmdMsg(id);
-  }
-}
-
-bool CMainFrame::OnUpdateCmdUI(std::uint32_t id, CCmdUI& cmdUI) const {
-  switch (id) {
-    case kr::cmd::ID_VIEW_TOOLBAR:
-      cmdUI.SetCheck(!toolBar->isHidden());
-      return true;
-    case kr::cmd::ID_VIEW_STATUS_BAR:
-      cmdUI.SetCheck(!statusBar()->isHidden());
-      return true;
-    default:
-      return app && app->OnUpdateCmdUI(id, cmdUI);
-  }
-}
-
-void CMainFrame::UpdateCommandUI() {
-  for (const auto& [id, action] : actions_) {
-    CCmdUI cmdUI(*action, *radioGroup_);
-    OnUpdateCmdUI(id, cmdUI);
-  }
-}
-
 void CMainFrame::UpdateLockIndicators() {
   const std::optional<LockKeyState> state = readLockKeys ? readLockKeys() : std::nullopt;
-  const auto show = [](QLabel* pane, std::uint32_t id, bool on) {
-    if (pane) pane->setText(on ? String(id) : QString());
-  };
-  show(capsPane, kr::cmd::ID_INDICATOR_CAPS, state && state->caps);
-  show(numPane, kr::cmd::ID_INDICATOR_NUM, state && state->num);
-  show(scrollPane, kr::cmd::ID_INDICATOR_SCRL, state && state->scroll);
+  const bool on[] = {state && state->caps, state && state->num, state && state->scroll};
+  for (std::size_t i = 0; i < std::size(kIndicators); ++i)
+    if (QLabel* pane = this->*kIndicators[i].pane)
+      pane->setText(on[i] ? tr(kIndicators[i].text) : QString());
 }
 
 void CMainFrame::SetOuterSize(const QSize& size) {
@@ -296,10 +222,9 @@ QMenu* CMainFrame::createPopupMenu() { return nullptr; }
 bool CMainFrame::nativeEvent(const QByteArray& eventType, void* message, qintptr* result) {
   if (const std::optional<SystemMenuSelection> selection =
           DecodeSystemMenuSelection(eventType, message)) {
-    const std::optional<std::string_view> prompt =
-        selection->closed ? std::nullopt : kr::res::SystemCommandPrompt(selection->command);
-    if (prompt)
-      statusBar()->showMessage(FromUtf8(*prompt));
+    const QString prompt = selection->closed ? QString() : SystemCommandPrompt(selection->command);
+    if (!prompt.isEmpty())
+      statusBar()->showMessage(prompt);
     else
       statusBar()->clearMessage();
   }

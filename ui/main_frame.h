@@ -4,27 +4,35 @@
 #include <QUrl>
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <memory>
 #include <optional>
+#include <string_view>
 
 #include "lock_keys.h"
 
-class CCmdUI;
 class CSpellPanel;
 class CToolApp;
 class QAction;
-class QActionGroup;
 class QLabel;
 class QToolBar;
 
-// The main window: menu, toolbar, status bar and accelerators around the spell panel.
+namespace Ui {
+class CMainFrame;
+}
+
+// The command id that an action carries (its "commandId" property); 0 for none.
+std::uint32_t CommandId(const QAction& action);
+
+// The main window: menu, toolbar, status bar and accelerators around the spell panel. Its
+// menus, toolbar and actions come from the form main_frame.ui.
 class CMainFrame : public QMainWindow {
   Q_OBJECT
  public:
   explicit CMainFrame(CToolApp& app);
   ~CMainFrame() override;
 
+  // The form's actions, menus and bars.
+  std::unique_ptr<Ui::CMainFrame> ui;
   QToolBar* toolBar = nullptr;
   CSpellPanel* panel = nullptr;
   CToolApp* app = nullptr;
@@ -37,6 +45,9 @@ class CMainFrame : public QMainWindow {
 
   void RefreshPanel();
   void ApplyViewSettings();
+  // Gives the radio mark to the Spell Book item of the built-in book named `bookName`
+  // (compared byte for byte), and to none if no built-in book has that name.
+  void MarkCurrentBook(std::string_view bookName);
   void OnPaste();
   void OnPrint();
   void OnHelpRemote();
@@ -44,10 +55,6 @@ class CMainFrame : public QMainWindow {
   // The product's web page.
   static QUrl HelpAddress();
 
-  // Command routing: the panel (which handles none), the frame, then the application.
-  bool OnCmdMsg(std::uint32_t id);
-  // Sets every command's check and radio marks from the current state.
-  void UpdateCommandUI();
   // Shows each lock key's indicator text while the key is on.
   void UpdateLockIndicators();
   // Resizes the window so that its outer size, frame included, is `size`; where the window
@@ -73,20 +80,13 @@ class CMainFrame : public QMainWindow {
 #endif
 
  private:
-  QAction* CommandAction(std::uint32_t commandId);
-  void CreateMenus();
   void CreateAccelerators();
-  void CreateToolBar();
   void CreateStatusBar();
-  bool OnUpdateCmdUI(std::uint32_t id, CCmdUI& cmdUI) const;
-
   void ApplyOuterSize();
 
-  std::map<std::uint32_t, QAction*> actions_;
   // The outer size asked for at start-up, until the window manager's frame is known.
   std::optional<QSize> pendingOuterSize_;
   // The size last given to the window for it.
   std::optional<QSize> askedSize_;
-  QActionGroup* radioGroup_ = nullptr;
   std::unique_ptr<LockKeyWatcher> lockKeyWatcher_;
 };

@@ -27,13 +27,13 @@ PrintPage LayoutSpellPage(std::int32_t horzRes, std::int32_t lineHeight,
 
   constexpr std::int32_t kMargin = 5;
   std::int32_t y = kMargin;
-  y = PrintTextBlock(page, kMargin, y, "Left Hand");
+  y = PrintTextBlock(page, kMargin, y, texts.leftCaption);
   y = PrintTextBlock(page, kMargin, y, texts.leftHistory);
   PrintTextBlock(page, kMargin, y, texts.leftList);
 
   const std::int32_t right = kMargin + horzRes / 2;
   y = kMargin;
-  y = PrintTextBlock(page, right, y, "Right Hand");
+  y = PrintTextBlock(page, right, y, texts.rightCaption);
   y = PrintTextBlock(page, right, y, texts.rightHistory);
   PrintTextBlock(page, right, y, texts.rightList);
   return page;

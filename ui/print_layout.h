@@ -22,12 +22,15 @@ struct PrintPage {
   std::vector<PrintedLine> lines;
 };
 
-// The panel's texts that go on paper. The lists hold one spell per line, separated by "\r\n".
+// The panel's texts that go on paper. The lists hold one spell per line, separated by "\r\n";
+// the captions are the hands' names.
 struct SpellPrintTexts {
   std::string leftHistory;
   std::string rightHistory;
   std::string leftList;
   std::string rightList;
+  std::string leftCaption;
+  std::string rightCaption;
 };
 
 // Places `text` at (x, y); returns y plus one line height.

@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "accelerator_guard.h"
+#include "hand_texts.h"
 #include "history_edit.h"
 #include "kr/command_ids.h"
 #include "kr/gestures.h"
@@ -91,10 +92,10 @@ CSpellPanel::CSpellPanel(const CToolApp& app, QWidget* parent) : QFrame(parent),
   rightHistoryEdit = history(CreateHistoryEdit(this));
   statusIcon = new QLabel(this);
   statusIcon->setAlignment(Qt::AlignCenter);
-  leftStatusLine = CreateStatic(this, QStringLiteral("Left Hand"));
-  rightStatusLine = CreateStatic(this, QStringLiteral("Right Hand"));
-  finishedCaption = CreateStatic(this, QStringLiteral("Finished Spells"));
-  nextCaption = CreateStatic(this, QStringLiteral("Next Spells"));
+  leftStatusLine = CreateStatic(this, HandName(Hand::Left));
+  rightStatusLine = CreateStatic(this, HandName(Hand::Right));
+  finishedCaption = CreateStatic(this, tr("Finished Spells"));
+  nextCaption = CreateStatic(this, tr("Next Spells"));
   leftFinishedList = CreateList(this);
   rightFinishedList = CreateList(this);
   leftNextList = CreateList(this);
@@ -128,12 +129,12 @@ CSpellPanel::CSpellPanel(const CToolApp& app, QWidget* parent) : QFrame(parent),
 
   // Names for screen readers; the status lines and captions are named by their texts, the
   // status icon by the state it shows.
-  leftHistoryEdit->setAccessibleName(QStringLiteral("Left hand history"));
-  rightHistoryEdit->setAccessibleName(QStringLiteral("Right hand history"));
-  leftFinishedList->setAccessibleName(QStringLiteral("Left hand finished spells"));
-  rightFinishedList->setAccessibleName(QStringLiteral("Right hand finished spells"));
-  leftNextList->setAccessibleName(QStringLiteral("Left hand next spells"));
-  rightNextList->setAccessibleName(QStringLiteral("Right hand next spells"));
+  leftHistoryEdit->setAccessibleName(tr("Left hand history"));
+  rightHistoryEdit->setAccessibleName(tr("Right hand history"));
+  leftFinishedList->setAccessibleName(tr("Left hand finished spells"));
+  rightFinishedList->setAccessibleName(tr("Right hand finished spells"));
+  leftNextList->setAccessibleName(tr("Left hand next spells"));
+  rightNextList->setAccessibleName(tr("Right hand next spells"));
 
   // Tab goes from the left field to the right one, then through the shown lists in reading
   // order, so that they can be read without a mouse; a click still focuses a list.
@@ -183,8 +184,8 @@ void CSpellPanel::LoadStatusIcons(const CToolApp& app) {
 }
 
 void CSpellPanel::ApplyViewSettings(const CToolApp& app) {
-  showFinished = app.showFinished;
-  showGestureCount = app.showGestureCount;
+  showFinished = app.showFinished();
+  showGestureCount = app.showGestureCount();
   if (!created) return;
   const QRect client = contentsRect();
   Layout(client.width(), client.height());
@@ -201,8 +202,8 @@ void CSpellPanel::Refresh() {
 
   ShowStatusIcon(kr::HistoriesConsistent(left, right) ? okIcon : warningIcon);
   if (showGestureCount) {
-    leftStatusLine->setText(FromUtf8(kr::StatusLine("Left Hand", left)));
-    rightStatusLine->setText(FromUtf8(kr::StatusLine("Right Hand", right)));
+    leftStatusLine->setText(StatusLine(Hand::Left, left));
+    rightStatusLine->setText(StatusLine(Hand::Right, right));
   }
 
   // Start-up selects a book before any history can change.
@@ -223,8 +224,8 @@ void CSpellPanel::Refresh() {
 
 void CSpellPanel::ShowStatusIcon(const QIcon& icon) {
   // Set only on a change: every setting tells a screen reader, which may announce it again.
-  const QString state = &icon == &okIcon ? QStringLiteral("Histories consistent")
-                                         : QStringLiteral("Histories inconsistent");
+  const QString state =
+      &icon == &okIcon ? tr("Histories consistent") : tr("Histories inconsistent");
   if (statusIcon->accessibleName() != state) statusIcon->setAccessibleName(state);
   // The icon fits into the control, centred, drawn for the screen's pixel density; a
   // keystroke that changes neither the icon nor the control's size draws nothing again.

@@ -7,6 +7,7 @@
 #include <QStyle>
 #include <string>
 
+#include "hand_texts.h"
 #include "print_layout.h"
 #include "spell_list.h"
 #include "spell_panel.h"
@@ -37,10 +38,12 @@ void CSpellPanel::PrintSpells() {
   texts.rightHistory = HistoryText(rightHistoryEdit);
   texts.leftList = ListText(leftNextList);
   texts.rightList = ListText(rightNextList);
+  texts.leftCaption = ToUtf8(HandName(Hand::Left));
+  texts.rightCaption = ToUtf8(HandName(Hand::Right));
 
   // Device units are printer dots, so the page is laid out at the printer's own resolution.
   QPrinter printer(QPrinter::HighResolution);
-  printer.setDocName(QStringLiteral("kr - Spell Printout"));
+  printer.setDocName(tr("kr - Spell Printout"));
   const bool accepted = printDialog ? printDialog(printer, this) : RunPrintDialog(printer, this);
   if (!accepted) return;
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QString>
 #include <cstdint>
 #include <optional>
 
@@ -14,3 +15,7 @@ struct SystemMenuSelection {
 
 std::optional<SystemMenuSelection> DecodeSystemMenuSelection(const QByteArray& eventType,
                                                              const void* message);
+
+// The prompt that the message pane shows while the system menu's item `systemCommand`
+// (SC_SIZE 0xF000 and up) is highlighted; empty for an item that has none.
+QString SystemCommandPrompt(std::uint32_t systemCommand);

@@ -1,19 +1,17 @@
 #include "tool_app.h"
 
-#include <optional>
-#include <string_view>
+#include <QAction>
+#include <QActionGroup>
+#include <iterator>
 #include <utility>
 
 #include "about_dlg.h"
 #include "book_caption.h"
-#include "cmd_ui.h"
 #include "kr/builtin_books.h"
 #include "kr/command_ids.h"
-#include "kr/resource_data.h"
 #include "main_frame.h"
 #include "spell_book_dlg.h"
-#include "svg_icon.h"
-#include "utf8.h"
+#include "ui_main_frame.h"
 
 CToolApp::CToolApp() = default;
 
@@ -23,11 +21,33 @@ bool CToolApp::InitInstance() {
   mainFrame = new CMainFrame(*this);
   // Whoever destroys the frame first, the pointer never dangles.
   connect(mainFrame, &QObject::destroyed, this, [this] { mainFrame = nullptr; });
+  ConnectCommands();
   mainFrame->show();
   mainFrame->SetOuterSize(QSize(640, 400));
   SelectBuiltInBook(kr::cmd::ID_BOOK_STANDARD);
   mainFrame->ApplyViewSettings();
   return true;
+}
+
+void CToolApp::ConnectCommands() {
+  const Ui::CMainFrame& ui = *mainFrame->ui;
+  connect(ui.actionExit, &QAction::triggered, this, &CToolApp::OnAppExit);
+  connect(ui.actionPrint, &QAction::triggered, this, &CToolApp::OnPrint);
+  connect(ui.actionPaste, &QAction::triggered, this, &CToolApp::OnPaste);
+  connect(ui.actionGestureCount, &QAction::toggled, this, &CToolApp::OnToggleGestureCount);
+  connect(ui.actionFinishedSpells, &QAction::toggled, this, &CToolApp::OnToggleFinishedSpells);
+  for (QAction* book : ui.bookGroup->actions())
+    connect(book, &QAction::triggered, this, [this, id = CommandId(*book)] { OnSelectBook(id); });
+  connect(ui.actionShowSpellBook, &QAction::triggered, this, &CToolApp::OnShowSpellBook);
+  connect(ui.actionAbout, &QAction::triggered, this, &CToolApp::OnAbout);
+}
+
+bool CToolApp::showFinished() const {
+  return mainFrame && mainFrame->ui->actionFinishedSpells->isChecked();
+}
+
+bool CToolApp::showGestureCount() const {
+  return mainFrame && mainFrame->ui->actionGestureCount->isChecked();
 }
 
 void CToolApp::SelectBuiltInBook(std::uint32_t id) {
@@ -42,72 +62,24 @@ void CToolApp::SelectSpellBook(std::unique_ptr<kr::CSpellBook> book) {
   if (!mainFrame) return;
   mainFrame->setWindowTitle(AppTitle() + QStringLiteral(" - ") +
                             BookCaption(currentSpellBook->name));
+  mainFrame->MarkCurrentBook(currentSpellBook->name);
   mainFrame->RefreshPanel();
-  mainFrame->UpdateCommandUI();
 }
 
-QString CToolApp::AppTitle() {
-  return FromUtf8(kr::res::FindString(kr::cmd::IDS_APP_TITLE).value_or(""));
-}
+QString CToolApp::AppTitle() { return QStringLiteral("kr"); }
 
 QIcon CToolApp::LoadIcon(std::uint32_t id) {
-  const std::optional<std::string_view> file = kr::res::IconFile(id);
-  return file ? LoadSvgIcon(*file) : QIcon();
-}
-
-bool CToolApp::OnCmdMsg(std::uint32_t id) {
-  using namespace kr::cmd;
-  switch (id) {
-    case ID_EDIT_PASTE:
-      OnPaste();
-      return true;
-    case ID_FILE_PRINT:
-      OnPrint();
-      return true;
-    case ID_APP_ABOUT:
-      OnAbout();
-      return true;
-    case ID_SHOW_SPELLBOOK:
-      OnShowSpellBook();
-      return true;
-    case ID_APP_EXIT:
-      OnAppExit();
-      return true;
-    case ID_VIEW_GESTURECOUNT:
-      OnToggleGestureCount();
-      return true;
-    case ID_VIEW_FINISHED:
-      OnToggleFinishedSpells();
-      return true;
-    case ID_BOOK_STANDARD:
-    case ID_BOOK_CLASSIC:
-    case ID_BOOK_NOMONSTERS:
-    case ID_BOOK_HEXBINDERS:
-      OnSelectBook(id);
-      return true;
-    default:
-      return false;
-  }
-}
-
-bool CToolApp::OnUpdateCmdUI(std::uint32_t id, CCmdUI& cmdUI) const {
-  using namespace kr::cmd;
-  switch (id) {
-    case ID_VIEW_GESTURECOUNT:
-      OnUpdateGestureCount(cmdUI);
-      return true;
-    case ID_VIEW_FINISHED:
-      OnUpdateFinishedSpells(cmdUI);
-      return true;
-    case ID_BOOK_STANDARD:
-    case ID_BOOK_CLASSIC:
-    case ID_BOOK_NOMONSTERS:
-    case ID_BOOK_HEXBINDERS:
-      OnUpdateSelectBook(id, cmdUI);
-      return true;
-    default:
-      return false;
-  }
+  const struct {
+    std::uint32_t id;
+    const char* file;
+  } icons[] = {
+      {kr::cmd::IDR_MAINFRAME, ":/icons/app.svg"},
+      {kr::cmd::IDI_OK, ":/icons/ok.svg"},
+      {kr::cmd::IDI_WARNING, ":/icons/warning.svg"},
+  };
+  for (const auto& icon : icons)
+    if (icon.id == id) return QIcon(QString::fromLatin1(icon.file));
+  return QIcon();
 }
 
 void CToolApp::OnPaste() {
@@ -135,23 +107,11 @@ void CToolApp::OnAppExit() {
 
 void CToolApp::OnSelectBook(std::uint32_t id) { SelectBuiltInBook(id); }
 
+// The View menu's item has flipped its check mark, the toggle itself; the panel follows it.
 void CToolApp::OnToggleGestureCount() {
-  showGestureCount = !showGestureCount;
   if (mainFrame) mainFrame->ApplyViewSettings();
 }
 
 void CToolApp::OnToggleFinishedSpells() {
-  showFinished = !showFinished;
   if (mainFrame) mainFrame->ApplyViewSettings();
 }
-
-void CToolApp::OnUpdateSelectBook(std::uint32_t id, CCmdUI& cmdUI) const {
-  bool current = false;
-  for (const kr::BuiltInBookInfo& book : kr::kBuiltInBooks)
-    if (book.commandId == id) current = currentSpellBook && currentSpellBook->name == book.name;
-  cmdUI.SetRadio(current);
-}
-
-void CToolApp::OnUpdateGestureCount(CCmdUI& cmdUI) const { cmdUI.SetCheck(showGestureCount); }
-
-void CToolApp::OnUpdateFinishedSpells(CCmdUI& cmdUI) const { cmdUI.SetCheck(showFinished); }

@@ -22,11 +22,14 @@ field() { dpkg-deb -f "$deb" "$1"; }
 [[ "$(field Maintainer)" =~ ^[^\<]+\ \<[^@\>]+@[^\>]+\>$ ]] || fail "Maintainer: $(field Maintainer)"
 [[ "$(field Homepage)" == https://* ]] || fail "Homepage: $(field Homepage)"
 [ "$(field Description | wc -l)" -ge 3 ] || fail "Description has no long text: $(field Description)"
-# Versioned entries for the C library and Qt can only come from dpkg-shlibdeps here.
+# Versioned entries for the C library and Qt can only come from dpkg-shlibdeps here; the SVG
+# icon plugin's library is named by the build, as the program only loads it.
 depends=$(field Depends)
 for library in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libqt6svg6; do
-  [[ ", $depends" == *", $library (>= "[0-9]* ]] || fail "Depends lacks a computed $library: $depends"
+  [[ ", $depends" == *", $library (>= "[0-9]* ]] || fail "Depends lacks a versioned $library: $depends"
 done
+[[ ", $(field Recommends)" == *", qt6-translations-l10n"* ]] ||
+  fail "Recommends lacks Qt's translations: $(field Recommends)"
 
 expected=$({
   kr_expected_files "$id" | sed -e 's|^|usr/|' -e 's|\.1$|.1.gz|'

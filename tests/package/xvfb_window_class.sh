@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The installed program in a real X server reports the window class that its installed
 # desktop entry promises (StartupWMClass), so docks group the window with its launcher; it
-# also starts with a toolkit option on its command line.
+# also starts with a toolkit option on its command line, and on a German desktop it speaks
+# German from its installed translation.
 #   xvfb_window_class.sh path/to/installed/kr path/to/installed.desktop
 set -u
 kr=${1:?usage: xvfb_window_class.sh kr desktop-file}
@@ -15,11 +16,11 @@ if [ -z "$want" ]; then echo "$desktop has no StartupWMClass"; exit 1; fi
 # shellcheck disable=SC2016  # expanded by the inner shell
 exec xvfb-run -a -s "-screen 0 800x600x24" env KR="$kr" WANT="$want" bash -c '
   set -u
-  QT_QPA_PLATFORM=xcb "$KR" -style Fusion &
+  env -u LC_ALL -u LC_MESSAGES LANG=de_DE.UTF-8 LANGUAGE=de QT_QPA_PLATFORM=xcb "$KR" -style Fusion &
   pid=$!
   trap "kill $pid 2>/dev/null" EXIT
-  win=$(timeout 30 xdotool search --sync --name "^kr - KR Standard spell book\$" | head -n1)
-  if [ -z "$win" ]; then echo "no kr window"; exit 1; fi
+  win=$(timeout 30 xdotool search --sync --name "^kr - Zauberbuch KR Standard\$" | head -n1)
+  if [ -z "$win" ]; then echo "no kr window with the German title"; exit 1; fi
   # WM_CLASS(STRING) = "instance", "class"
   class=$(xprop -id "$win" WM_CLASS | sed -n "s/.*= \".*\", \"\(.*\)\"\$/\1/p")
   if [ "$class" != "$WANT" ]; then

@@ -19,6 +19,7 @@
 #include "kr/version.h"
 #include "spell_panel.h"
 #include "tool_app.h"
+#include "translations.h"
 
 namespace {
 
@@ -58,6 +59,7 @@ class TestDialogs : public QObject {
   void builtInBookInBookOrder();
   void spellBookOkHasFocusFirst();
   void spellBookTextCopiesButDoesNotChange();
+  void aboutBox_data();
   void aboutBox();
   void commandsOpenModalDialogs_data();
   void commandsOpenModalDialogs();
@@ -188,11 +190,28 @@ void TestDialogs::spellBookTextCopiesButDoesNotChange() {
   dlg.reject();
 }
 
+void TestDialogs::aboutBox_data() {
+  QTest::addColumn<QStringList>("languages");
+  QTest::addColumn<QString>("title");
+  QTest::addColumn<QString>("visitText");  // around the web page's address
+  QTest::newRow("English") << QStringList() << "About kr"
+                           << "For the latest version and instructions visit %1 . Have fun and "
+                              "enjoy the battles on the Kestrel Rock!";
+  QTest::newRow("German") << QStringList{"de"} << QString::fromUtf8("Info über kr")
+                          << QString::fromUtf8(
+                                 "Die neueste Version und eine Anleitung gibt es unter %1 . "
+                                 "Viel Spaß bei den Duellen auf dem Kestrel Rock!");
+}
+
 void TestDialogs::aboutBox() {
+  QFETCH(QStringList, languages);
+  QFETCH(QString, title);
+  QFETCH(QString, visitText);
+  const CTranslations translations(languages, {QStringLiteral(KR_TRANSLATIONS_BUILD_DIR)});
   CAboutDlg dlg(app->mainFrame);
   dlg.open();
   QVERIFY(QTest::qWaitForWindowExposed(&dlg));
-  QCOMPARE(dlg.windowTitle(), QString("About kr"));
+  QCOMPARE(dlg.windowTitle(), title);
 
   // The controls in template order: icon, version, notice, OK, and three more lines.
   const QList<QLabel*> labels = dlg.findChildren<QLabel*>();
@@ -210,9 +229,7 @@ void TestDialogs::aboutBox() {
   QVERIFY(notice->text().contains("https://" KR_HELP_HOST));
   QCOMPARE(blank->text(), QString());
   QCOMPARE(shortBlank->text(), QString());
-  QCOMPARE(visit->text(),
-           QString("For the latest version and instructions visit https://" KR_HELP_HOST
-                   "/kr/kr.html . Have fun and enjoy the battles on the Kestrel Rock!"));
+  QCOMPARE(visit->text(), visitText.arg("https://" KR_HELP_HOST "/kr/kr.html"));
   auto* ok = dlg.findChild<QPushButton*>();
   QCOMPARE(ok->text(), QString("OK"));
   QVERIFY(ok->isDefault());

@@ -8,9 +8,11 @@
 #include <QStyleOptionFrame>
 #include <QtTest>
 #include <array>
+#include <memory>
 #include <optional>
 
 #include "kr/command_ids.h"
+#include "translations.h"
 #include "ui_test_support.h"
 
 namespace {
@@ -69,6 +71,8 @@ class TestLayoutA11y : public QObject {
   void largeFontScalesTheRule();
   void largeFontClipsNoText_data();
   void largeFontClipsNoText();
+  void textsFitTheirColumns_data();
+  void textsFitTheirColumns();
   void controlsHaveAccessibleNames();
   void statusIconNamesItsState();
   void statusLinesAreNamedByTheirTexts();
@@ -85,17 +89,30 @@ class TestLayoutA11y : public QObject {
     return {g.left(), g.top(), g.left() + g.width(), g.top() + g.height()};
   }
   void Toggle(std::uint32_t commandId) { fixture.Frame().Action(commandId)->trigger(); }
+  // Starts the program afresh with the translation for `language` ("en": none).
+  bool StartIn(const QString& language) {
+    fixture.Stop();
+    translations.reset();
+    if (language != "en")
+      translations = std::make_unique<CTranslations>(
+          QStringList{language}, QStringList{QStringLiteral(KR_TRANSLATIONS_BUILD_DIR)});
+    return fixture.Start();
+  }
   void ShowViews(bool gestureCount, bool finished) {
     if (Panel().showGestureCount != gestureCount) Toggle(kr::cmd::ID_VIEW_GESTURECOUNT);
     if (Panel().showFinished != finished) Toggle(kr::cmd::ID_VIEW_FINISHED);
   }
 
+  std::unique_ptr<CTranslations> translations;
   AppFixture fixture;
 };
 
 void TestLayoutA11y::init() { QVERIFY(fixture.Start()); }
 
-void TestLayoutA11y::cleanup() { fixture.Stop(); }
+void TestLayoutA11y::cleanup() {
+  fixture.Stop();
+  translations.reset();
+}
 
 void TestLayoutA11y::largeFontScalesTheRule_data() {
   QTest::addColumn<int>("lineHeight");
@@ -150,15 +167,21 @@ void TestLayoutA11y::largeFontScalesTheRule() {
 }
 
 void TestLayoutA11y::largeFontClipsNoText_data() {
+  QTest::addColumn<QString>("language");
   QTest::addColumn<int>("lineHeight");
-  for (const int lineHeight : {14, 16, 19, 25, 33, 46})
-    QTest::addRow("lines of at most %d pixels", lineHeight) << lineHeight;
+  for (const QString& language : {QStringLiteral("en"), QStringLiteral("de")})
+    for (const int lineHeight : {14, 16, 19, 25, 33, 46})
+      QTest::newRow(qPrintable(
+          QStringLiteral("%1, lines of at most %2 pixels").arg(language).arg(lineHeight)))
+          << language << lineHeight;
 }
 
 // Every text shows whole, and the rule's relations hold: equal margins and columns, the gap
 // centred, each row right below the one above.
 void TestLayoutA11y::largeFontClipsNoText() {
+  QFETCH(QString, language);
   QFETCH(int, lineHeight);
+  QVERIFY(StartIn(language));
   const QFont font = GuiFontWithLineHeight(lineHeight);
   Panel().SetGuiFont(font);
   ShowViews(true, true);
@@ -198,6 +221,39 @@ void TestLayoutA11y::largeFontClipsNoText() {
   QCOMPARE(caption.bottom - caption.top, leftLine.bottom - leftLine.top);
   QCOMPARE(finished.bottom - finished.top, (cy - margin - finished.top) / 5);
   QCOMPARE(icon.bottom - icon.top, leftField.bottom - leftField.top);
+}
+
+void TestLayoutA11y::textsFitTheirColumns_data() {
+  QTest::addColumn<QString>("language");
+  QTest::newRow("English") << "en";
+  QTest::newRow("German") << "de";
+}
+
+// In the window's own size and the font the layout's numbers were made for (lines 13 pixels
+// high), the longest status line a duel gives (three-digit counts, illegal characters
+// included) and both captions show in full.
+void TestLayoutA11y::textsFitTheirColumns() {
+  QFETCH(QString, language);
+  QVERIFY(StartIn(language));
+  const QFont font = GuiFontWithLineHeight(13);
+  // Without the platform's fonts (the offscreen platform of a Windows build) every glyph is a
+  // box as wide as the font is high, and widths say nothing.
+  const QFontMetrics metrics(font);
+  if (metrics.horizontalAdvance('i') == metrics.horizontalAdvance('W'))
+    QSKIP("no proportional font to measure texts with");
+  Panel().SetGuiFont(font);
+  ShowViews(true, true);
+  Panel().leftHistoryEdit->setText(QString(150, 'W') + QString(150, 'x'));
+  Panel().rightHistoryEdit->setText(QString(888, 'W') + QString(111, 'x'));
+  for (const QLabel* label : {Panel().leftStatusLine, Panel().rightStatusLine,
+                              Panel().finishedCaption, Panel().nextCaption}) {
+    const int width = label->fontMetrics().horizontalAdvance(label->text());
+    QVERIFY2(width <= label->contentsRect().width(),
+             qPrintable(QStringLiteral("%1: %2 of %3 pixels")
+                            .arg(label->text())
+                            .arg(width)
+                            .arg(label->contentsRect().width())));
+  }
 }
 
 void TestLayoutA11y::controlsHaveAccessibleNames() {

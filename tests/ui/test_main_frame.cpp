@@ -156,7 +156,7 @@ void TestMainFrame::menusAndToolbarFromTheTables() {
   QCOMPARE(Frame().menuBar()->actions()[1]->menu()->actions()[0], Action(ID_EDIT_PASTE));
   QList<int> toolbar;
   for (QAction* button : Frame().toolBar->actions())
-    toolbar << (button->isSeparator() ? 0 : button->data().toInt());
+    toolbar << (button->isSeparator() ? 0 : int(CommandId(*button)));
   QCOMPARE(toolbar, QList<int>({ID_EDIT_PASTE, 0, ID_FILE_PRINT, 0, ID_VIEW_GESTURECOUNT,
                                 ID_VIEW_FINISHED, 0, ID_SHOW_SPELLBOOK, 0, ID_APP_ABOUT}));
   for (QAction* button : Frame().toolBar->actions())
@@ -328,7 +328,7 @@ void TestMainFrame::toggles() {
   Action(id)->trigger();
   QVERIFY(Action(id)->isChecked());
   QVERIFY(Button(id)->isChecked());
-  QCOMPARE(gestureCount ? fixture.app->showGestureCount : fixture.app->showFinished, true);
+  QCOMPARE(gestureCount ? fixture.app->showGestureCount() : fixture.app->showFinished(), true);
   QCOMPARE(gestureCount ? Panel().showGestureCount : Panel().showFinished, true);
   QVERIFY(shown->width() > 0 && shown->height() > 0);
   QVERIFY(Panel().leftNextList->geometry().top() > start.top());

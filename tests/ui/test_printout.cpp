@@ -22,6 +22,7 @@
 #include "spell_list.h"
 #include "spell_panel.h"
 #include "tool_app.h"
+#include "translations.h"
 
 namespace {
 
@@ -59,6 +60,7 @@ class TestPrintout : public QObject {
 
   void cleanup();
   void printsPanelToOnePdfPage();
+  void headingsInTheUsersLanguage();
   void cancelledDialogPrintsNothing();
   void paperColoursUnderDarkPalette();
 
@@ -153,8 +155,12 @@ void TestPrintout::pageLayout() {
   QFETCH(QString, rightList);
   QFETCH(QStringList, page);
 
-  const kr::SpellPrintTexts texts{Bytes(leftHistory), Bytes(rightHistory), Bytes(leftList),
-                                  Bytes(rightList)};
+  const kr::SpellPrintTexts texts{.leftHistory = Bytes(leftHistory),
+                                  .rightHistory = Bytes(rightHistory),
+                                  .leftList = Bytes(leftList),
+                                  .rightList = Bytes(rightList),
+                                  .leftCaption = "Left Hand",
+                                  .rightCaption = "Right Hand"};
   QCOMPARE(Describe(kr::LayoutSpellPage(horzRes, lineHeight, texts)), page);
 }
 
@@ -235,6 +241,32 @@ void TestPrintout::printsPanelToOnePdfPage() {
   const QString again = dir.filePath("again.pdf");
   PrintCommand(again, true);
   QCOMPARE(Run("pdftotext", {"-layout", again, "-"}), text);
+}
+
+// The hands' headings and the print job's name are translated with the window.
+void TestPrintout::headingsInTheUsersLanguage() {
+  if (QStandardPaths::findExecutable("pdfinfo").isEmpty() ||
+      QStandardPaths::findExecutable("pdftotext").isEmpty())
+    QSKIP("pdfinfo and pdftotext (poppler-utils) are needed");
+  const CTranslations german({"de"}, {QStringLiteral(KR_TRANSLATIONS_BUILD_DIR)});
+  QCOMPARE(german.language(), QString("de"));
+  StartApp();
+  if (QTest::currentTestFailed()) return;
+  QTemporaryDir dir;
+  QVERIFY(dir.isValid());
+  const QString pdf = dir.filePath("german.pdf");
+  PrintCommand(pdf, true);
+
+  const std::optional<QString> info = Run("pdfinfo", {pdf});
+  QVERIFY(info);
+  QVERIFY2(info->contains(QRegularExpression("^Title:\\s+kr - Ausdruck der Zauber$",
+                                             QRegularExpression::MultilineOption)),
+           qPrintable(*info));
+  const std::optional<QString> text = Run("pdftotext", {"-layout", pdf, "-"});
+  QVERIFY(text);
+  QVERIFY2(text->contains(QRegularExpression("^\\s*Linke Hand\\s+Rechte Hand\\s*$",
+                                             QRegularExpression::MultilineOption)),
+           qPrintable(*text));
 }
 
 void TestPrintout::cancelledDialogPrintsNothing() {

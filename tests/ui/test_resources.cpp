@@ -1,70 +1,80 @@
+#include <QAction>
+#include <QActionGroup>
 #include <QImage>
 #include <QKeySequence>
+#include <QMenu>
+#include <QMenuBar>
 #include <QSet>
+#include <QToolBar>
 #include <QtTest>
-#include <optional>
 #include <set>
-#include <string_view>
 
 #include "kr/command_ids.h"
-#include "kr/resource_data.h"
-#include "svg_icon.h"
+#include "system_menu.h"
+#include "ui_test_support.h"
 
-namespace res = kr::res;
-
-namespace {
-
-QString Q(std::string_view text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
-
-// Every command that the menu, the toolbar or the accelerators can send.
-std::set<std::uint32_t> AllCommands() {
-  std::set<std::uint32_t> ids;
-  for (const res::Menu& menu : res::MainMenu())
-    for (const res::MenuItem& item : menu.items)
-      if (item.commandId != kr::cmd::ID_SEPARATOR) ids.insert(item.commandId);
-  for (const res::ToolBarButton& button : res::ToolBar())
-    if (button.commandId != kr::cmd::ID_SEPARATOR) ids.insert(button.commandId);
-  for (const res::Accelerator& accelerator : res::Accelerators()) ids.insert(accelerator.commandId);
-  return ids;
-}
-
-}  // namespace
-
+// The frame's commands as its form and code make them: ids, prompts, keys and pictures.
 class TestResources : public QObject {
   Q_OBJECT
 
  private slots:
-  void everyCommandHasItsString();
+  void init() { QVERIFY(fixture.Start()); }
+  void cleanup() { fixture.Stop(); }
+
+  void everyCommandHasOneActionWithItsTexts();
   void menuTextsHaveOneMnemonic();
   void acceleratorKeysAreSingleDistinctKeys();
-  void promptAndTooltipSplit_data();
-  void promptAndTooltipSplit();
   void systemMenuPrompts_data();
   void systemMenuPrompts();
   void iconsAreCompiledInAndDrawn();
+
+ private:
+  CMainFrame& Frame() { return fixture.Frame(); }
+  // The actions that a menu item or a toolbar button shows.
+  QList<QAction*> ShownActions();
+
+  AppFixture fixture;
 };
 
-void TestResources::everyCommandHasItsString() {
-  for (const std::uint32_t id : AllCommands()) {
-    const std::optional<std::string_view> row = res::FindString(id);
-    QVERIFY2(row && !res::Prompt(*row).empty(), qPrintable(QString::number(id)));
+QList<QAction*> TestResources::ShownActions() {
+  QList<QAction*> shown;
+  for (QAction* menu : Frame().menuBar()->actions())
+    for (QAction* item : menu->menu()->actions())
+      if (!item->isSeparator() && !shown.contains(item)) shown << item;
+  for (QAction* button : Frame().toolBar->actions())
+    if (!button->isSeparator() && !shown.contains(button)) shown << button;
+  return shown;
+}
+
+void TestResources::everyCommandHasOneActionWithItsTexts() {
+  // Every command's action carries an id of its own, and the frame finds it by that id.
+  std::set<std::uint32_t> ids;
+  for (QAction* action : Frame().findChildren<QAction*>()) {
+    // The commands are the frame's own actions and those of its Spell Book group; the menus'
+    // and the bars' actions are Qt's.
+    if (action->parent() != &Frame() && !qobject_cast<QActionGroup*>(action->parent())) continue;
+    const std::uint32_t id = CommandId(*action);
+    QVERIFY2(id != 0, qPrintable(action->objectName()));
+    QVERIFY2(ids.insert(id).second, qPrintable(action->objectName()));
+    QCOMPARE(Frame().Action(id), action);
   }
-  for (const res::ToolBarButton& button : res::ToolBar())
-    if (button.commandId != kr::cmd::ID_SEPARATOR)
-      QVERIFY2(!res::ToolTip(res::FindString(button.commandId).value_or("")).empty(),
-               qPrintable(QString::number(button.commandId)));
-  for (const std::uint32_t id : res::StatusIndicators())
-    QVERIFY(id == kr::cmd::ID_SEPARATOR || res::FindString(id));
-  QCOMPARE(Q(res::FindString(kr::cmd::IDS_IDLE_MESSAGE).value_or("")), QString("Ready"));
-  QVERIFY(!res::FindString(1));
+  QCOMPARE(ids.size(), std::size_t{19});
+  QVERIFY(!Frame().Action(1));
+
+  // What a user can point at has a prompt; a toolbar button also has a tooltip.
+  for (QAction* action : ShownActions())
+    QVERIFY2(!action->statusTip().isEmpty(), qPrintable(action->text()));
+  for (QAction* button : Frame().toolBar->actions())
+    if (!button->isSeparator()) QVERIFY2(!button->toolTip().isEmpty(), qPrintable(button->text()));
+  QCOMPARE(Frame().messagePane->text(), QString("Ready"));
 }
 
 void TestResources::menuTextsHaveOneMnemonic() {
-  for (const res::Menu& menu : res::MainMenu()) {
-    QCOMPARE(Q(menu.text).count('&'), 1);
-    for (const res::MenuItem& item : menu.items) {
-      const QString text = Q(item.text);
-      if (item.commandId == kr::cmd::ID_SEPARATOR)
+  for (QAction* menu : Frame().menuBar()->actions()) {
+    QCOMPARE(menu->text().count('&'), 1);
+    for (QAction* item : menu->menu()->actions()) {
+      const QString text = item->text();
+      if (item->isSeparator())
         QVERIFY(text.isEmpty());
       else
         QVERIFY2(text.count('&') == 1 && !text.endsWith('&'), qPrintable(text));
@@ -74,36 +84,15 @@ void TestResources::menuTextsHaveOneMnemonic() {
 
 void TestResources::acceleratorKeysAreSingleDistinctKeys() {
   QSet<QKeyCombination> seen;
-  for (const res::Accelerator& accelerator : res::Accelerators()) {
-    const QKeySequence keys =
-        QKeySequence::fromString(Q(accelerator.keys), QKeySequence::PortableText);
-    QVERIFY2(keys.count() == 1 && keys[0].key() != Qt::Key_unknown, accelerator.keys.data());
-    QVERIFY2(!seen.contains(keys[0]), accelerator.keys.data());
-    seen.insert(keys[0]);
+  for (QAction* action : Frame().actions()) {
+    for (const QKeySequence& keys : action->shortcuts()) {
+      const QString name = keys.toString(QKeySequence::PortableText);
+      QVERIFY2(keys.count() == 1 && keys[0].key() != Qt::Key_unknown, qPrintable(name));
+      QVERIFY2(!seen.contains(keys[0]), qPrintable(name));
+      seen.insert(keys[0]);
+    }
   }
   QCOMPARE(seen.size(), qsizetype(10));
-}
-
-void TestResources::promptAndTooltipSplit_data() {
-  QTest::addColumn<uint>("id");
-  QTest::addColumn<QString>("prompt");
-  QTest::addColumn<QString>("tooltip");
-  QTest::newRow("with tooltip") << uint(kr::cmd::ID_EDIT_PASTE) << "Insert Clipboard contents"
-                                << "Paste";
-  QTest::newRow("prompt only") << uint(kr::cmd::ID_BOOK_CLASSIC)
-                               << "Use the Kestrel Rock Classic spell book"
-                               << "";
-  QTest::newRow("bar command") << uint(kr::cmd::ID_VIEW_STATUS_BAR) << "Show or hide the status bar"
-                               << "Toggle StatusBar";
-}
-
-void TestResources::promptAndTooltipSplit() {
-  QFETCH(uint, id);
-  QFETCH(QString, prompt);
-  QFETCH(QString, tooltip);
-  const std::string_view row = res::FindString(id).value_or("");
-  QCOMPARE(Q(res::Prompt(row)), prompt);
-  QCOMPARE(Q(res::ToolTip(row)), tooltip);
 }
 
 void TestResources::systemMenuPrompts_data() {
@@ -125,27 +114,26 @@ void TestResources::systemMenuPrompts_data() {
 void TestResources::systemMenuPrompts() {
   QFETCH(uint, command);
   QFETCH(QString, prompt);
-  QCOMPARE(Q(res::SystemCommandPrompt(command).value_or("")), prompt);
+  QCOMPARE(SystemCommandPrompt(command), prompt);
 }
 
 // Each picture the window uses is in the program and draws something.
 void TestResources::iconsAreCompiledInAndDrawn() {
-  std::set<std::string_view> files;
-  for (const res::IconRow& icon : res::Icons()) files.insert(icon.file);
-  for (const res::ToolBarButton& button : res::ToolBar())
-    if (button.commandId != kr::cmd::ID_SEPARATOR) files.insert(button.iconFile);
-  QCOMPARE(files.size(), std::size_t{8});
-  for (const std::string_view file : files) {
-    const QIcon icon = LoadSvgIcon(file);
-    QVERIFY2(!icon.isNull(), file.data());
+  QList<QIcon> icons{Frame().windowIcon()};
+  for (const std::uint32_t id : {kr::cmd::IDR_MAINFRAME, kr::cmd::IDI_OK, kr::cmd::IDI_WARNING})
+    icons << CToolApp::LoadIcon(id);
+  for (QAction* button : Frame().toolBar->actions())
+    if (!button->isSeparator()) icons << button->icon();
+  QCOMPARE(icons.size(), qsizetype(10));
+  for (const QIcon& icon : icons) {
+    QVERIFY(!icon.isNull());
     const QImage image = icon.pixmap(32, 32).toImage().convertToFormat(QImage::Format_ARGB32);
     int opaque = 0;
     for (int y = 0; y < image.height(); ++y)
       for (int x = 0; x < image.width(); ++x) opaque += qAlpha(image.pixel(x, y)) > 0;
-    QVERIFY2(opaque > 0, file.data());
+    QVERIFY(opaque > 0);
   }
-  QCOMPARE(Q(res::IconFile(kr::cmd::IDI_WARNING).value_or("")), QString("warning.svg"));
-  QVERIFY(!res::IconFile(1));
+  QVERIFY(CToolApp::LoadIcon(1).isNull());
 }
 
 QTEST_MAIN(TestResources)

@@ -47,15 +47,74 @@ kr_screenshot() {
   python3 "$(dirname "${BASH_SOURCE[0]}")/../../tools/xwd_to_png.py" "$2" "$3" $geometry
 }
 
-# Starts kr ($1) on the display and waits for its window; sets pid and win.
+# Starts kr ($1) on the display and waits for its window, titled $2 (by default the English
+# title); sets pid and win. kr speaks English, whatever the caller's locale, unless KR_LANG
+# and KR_LANGUAGE name another language.
 kr_start() {
-  QT_QPA_PLATFORM=xcb "$1" &
+  local title=${2:-kr - KR Standard spell book}
+  env -u LC_ALL -u LC_MESSAGES LANG="${KR_LANG:-C.UTF-8}" LANGUAGE="${KR_LANGUAGE:-}" \
+    QT_QPA_PLATFORM=xcb "$1" &
   pid=$!
-  win=$(timeout 30 xdotool search --sync --name "^kr - KR Standard spell book\$" | head -n1)
+  win=$(timeout 30 xdotool search --sync --name "^$title\$" | head -n1)
   [ -n "$win" ] && return 0
-  echo "no kr window"
+  echo "no window titled '$title'"
   return 1
 }
+
+# Finds the accessibility bus of the session, for kr_atspi; exits with 77 (skipped) when the
+# session has none. Sets atspi_bus.
+kr_atspi_bus() {
+  local q reply
+  q=$(printf "\x27")  # a single quote, as gdbus quotes strings
+  reply=$(gdbus call --session --dest org.a11y.Bus --object-path /org/a11y/bus \
+          --method org.a11y.Bus.GetAddress 2>/dev/null)
+  [[ $reply =~ \(${q}([^${q}]+)${q}, ]] || { echo "skipped: no accessibility bus"; exit 77; }
+  atspi_bus=${BASH_REMATCH[1]}
+}
+
+# Calls a method on the accessibility bus: kr_atspi DEST gdbus-arguments...
+kr_atspi() { gdbus call --address "$atspi_bus" --dest "$@" 2>/dev/null; }
+
+# Waits for the first program to register with the accessibility bus; sets atspi_app to its
+# bus name.
+kr_atspi_app() {
+  local q apps
+  q=$(printf "\x27")
+  atspi_app=
+  for _ in $(seq 100); do
+    apps=$(kr_atspi org.a11y.atspi.Registry --object-path /org/a11y/atspi/accessible/root \
+           --method org.a11y.atspi.Accessible.GetChildren)
+    [[ $apps =~ ${q}(:[0-9.]+)${q} ]] && { atspi_app=${BASH_REMATCH[1]}; return 0; }
+    sleep 0.1
+  done
+  echo "kr did not register with the accessibility bus"
+  return 1
+}
+
+# Prints one line per object of the program's tree, "role|name|visible" or "...|hidden",
+# depth first from path $1 (at depth $2), down to depth 3 and not into text controls.
+kr_atspi_walk() {
+  local path=$1 depth=$2 q role name state kids kid visible
+  q=$(printf "\x27")
+  role=$(kr_atspi "$atspi_app" --object-path "$path" --method org.a11y.atspi.Accessible.GetRoleName)
+  name=$(kr_atspi "$atspi_app" --object-path "$path" --method org.freedesktop.DBus.Properties.Get \
+         org.a11y.atspi.Accessible Name)
+  state=$(kr_atspi "$atspi_app" --object-path "$path" --method org.a11y.atspi.Accessible.GetState)
+  [[ $role =~ \(${q}(.*)${q},\) ]] && role=${BASH_REMATCH[1]}
+  [[ $name =~ \<${q}(.*)${q}\>,\) ]] && name=${BASH_REMATCH[1]} || name=
+  visible=hidden
+  # VISIBLE is bit 30 of the first word of the state set.
+  [[ $state =~ uint32\ ([0-9]+), ]] && (( (BASH_REMATCH[1] >> 30) & 1 )) && visible=visible
+  echo "$role|$name|$visible"
+  [ "$depth" -ge 3 ] || [ "$role" = "text" ] && return
+  kids=$(kr_atspi "$atspi_app" --object-path "$path" --method org.a11y.atspi.Accessible.GetChildren)
+  for kid in $(grep -o "/org/a11y/atspi/accessible/[0-9a-z]*" <<<"$kids"); do
+    kr_atspi_walk "$kid" $((depth + 1))
+  done
+}
+
+# The whole tree of the program, as kr_atspi_walk prints it.
+kr_atspi_tree() { kr_atspi_walk /org/a11y/atspi/accessible/root 0; }
 
 # Puts file $1 on the clipboard, owned by an xclip in the background (it ends when another
 # program takes the clipboard), then presses Ctrl+V in window $2.

@@ -45,7 +45,9 @@ before=$(files)
 dir="$prefix/drive_c/Program Files/kr"
 bin=$dir/bin
 for file in bin/kr.exe bin/kr-analyze.exe bin/qt.conf bin/Qt6Core.dll bin/Qt6Widgets.dll \
-            bin/libstdc++-6.dll bin/plugins/platforms/qwindows.dll Uninstall.exe; do
+            bin/libstdc++-6.dll bin/plugins/platforms/qwindows.dll \
+            bin/plugins/iconengines/qsvgicon.dll bin/Qt6Svg.dll \
+            bin/translations/kr_de.qm bin/translations/qtbase_de.qm Uninstall.exe; do
   [ -f "$dir/$file" ] || fail "not installed: $file"
 done
 shortcut=$(cd "$prefix/drive_c" && find . -path '*/Start Menu/Programs/kr/kr.lnk')

@@ -7,10 +7,16 @@
 #include <QSvgRenderer>
 #include <QtTest>
 
-#include "svg_icon.h"
 #include "ui_test_support.h"
 
-class TestSvgIcon : public QObject {
+namespace {
+
+// A picture of the program as the window loads it: by file, through Qt's SVG icon plugin.
+QIcon Icon(const QString& file) { return QIcon(QStringLiteral(":/icons/") + file); }
+
+}  // namespace
+
+class TestIcons : public QObject {
   Q_OBJECT
 
  private slots:
@@ -22,7 +28,7 @@ class TestSvgIcon : public QObject {
   void missingFileGivesNullIcon();
 };
 
-void TestSvgIcon::sharpAtEveryPixelRatio_data() {
+void TestIcons::sharpAtEveryPixelRatio_data() {
   QTest::addColumn<QString>("file");
   QTest::addColumn<int>("side");
   QTest::addColumn<qreal>("ratio");
@@ -36,12 +42,12 @@ void TestSvgIcon::sharpAtEveryPixelRatio_data() {
 
 // The pixmap has the device pixels the ratio asks for, drawn at that size: not a smaller
 // picture scaled up.
-void TestSvgIcon::sharpAtEveryPixelRatio() {
+void TestIcons::sharpAtEveryPixelRatio() {
   QFETCH(QString, file);
   QFETCH(int, side);
   QFETCH(qreal, ratio);
 
-  const QIcon icon = LoadSvgIcon(file.toStdString());
+  const QIcon icon = Icon(file);
   const QPixmap pixmap = icon.pixmap(QSize(side, side), ratio);
   const int devicePixels = qRound(side * ratio);
   QCOMPARE(pixmap.size(), QSize(devicePixels, devicePixels));
@@ -55,8 +61,8 @@ void TestSvgIcon::sharpAtEveryPixelRatio() {
 }
 
 // A toolbar button paints through a painter on its window's backing store.
-void TestSvgIcon::paintsSharpOnAScaledDevice() {
-  const QIcon icon = LoadSvgIcon("print.svg");
+void TestIcons::paintsSharpOnAScaledDevice() {
+  const QIcon icon = Icon("print.svg");
   QImage target(32, 32, QImage::Format_ARGB32_Premultiplied);
   target.setDevicePixelRatio(2.0);
   target.fill(Qt::transparent);
@@ -67,8 +73,8 @@ void TestSvgIcon::paintsSharpOnAScaledDevice() {
   QCOMPARE(target, RenderedIcon("print.svg", 32));
 }
 
-void TestSvgIcon::eachSizeIsDrawnOnceAndShared() {
-  const QIcon icon = LoadSvgIcon("spellbook.svg");
+void TestIcons::eachSizeIsDrawnOnceAndShared() {
+  const QIcon icon = Icon("spellbook.svg");
   const QIcon copy = icon;  // as actions and buttons keep them
   const qint64 first = icon.pixmap(16, 16).cacheKey();
   QCOMPARE(icon.pixmap(16, 16).cacheKey(), first);
@@ -77,8 +83,8 @@ void TestSvgIcon::eachSizeIsDrawnOnceAndShared() {
   QCOMPARE(icon.actualSize(QSize(24, 24)), QSize(24, 24));
 }
 
-void TestSvgIcon::disabledLooksAsTheStyleMakesIt() {
-  const QIcon icon = LoadSvgIcon("finished.svg");
+void TestIcons::disabledLooksAsTheStyleMakesIt() {
+  const QIcon icon = Icon("finished.svg");
   const QPixmap normal = icon.pixmap(QSize(16, 16), 1.0, QIcon::Normal);
   const QPixmap disabled = icon.pixmap(QSize(16, 16), 1.0, QIcon::Disabled);
   QCOMPARE(disabled.size(), normal.size());
@@ -92,13 +98,13 @@ void TestSvgIcon::disabledLooksAsTheStyleMakesIt() {
            DevicePixels(normal));
 }
 
-void TestSvgIcon::missingFileGivesNullIcon() {
+void TestIcons::missingFileGivesNullIcon() {
   QTest::ignoreMessage(QtWarningMsg, QRegularExpression("no-such-icon.svg"));
-  const QIcon icon = LoadSvgIcon("no-such-icon.svg");
+  const QIcon icon = Icon("no-such-icon.svg");
   QVERIFY(icon.isNull());
   QVERIFY(icon.pixmap(16, 16).isNull());
-  QVERIFY(!LoadSvgIcon("ok.svg").isNull());
+  QVERIFY(!Icon("ok.svg").isNull());
 }
 
-QTEST_MAIN(TestSvgIcon)
-#include "test_svg_icon.moc"
+QTEST_MAIN(TestIcons)
+#include "test_icons.moc"

@@ -1,0 +1,353 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="de_DE">
+<context>
+    <name>CAboutDlg</name>
+    <message>
+        <source>About kr</source>
+        <translation>Info über kr</translation>
+    </message>
+    <message>
+        <source>kr Version %1</source>
+        <translation>kr Version %1</translation>
+    </message>
+    <message>
+        <source>Copyright (C) 2026 Brightmoor Tools
+%1</source>
+        <translation>Copyright (C) 2026 Brightmoor Tools
+%1</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>For the latest version and instructions visit %1 . Have fun and enjoy the battles on the Kestrel Rock!</source>
+        <translation>Die neueste Version und eine Anleitung gibt es unter %1 . Viel Spaß bei den Duellen auf dem Kestrel Rock!</translation>
+    </message>
+</context>
+<context>
+    <name>CMainFrame</name>
+    <message>
+        <source>&amp;File</source>
+        <translation>&amp;Datei</translation>
+    </message>
+    <message>
+        <source>&amp;Edit</source>
+        <translation>&amp;Bearbeiten</translation>
+    </message>
+    <message>
+        <source>&amp;View</source>
+        <translation>&amp;Ansicht</translation>
+    </message>
+    <message>
+        <source>&amp;Spell Book</source>
+        <translation>&amp;Zauberbuch</translation>
+    </message>
+    <message>
+        <source>&amp;Help</source>
+        <translation>&amp;Hilfe</translation>
+    </message>
+    <message>
+        <source>E&amp;xit</source>
+        <translation>&amp;Beenden</translation>
+    </message>
+    <message>
+        <source>Quit the application</source>
+        <translation>Beendet das Programm</translation>
+    </message>
+    <message>
+        <source>&amp;Print</source>
+        <translation>&amp;Drucken</translation>
+    </message>
+    <message>
+        <source>Print</source>
+        <translation>Drucken</translation>
+    </message>
+    <message>
+        <source>Print spells</source>
+        <translation>Druckt die Zauber</translation>
+    </message>
+    <message>
+        <source>&amp;Paste	Ctrl+V</source>
+        <comment>The text after the tab shows the key.</comment>
+        <translation>&amp;Einfügen	Strg+V</translation>
+    </message>
+    <message>
+        <source>Paste</source>
+        <translation>Einfügen</translation>
+    </message>
+    <message>
+        <source>Insert Clipboard contents</source>
+        <translation>Fügt den Inhalt der Zwischenablage ein</translation>
+    </message>
+    <message>
+        <source>&amp;Gesture Count</source>
+        <translation>&amp;Gestenzahl</translation>
+    </message>
+    <message>
+        <source>Gesture Count</source>
+        <translation>Gestenzahl</translation>
+    </message>
+    <message>
+        <source>Show or hide the gesture count</source>
+        <translation>Zeigt oder verbirgt die Gestenzahl</translation>
+    </message>
+    <message>
+        <source>&amp;Finished Spells</source>
+        <translation>&amp;Vollendete Zauber</translation>
+    </message>
+    <message>
+        <source>Finished Spells</source>
+        <translation>Vollendete Zauber</translation>
+    </message>
+    <message>
+        <source>Show or hide finished spells</source>
+        <translation>Zeigt oder verbirgt die vollendeten Zauber</translation>
+    </message>
+    <message>
+        <source>&amp;Toolbar</source>
+        <translation>&amp;Symbolleiste</translation>
+    </message>
+    <message>
+        <source>Show or hide the toolbar</source>
+        <translation>Zeigt oder verbirgt die Symbolleiste</translation>
+    </message>
+    <message>
+        <source>&amp;Status Bar</source>
+        <translation>Status&amp;leiste</translation>
+    </message>
+    <message>
+        <source>Show or hide the status bar</source>
+        <translation>Zeigt oder verbirgt die Statusleiste</translation>
+    </message>
+    <message>
+        <source>KR &amp;Standard</source>
+        <comment>The book&apos;s name stays as the game names it.</comment>
+        <translation>KR &amp;Standard</translation>
+    </message>
+    <message>
+        <source>Use the Kestrel Rock Standard spell book</source>
+        <translation>Verwendet das Zauberbuch Kestrel Rock Standard</translation>
+    </message>
+    <message>
+        <source>KR &amp;Classic</source>
+        <comment>The book&apos;s name stays as the game names it.</comment>
+        <translation>KR &amp;Classic</translation>
+    </message>
+    <message>
+        <source>Use the Kestrel Rock Classic spell book</source>
+        <translation>Verwendet das Zauberbuch Kestrel Rock Classic</translation>
+    </message>
+    <message>
+        <source>KR &amp;NoMonsters</source>
+        <comment>The book&apos;s name stays as the game names it.</comment>
+        <translation>KR &amp;NoMonsters</translation>
+    </message>
+    <message>
+        <source>Use the Kestrel Rock NoMonsters spell book</source>
+        <translation>Verwendet das Zauberbuch Kestrel Rock NoMonsters</translation>
+    </message>
+    <message>
+        <source>&amp;Hexbinders</source>
+        <comment>The book&apos;s name stays as the game names it.</comment>
+        <translation>&amp;Hexbinders</translation>
+    </message>
+    <message>
+        <source>Use the Hexbinders spell book</source>
+        <translation>Verwendet das Zauberbuch Hexbinders</translation>
+    </message>
+    <message>
+        <source>Show Spell &amp;Book</source>
+        <translation>Zauber&amp;buch anzeigen</translation>
+    </message>
+    <message>
+        <source>Show Spell Book</source>
+        <translation>Zauberbuch anzeigen</translation>
+    </message>
+    <message>
+        <source>Show the current spell book</source>
+        <translation>Zeigt das aktuelle Zauberbuch</translation>
+    </message>
+    <message>
+        <source>&amp;About</source>
+        <translation>&amp;Info</translation>
+    </message>
+    <message>
+        <source>About</source>
+        <translation>Info</translation>
+    </message>
+    <message>
+        <source>Display program information, version number and copyright</source>
+        <translation>Zeigt Programminformationen, Versionsnummer und Copyright</translation>
+    </message>
+    <message>
+        <source>&amp;Help (remote)</source>
+        <translation>&amp;Hilfe (online)</translation>
+    </message>
+    <message>
+        <source>Open help file (remote!)</source>
+        <translation>Öffnet die Hilfe (online!)</translation>
+    </message>
+    <message>
+        <source>CAP</source>
+        <translation>UF</translation>
+    </message>
+    <message>
+        <source>NUM</source>
+        <translation>NUM</translation>
+    </message>
+    <message>
+        <source>SCRL</source>
+        <translation>RF</translation>
+    </message>
+    <message>
+        <source>Ready</source>
+        <translation>Bereit</translation>
+    </message>
+</context>
+<context>
+    <name>CSpellBookDlg</name>
+    <message>
+        <source>Current spell book</source>
+        <translation>Aktuelles Zauberbuch</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>%1 spell book</source>
+        <translation>Zauberbuch %1</translation>
+    </message>
+</context>
+<context>
+    <name>CSpellList</name>
+    <message>
+        <source>&amp;Copy</source>
+        <translation>&amp;Kopieren</translation>
+    </message>
+    <message>
+        <source>Select All</source>
+        <translation>Alles auswählen</translation>
+    </message>
+</context>
+<context>
+    <name>CSpellPanel</name>
+    <message>
+        <source>Finished Spells</source>
+        <translation>Vollendete Zauber</translation>
+    </message>
+    <message>
+        <source>Next Spells</source>
+        <translation>Nächste Zauber</translation>
+    </message>
+    <message>
+        <source>Left hand history</source>
+        <translation>Gesten der linken Hand</translation>
+    </message>
+    <message>
+        <source>Right hand history</source>
+        <translation>Gesten der rechten Hand</translation>
+    </message>
+    <message>
+        <source>Left hand finished spells</source>
+        <translation>Vollendete Zauber der linken Hand</translation>
+    </message>
+    <message>
+        <source>Right hand finished spells</source>
+        <translation>Vollendete Zauber der rechten Hand</translation>
+    </message>
+    <message>
+        <source>Left hand next spells</source>
+        <translation>Nächste Zauber der linken Hand</translation>
+    </message>
+    <message>
+        <source>Right hand next spells</source>
+        <translation>Nächste Zauber der rechten Hand</translation>
+    </message>
+    <message>
+        <source>Histories consistent</source>
+        <translation>Gesten stimmig</translation>
+    </message>
+    <message>
+        <source>Histories inconsistent</source>
+        <translation>Gesten nicht stimmig</translation>
+    </message>
+    <message>
+        <source>kr - Spell Printout</source>
+        <translation>kr - Ausdruck der Zauber</translation>
+    </message>
+</context>
+<context>
+    <name>Hand</name>
+    <message>
+        <source>Left Hand</source>
+        <translation>Linke Hand</translation>
+    </message>
+    <message>
+        <source>Right Hand</source>
+        <translation>Rechte Hand</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1: %n gesture</source>
+        <translation>
+            <numerusform>%1: %n Geste</numerusform>
+            <numerusform>%1: %n Geste</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1: %n gestures</source>
+        <translation>
+            <numerusform>%1: %n Geste</numerusform>
+            <numerusform>%1: %n Gesten</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1, %n illegal</source>
+        <translation>
+            <numerusform>%1, %n ungültig</numerusform>
+            <numerusform>%1, %n ungültig</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>SystemMenu</name>
+    <message>
+        <source>Change the window size</source>
+        <translation>Ändert die Größe des Fensters</translation>
+    </message>
+    <message>
+        <source>Change the window position</source>
+        <translation>Ändert die Position des Fensters</translation>
+    </message>
+    <message>
+        <source>Reduce the window to an icon</source>
+        <translation>Verkleinert das Fenster zu einem Symbol</translation>
+    </message>
+    <message>
+        <source>Enlarge the window to full size</source>
+        <translation>Vergrößert das Fenster auf volle Größe</translation>
+    </message>
+    <message>
+        <source>Switch to the next document window</source>
+        <translation>Wechselt zum nächsten Dokumentfenster</translation>
+    </message>
+    <message>
+        <source>Switch to the previous document window</source>
+        <translation>Wechselt zum vorigen Dokumentfenster</translation>
+    </message>
+    <message>
+        <source>Close the active window and prompts to save the documents</source>
+        <translation>Schließt das aktive Fenster und fragt, ob die Dokumente gespeichert werden sollen</translation>
+    </message>
+    <message>
+        <source>Restore the window to normal size</source>
+        <translation>Stellt die normale Größe des Fensters wieder her</translation>
+    </message>
+    <message>
+        <source>Activate Task List</source>
+        <translation>Aktiviert die Taskliste</translation>
+    </message>
+</context>
+</TS>

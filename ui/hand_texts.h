@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+#include <string_view>
+
+enum class Hand { Left, Right };
+
+// The texts of the window that name a hand, in the user's language: the only place in the
+// window that spells out "Left Hand" and "Right Hand".
+
+// "Left Hand" or "Right Hand": the status line's first words and the printout's headings.
+QString HandName(Hand hand);
+
+// The hand's status line for its raw history: 'Left Hand: 3 gestures, 1 illegal' for 'BFq'.
+// The gestures are the history's characters, illegal ones included.
+QString StatusLine(Hand hand, std::string_view rawHistory);
