@@ -103,17 +103,29 @@ async function selectBuiltIn(index) {
 
 // ---- Analysis ----
 
+// The panel is busy while a paste, a book or an analysis is on its way.
+let busy = 0;
+function track(promise) {
+  busy += 1;
+  panel.setAttribute('aria-busy', 'true');
+  return promise.finally(() => {
+    busy -= 1;
+    if (busy === 0) panel.setAttribute('aria-busy', 'false');
+  });
+}
+
 // One analysis at a time: edits made while one runs are analysed together next.
 let analysing = false;
 let pending = false;
-let firstShown = false;
 let inputTime;
 
-async function analyse(time) {
+function analyse(time) {
   if (time !== undefined) inputTime = time;
   pending = true;
-  panel.setAttribute('aria-busy', 'true');
-  if (analysing) return;
+  if (!analysing) track(runAnalyses());
+}
+
+async function runAnalyses() {
   analysing = true;
   try {
     while (pending) {
@@ -129,17 +141,13 @@ async function analyse(time) {
         pending = true;
         continue;
       }
-      if (pending) continue;  // a newer edit is on its way
+      if (pending) continue; // a newer edit is on its way
       showAnalysis(result, sent);
-      if (started !== undefined) performance.measure('kr-keystroke', { start: started, end: performance.now() });
+      if (started !== undefined)
+        performance.measure('kr-keystroke', { start: started, end: performance.now() });
     }
   } finally {
     analysing = false;
-  }
-  panel.setAttribute('aria-busy', 'false');
-  if (!firstShown) {
-    firstShown = true;
-    performance.mark('kr-first-render');
   }
 }
 
@@ -162,6 +170,8 @@ function showAnalysis(result, sent) {
   }
   lists[2].show(result.lists[2]);
   lists[3].show(result.lists[3]);
+  if (performance.getEntriesByName('kr-first-render').length === 0)
+    performance.mark('kr-first-render');
 }
 
 // After the worker lost its module (out of memory): back to a built-in book.
@@ -229,17 +239,17 @@ async function importFile(file) {
     say('unreadableFile');
     return;
   }
-  importPage(text);
+  await importPage(text);
 }
 
 // Ctrl+V, Shift+Insert and the context menu, anywhere: in a history field too, where the
 // page is imported rather than its text inserted, as in the window.
 document.addEventListener('paste', (event) => {
   event.preventDefault();
-  importPage(event.clipboardData?.getData('text/plain') ?? '');
+  track(importPage(event.clipboardData?.getData('text/plain') ?? ''));
 });
 
-$('paste').addEventListener('click', async () => {
+async function pasteClipboard() {
   let text;
   try {
     text = await navigator.clipboard.readText();
@@ -247,8 +257,9 @@ $('paste').addEventListener('click', async () => {
     say('clipboardDenied');
     return;
   }
-  importPage(text);
-});
+  await importPage(text);
+}
+$('paste').addEventListener('click', () => track(pasteClipboard()));
 
 function droppable(transfer) {
   return transfer && (transfer.types.includes('Files') || transfer.types.includes('text/plain'));
@@ -268,8 +279,7 @@ document.addEventListener('drop', (event) => {
   if (!droppable(event.dataTransfer)) return;
   event.preventDefault();
   const [file] = event.dataTransfer.files;
-  if (file) importFile(file);
-  else importPage(event.dataTransfer.getData('text/plain'));
+  track(file ? importFile(file) : importPage(event.dataTransfer.getData('text/plain')));
 });
 
 // ---- Start ----
@@ -279,7 +289,7 @@ bookChoice.replaceChildren(
   ...about.books.map((name, index) => new Option(name, String(index))),
 );
 bookChoice.addEventListener('change', () => {
-  if (bookChoice.value !== 'custom') selectBuiltIn(Number(bookChoice.value));
+  if (bookChoice.value !== 'custom') track(selectBuiltIn(Number(bookChoice.value)));
 });
 for (const field of Object.values(fields))
   field.addEventListener('input', (event) => analyse(event.timeStamp));
@@ -296,7 +306,7 @@ $('showBook').addEventListener('click', () => {
   bookDialog.showModal();
 });
 
-await selectBuiltIn(0);
+await track(selectBuiltIn(0));
 
 if ('serviceWorker' in navigator)
   navigator.serviceWorker.register('sw.js').catch(() => {
