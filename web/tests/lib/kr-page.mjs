@@ -39,7 +39,7 @@ function pageApply(c) {
 // with one style letter per byte of the line ("." plain, "b" bold, "g" bold in the guess
 // colour), read by scrolling through the list. A byte that is no part of a character shows as
 // U+FFFD (the cases hold no U+FFFD of their own).
-async function pageRead() {
+async function pageRead(listIds) {
   const $ = (id) => document.getElementById(id);
   const frame = () => new Promise((resolve) => requestAnimationFrame(resolve));
   const encoder = new TextEncoder();
@@ -68,7 +68,7 @@ async function pageRead() {
     return { text, style };
   };
   const readList = async (list) => {
-    if (list.closest('[hidden]')) return null;
+    if (!list.checkVisibility()) return null;
     const found = new Map();
     let count = 0;
     const collect = () => {
@@ -94,7 +94,7 @@ async function pageRead() {
     return Array.from({ length: count }, (_, i) => found.get(i) ?? null);
   };
   const lists = {};
-  for (const id of ['leftFinished', 'rightFinished', 'leftNext', 'rightNext']) lists[id] = await readList($(id));
+  for (const id of listIds) lists[id] = await readList($(id));
   return {
     left: $('leftHistory').value,
     right: $('rightHistory').value,
@@ -117,8 +117,11 @@ export async function apply(page, c) {
   await idle(page);
 }
 
-export function read(page) {
-  return page.evaluate(pageRead);
+export const PANEL_LISTS = ['leftFinished', 'rightFinished', 'leftNext', 'rightNext'];
+
+// What the panel shows, with the lists `listIds` (the panel's four unless given).
+export function read(page, listIds = PANEL_LISTS) {
+  return page.evaluate(pageRead, listIds);
 }
 
 export async function openKr(browser, url, viewport) {
@@ -167,4 +170,31 @@ export function expected(json, { finished = true, gestureCount = true } = {}) {
     leftNext: lines(json.left.next),
     rightNext: lines(json.right.next),
   };
+}
+
+// A real click in the middle of the element that `selector` finds.
+export async function click(page, selector) {
+  const { x, y } = await page.evaluate((s) => {
+    const box = document.querySelector(s).getBoundingClientRect();
+    return { x: box.x + box.width / 2, y: box.y + box.height / 2 };
+  }, selector);
+  for (const type of ['mousePressed', 'mouseReleased'])
+    await page.send('Input.dispatchMouseEvent', { type, x, y, button: 'left', clickCount: 1 });
+}
+
+// Drags `data` (DevTools' DragData: items, files) onto the page and drops it there.
+export async function drop(page, data, { x = 300, y = 300 } = {}) {
+  const drag = { dragOperationsMask: 1, items: [], ...data };
+  for (const type of ['dragEnter', 'dragOver', 'drop'])
+    await page.send('Input.dispatchDragEvent', { type, x, y, data: drag });
+  await idle(page);
+}
+
+// The accessibility tree's named nodes: {name: role}.
+export async function accessibleNames(page) {
+  const { nodes } = await page.send('Accessibility.getFullAXTree');
+  const names = {};
+  for (const node of nodes)
+    if (!node.ignored && node.name?.value) names[node.name.value] = node.role?.value;
+  return names;
 }
