@@ -34,7 +34,7 @@ version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$wasm/CMakeCache.txt")
 rm -rf "$site"
 mkdir -p "$site/icons" "$site/i18n"
 cp web/site/index.html web/site/kr.css web/site/manifest.webmanifest "$site/"
-cp web/site/app.js web/site/list.js web/site/texts.js web/site/worker.js "$site/"
+cp web/site/app.js web/site/list.js web/site/session.js web/site/texts.js web/site/worker.js "$site/"
 cp web/i18n/*.json "$site/i18n/"
 for icon in app ok warning paste gesture_count finished spellbook; do
   cp "resources/icons/$icon.svg" "$site/icons/"

@@ -1,29 +1,34 @@
 // The page: two history fields, the status lines and icon, the four lists, the books and the
-// two views, as the desktop window has them. The analysis runs in worker.js.
+// two views, as the desktop window has them.
+//
+// Two sessions of the same module answer it. A battle page, and every analysis against the
+// book it brought, go to the worker (worker.js), so that no page, however large, holds up this
+// thread. The built-in books stay here: a history of at most 4,096 characters against a few
+// dozen spells takes a fraction of a millisecond, and answered here a key's lists are drawn
+// in the same frame as the key itself, which a round trip to the worker would miss.
 import { LineList } from './list.js';
+import { BOOK_LIST, Session } from './session.js';
 import { Texts } from './texts.js';
 
 const $ = (id) => document.getElementById(id);
-const BOOK_LIST = 4;
 
-const texts = await Texts.load(navigator.languages);
+const [texts, session] = await Promise.all([Texts.load(navigator.languages), Session.create()]);
 texts.apply(document);
 
-// ---- The worker ----
+// ---- The two sessions, behind one way of asking ----
+
+let lastRequest = 0;
+const nextId = () => {
+  lastRequest += 1;
+  return lastRequest;
+};
+
+const here = {
+  ask: async (type, args = {}) => session[type]({ ...args, id: nextId() }),
+};
 
 const worker = new Worker(new URL('worker.js', import.meta.url), { type: 'module' });
 const waiting = new Map();
-let lastRequest = 0;
-
-function ask(type, args = {}) {
-  lastRequest += 1;
-  const id = lastRequest;
-  return new Promise((resolve, reject) => {
-    waiting.set(id, { resolve, reject });
-    worker.postMessage({ ...args, id, type });
-  });
-}
-
 worker.onmessage = ({ data }) => {
   const request = waiting.get(data.id);
   waiting.delete(data.id);
@@ -35,8 +40,14 @@ worker.onmessage = ({ data }) => {
     request.reject(error);
   }
 };
-
-const about = await ask('about');
+const inWorker = {
+  ask: (type, args = {}) =>
+    new Promise((resolve, reject) => {
+      const id = nextId();
+      waiting.set(id, { resolve, reject });
+      worker.postMessage({ ...args, id, type });
+    }),
+};
 
 // ---- State ----
 
@@ -48,32 +59,38 @@ const panel = $('panel');
 const notice = $('notice');
 const bookChoice = $('book');
 const bookDialog = $('bookDialog');
+const lists = ['leftFinished', 'rightFinished', 'leftNext', 'rightNext'].map((id) => new LineList($(id)));
+const bookList = new LineList($('bookList'));
 
-// Each list fetches the lines beyond its first ones from what it was shown from.
-const epochs = { analysis: 0, book: 0 };
-function fetcher(list) {
-  return async (first, count) => {
-    const epoch = list === BOOK_LIST ? epochs.book : epochs.analysis;
-    const { lines } = await ask('lines', { list, first, count, epoch });
-    return lines;
-  };
-}
-const lists = ['leftFinished', 'rightFinished', 'leftNext', 'rightNext'].map(
-  (id, list) => new LineList($(id), fetcher(list)),
-);
-const bookList = new LineList($('bookList'), fetcher(BOOK_LIST));
+// The current book and the session that holds it.
+let book;
+let holder = here;
 
 function say(key, values) {
   notice.textContent = key ? texts.get(key, values) : '';
 }
 
+// A list's model, with the lines beyond its first ones asked of the session that made it.
+function model(list, from, epoch, listId) {
+  return { ...list, fetch: async (first, count) => (await from.ask('lines', { list: listId, first, count, epoch })).lines };
+}
+
+// The panel is busy while a paste, a book or an analysis is on its way.
+let busy = 0;
+function track(promise) {
+  busy += 1;
+  panel.setAttribute('aria-busy', 'true');
+  return promise.finally(() => {
+    busy -= 1;
+    if (busy === 0) panel.setAttribute('aria-busy', 'false');
+  });
+}
+
 // ---- Books ----
 
-let book;
-
-function showBook(summary, builtIn) {
+function showBook(summary, builtIn, from) {
   book = summary;
-  epochs.book = summary.epoch;
+  holder = from;
   document.title = texts.get('title', { book: summary.name });
   const custom = bookChoice.querySelector('option.custom');
   if (builtIn >= 0) {
@@ -93,26 +110,15 @@ function showBook(summary, builtIn) {
 function fillBookDialog() {
   $('bookTitle').textContent = book.name;
   $('bookCount').textContent = texts.get('spellCount', { n: book.spells.count });
-  bookList.show(book.spells);
+  bookList.show(model(book.spells, holder, book.epoch, BOOK_LIST));
 }
 
 async function selectBuiltIn(index) {
-  showBook(await ask('book', { index }), index);
+  showBook(await here.ask('book', { index }), index, here);
   analyse();
 }
 
 // ---- Analysis ----
-
-// The panel is busy while a paste, a book or an analysis is on its way.
-let busy = 0;
-function track(promise) {
-  busy += 1;
-  panel.setAttribute('aria-busy', 'true');
-  return promise.finally(() => {
-    busy -= 1;
-    if (busy === 0) panel.setAttribute('aria-busy', 'false');
-  });
-}
 
 // One analysis at a time: edits made while one runs are analysed together next.
 let analysing = false;
@@ -133,16 +139,17 @@ async function runAnalyses() {
       const sent = { left: fields.left.value, right: fields.right.value };
       const started = inputTime;
       inputTime = undefined;
+      const from = holder;
       let result;
       try {
-        result = await ask('analyze', { ...sent, finished: view.finished });
+        result = await from.ask('analyze', { ...sent, finished: view.finished });
       } catch (error) {
         await recover(error);
         pending = true;
         continue;
       }
       if (pending) continue; // a newer edit is on its way
-      showAnalysis(result, sent);
+      showAnalysis(result, sent, from);
       if (started !== undefined)
         performance.measure('kr-keystroke', { start: started, end: performance.now() });
     }
@@ -151,8 +158,7 @@ async function runAnalyses() {
   }
 }
 
-function showAnalysis(result, sent) {
-  epochs.analysis = result.epoch;
+function showAnalysis(result, sent, from) {
   const state = result.consistent ? 'consistent' : 'inconsistent';
   icon.dataset.state = state;
   icon.setAttribute('aria-label', texts.get(state));
@@ -164,22 +170,19 @@ function showAnalysis(result, sent) {
       ? texts.statusLine(`${hand}Hand`, status)
       : texts.get(`${hand}Hand`);
   });
-  if (view.finished) {
-    lists[0].show(result.lists[0]);
-    lists[1].show(result.lists[1]);
-  }
-  lists[2].show(result.lists[2]);
-  lists[3].show(result.lists[3]);
+  lists.forEach((list, i) => {
+    // The finished lists keep their last content while they are hidden.
+    if (view.finished || i >= 2) list.show(model(result.lists[i], from, result.epoch, i));
+  });
   if (performance.getEntriesByName('kr-first-render').length === 0)
     performance.mark('kr-first-render');
 }
 
-// After the worker lost its module (out of memory): back to a built-in book.
+// After the worker lost its module (out of memory), with it any book a page brought.
 async function recover(error) {
   if (!error.reset) throw error;
   say('outOfMemory');
-  const builtIn = bookChoice.value === 'custom' ? 0 : Number(bookChoice.value);
-  showBook(await ask('book', { index: builtIn }), builtIn);
+  if (holder === inWorker) showBook(await here.ask('book', { index: 0 }), 0, here);
 }
 
 // ---- Views ----
@@ -197,22 +200,23 @@ function applyView() {
 
 // ---- Battle pages ----
 
-function limitText(bytes) {
+const tooLarge = () => {
+  const bytes = session.about.maxPageBytes;
   const mebibytes = bytes / 2 ** 20;
-  return Number.isInteger(mebibytes) ? `${mebibytes} MiB` : `${bytes} bytes`;
-}
+  say('tooLarge', { limit: Number.isInteger(mebibytes) ? `${mebibytes} MiB` : `${bytes} bytes` });
+};
 
 async function importPage(text) {
   let result;
   try {
-    result = await ask('page', { text });
+    result = await inWorker.ask('page', { text });
   } catch (error) {
     await recover(error);
     analyse();
     return;
   }
   if (result.refused) {
-    say('tooLarge', { limit: limitText(about.maxPageBytes) });
+    tooLarge();
     return;
   }
   if (!result.book && result.left === null && result.right === null) {
@@ -221,15 +225,15 @@ async function importPage(text) {
   }
   say();
   // As the window applies a page: the book first, then each history it holds.
-  if (result.book) showBook(result.book, -1);
+  if (result.book) showBook(result.book, -1, inWorker);
   if (result.left !== null) fields.left.value = result.left;
   if (result.right !== null) fields.right.value = result.right;
   analyse();
 }
 
 async function importFile(file) {
-  if (file.size > about.maxPageBytes) {
-    say('tooLarge', { limit: limitText(about.maxPageBytes) });
+  if (file.size > session.about.maxPageBytes) {
+    tooLarge();
     return;
   }
   let text;
@@ -242,13 +246,6 @@ async function importFile(file) {
   await importPage(text);
 }
 
-// Ctrl+V, Shift+Insert and the context menu, anywhere: in a history field too, where the
-// page is imported rather than its text inserted, as in the window.
-document.addEventListener('paste', (event) => {
-  event.preventDefault();
-  track(importPage(event.clipboardData?.getData('text/plain') ?? ''));
-});
-
 async function pasteClipboard() {
   let text;
   try {
@@ -259,7 +256,13 @@ async function pasteClipboard() {
   }
   await importPage(text);
 }
-$('paste').addEventListener('click', () => track(pasteClipboard()));
+
+// Ctrl+V, Shift+Insert and the context menu, anywhere: in a history field too, where the
+// page is imported rather than its text inserted, as in the window.
+document.addEventListener('paste', (event) => {
+  event.preventDefault();
+  track(importPage(event.clipboardData?.getData('text/plain') ?? ''));
+});
 
 function droppable(transfer) {
   return transfer && (transfer.types.includes('Files') || transfer.types.includes('text/plain'));
@@ -284,15 +287,14 @@ document.addEventListener('drop', (event) => {
 
 // ---- Start ----
 
-$('version').textContent = `kr ${about.version}`;
-bookChoice.replaceChildren(
-  ...about.books.map((name, index) => new Option(name, String(index))),
-);
+$('version').textContent = `kr ${session.about.version}`;
+bookChoice.replaceChildren(...session.about.books.map((name, index) => new Option(name, String(index))));
 bookChoice.addEventListener('change', () => {
   if (bookChoice.value !== 'custom') track(selectBuiltIn(Number(bookChoice.value)));
 });
 for (const field of Object.values(fields))
   field.addEventListener('input', (event) => analyse(event.timeStamp));
+$('paste').addEventListener('click', () => track(pasteClipboard()));
 $('finished').addEventListener('click', () => {
   view.finished = !view.finished;
   applyView();

@@ -22,11 +22,17 @@ function lineElement(runs) {
   return line;
 }
 
+// One line height for every list (they share the line's style), measured once it can be,
+// and again after a zoom.
+let lineHeight = 0;
+window.addEventListener('resize', () => {
+  lineHeight = 0;
+});
+
 export class LineList {
-  // `fetchLines(first, count)` gives a promise of the lines from `first` on.
-  constructor(element, fetchLines) {
+  constructor(element) {
     this.element = element;
-    this.fetchLines = fetchLines;
+    this.fetchLines = async () => null;
     this.body = document.createElement('div');
     this.body.className = 'list-body';
     this.sizer = document.createElement('div');
@@ -39,23 +45,41 @@ export class LineList {
     this.shown = new Map();
     this.generation = 0;
     this.fetching = false;
-    this.lineHeight = 0;
     this.scheduled = false;
-    element.addEventListener('scroll', () => this.schedule(), { passive: true });
-    new ResizeObserver(() => this.schedule()).observe(element);
+    // Where the list is scrolled and how high it is, kept from its events, so that showing a
+    // list on a key reads no layout.
+    this.top = 0;
+    this.height = 0;
+    element.addEventListener(
+      'scroll',
+      () => {
+        this.top = element.scrollTop;
+        this.schedule();
+      },
+      { passive: true },
+    );
+    new ResizeObserver(([entry]) => {
+      this.height = entry.contentRect.height;
+      this.schedule();
+    }).observe(element);
   }
 
-  // A new list, {count, widestLine, lines (the first ones)}, scrolled to its start.
+  // A new list, {count, widestLine, lines (the first ones), fetch}, scrolled to its start;
+  // `fetch(first, count)` gives a promise of the lines from `first` on (null: none any more).
   show(model) {
     this.generation += 1;
+    this.fetchLines = model.fetch;
     this.count = model.count;
     this.lines = model.lines.slice();
     this.fetching = false;
     for (const line of this.shown.values()) line.remove();
     this.shown.clear();
     this.sizer.replaceChildren(...(model.count > 0 ? lineElement(model.widestLine).childNodes : []));
-    this.element.scrollTop = 0;
-    this.element.scrollLeft = 0;
+    if (this.top !== 0) {
+      this.element.scrollTop = 0;
+      this.element.scrollLeft = 0;
+      this.top = 0;
+    }
     this.render();
   }
 
@@ -68,22 +92,21 @@ export class LineList {
     });
   }
 
-  measure() {
-    if (this.lineHeight > 0) return this.lineHeight;
+  static lineHeight(body) {
+    if (lineHeight > 0) return lineHeight;
     const probe = lineElement([['M', 0]]);
     probe.style.visibility = 'hidden';
-    this.body.append(probe);
-    this.lineHeight = probe.getBoundingClientRect().height;
+    body.append(probe);
+    lineHeight = probe.getBoundingClientRect().height;
     probe.remove();
-    return this.lineHeight;
+    return lineHeight || 1;
   }
 
   render() {
-    const height = this.measure() || 1;
+    const height = LineList.lineHeight(this.body);
     this.body.style.height = `${this.count * height}px`;
-    const top = this.element.scrollTop;
-    const first = Math.max(0, Math.floor(top / height) - OVERSCAN);
-    const end = Math.min(this.count, Math.ceil((top + this.element.clientHeight) / height) + OVERSCAN);
+    const first = Math.max(0, Math.floor(this.top / height) - OVERSCAN);
+    const end = Math.min(this.count, Math.ceil((this.top + this.height) / height) + OVERSCAN);
     for (const [index, line] of this.shown) {
       if (index < first || index >= end) {
         line.remove();
@@ -120,7 +143,7 @@ export class LineList {
     } finally {
       if (generation === this.generation) this.fetching = false;
     }
-    if (generation !== this.generation) return;
+    if (generation !== this.generation || !lines) return;
     lines.forEach((runs, i) => {
       this.lines[first + i] = runs;
     });

@@ -6,7 +6,8 @@ import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import { launch } from './lib/chromium.mjs';
 import {
-  accessibleNames, analyze, click, drop, expected, idle, openKr, read, setView,
+  HOSTILE_PAGES, accessibleNames, analyze, click, drop, expected, idle, openKr, read, setView,
+  timedPaste,
 } from './lib/kr-page.mjs';
 import { OUTPUT, ROOT, SITE } from './lib/paths.mjs';
 import { serve } from './lib/server.mjs';
@@ -304,30 +305,8 @@ describe('kr in the browser', () => {
   test('a hostile paste is answered within 2 s and leaves the page responsive', async () => {
     const page = await openKr(browser, server.url);
     await setView(page, 'finished', true);
-    const hostile = {
-      '17 MB title': `"SpellBook for Game " + "7".repeat(17 * 2 ** 20) + "\\r\\n\\r\\nSD Magic Missile\\r\\nGestures\\r\\nLeft: S D\\r\\nRight: ? ?\\r\\n"`,
-      '100,000 spells': `"Spellbook for Game 1\\r\\n" + Array.from({ length: 100000 }, (_, i) => "PSDFW".repeat(1 + (i % 3)).slice(0, 1 + (i % 9)) + " Spell " + i + "\\r\\n").join("") + "Gestures\\r\\nLeft: ? ?\\r\\nRight: ? ?\\r\\n"`,
-    };
-    for (const [what, source] of Object.entries(hostile)) {
-      const { answered, longestGap } = await page.evaluate(async (s) => {
-        const text = eval(s);
-        const panel = document.getElementById('panel');
-        let last = performance.now();
-        let longest = 0;
-        const timer = setInterval(() => {
-          const now = performance.now();
-          longest = Math.max(longest, now - last);
-          last = now;
-        }, 10);
-        const started = performance.now();
-        const clipboardData = new DataTransfer();
-        clipboardData.setData('text/plain', text);
-        document.body.dispatchEvent(new ClipboardEvent('paste', { clipboardData, bubbles: true, cancelable: true }));
-        while (panel.getAttribute('aria-busy') !== 'false') await new Promise((resolve) => setTimeout(resolve, 5));
-        const time = performance.now() - started;
-        clearInterval(timer);
-        return { answered: time, longestGap: longest };
-      }, source);
+    for (const [what, source] of Object.entries(HOSTILE_PAGES)) {
+      const { answered, longestGap } = await timedPaste(page, source);
       console.log(`# ${what}: answered in ${answered.toFixed(0)} ms, longest gap ${longestGap.toFixed(0)} ms`);
       assert.ok(answered < 2000, `${what}: ${answered} ms`);
       assert.ok(longestGap < 500, `${what}: the page's thread was held ${longestGap} ms`);

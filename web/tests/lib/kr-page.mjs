@@ -106,7 +106,40 @@ async function pageRead(listIds) {
   };
 }
 
+// Pastes the text that `source` makes, and measures how long until the page has answered and
+// the longest time its own thread was held meanwhile (gaps between 10 ms timer ticks).
+async function pageTimedPaste(source) {
+  const text = eval(source);
+  const panel = document.getElementById('panel');
+  let last = performance.now();
+  let longestGap = 0;
+  const timer = setInterval(() => {
+    const now = performance.now();
+    longestGap = Math.max(longestGap, now - last);
+    last = now;
+  }, 10);
+  const started = performance.now();
+  const clipboardData = new DataTransfer();
+  clipboardData.setData('text/plain', text);
+  document.body.dispatchEvent(new ClipboardEvent('paste', { clipboardData, bubbles: true, cancelable: true }));
+  while (panel.getAttribute('aria-busy') !== 'false') await new Promise((resolve) => setTimeout(resolve, 5));
+  const answered = performance.now() - started;
+  clearInterval(timer);
+  return { answered, longestGap };
+}
+
 // ---- In the test ----
+
+// Pages made in the page (sources for pageTimedPaste): a title of 17 MB, and a book of
+// 100,000 spells against "??" on both hands, which puts nearly all of them in every list.
+export const HOSTILE_PAGES = {
+  '17 MB title': `"SpellBook for Game " + "7".repeat(17 * 2 ** 20) + "\\r\\n\\r\\nSD Magic Missile\\r\\nGestures\\r\\nLeft: S D\\r\\nRight: ? ?\\r\\n"`,
+  '100,000 spells': `"Spellbook for Game 1\\r\\n" + Array.from({ length: 100000 }, (_, i) => "PSDFW".repeat(1 + (i % 3)).slice(0, 1 + (i % 9)) + " Spell " + i + "\\r\\n").join("") + "Gestures\\r\\nLeft: ? ?\\r\\nRight: ? ?\\r\\n"`,
+};
+
+export function timedPaste(page, source) {
+  return page.evaluate(pageTimedPaste, source);
+}
 
 export function idle(page) {
   return page.evaluate(pageIdle);
