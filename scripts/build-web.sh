@@ -25,8 +25,7 @@ export NODE_PATH=/usr/share/nodejs
 wasm=build-wasm
 site=build-web
 if [ ! -f "$wasm/CMakeCache.txt" ]; then
-  # Warnings stay warnings (CI unset): the native build is the one that holds to none.
-  env -u CI emcmake cmake -S . -B "$wasm" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+  emcmake cmake -S . -B "$wasm" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 fi
 cmake --build "$wasm" -j "$(kr_jobs_capped)" >/dev/null
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$wasm/CMakeCache.txt")

@@ -92,6 +92,10 @@ describe('kr in the browser', () => {
     assert.ok(requested.length > 5);
     for (const url of requested) assert.ok(url.startsWith(server.url), url);
     assert.deepEqual(page.errors, []);
+    // Installable: the browser reads the manifest without a complaint.
+    const manifest = await page.send('Page.getAppManifest');
+    assert.deepEqual(manifest.errors, []);
+    assert.equal(JSON.parse(manifest.data).name, 'kr');
 
     // Screen readers (and tests) find the controls by the window's names.
     const names = await accessibleNames(page);
