@@ -27,27 +27,52 @@ const here = {
   ask: async (type, args = {}) => session[type]({ ...args, id: nextId() }),
 };
 
-const worker = new Worker(new URL('worker.js', import.meta.url), { type: 'module' });
-const waiting = new Map();
-worker.onmessage = ({ data }) => {
-  const request = waiting.get(data.id);
-  waiting.delete(data.id);
-  if (data.error === undefined) {
-    request.resolve(data.result);
-  } else {
-    const error = new Error(data.error);
-    error.reset = data.reset === true;
-    request.reject(error);
+// A page gets this long in the worker, so that a paste is answered or refused within 2 s.
+const PAGE_TIME_MS = 1200;
+
+// The worker, started afresh when a page holds it too long or its module runs out of memory.
+class Remote {
+  constructor() {
+    this.waiting = new Map();
+    this.start();
   }
-};
-const inWorker = {
-  ask: (type, args = {}) =>
-    new Promise((resolve, reject) => {
+
+  start() {
+    this.worker = new Worker(new URL('worker.js', import.meta.url), { type: 'module' });
+    this.worker.onmessage = ({ data }) => {
+      const request = this.waiting.get(data.id);
+      this.waiting.delete(data.id);
+      if (data.error === undefined) request.resolve(data.result);
+      else request.reject(Object.assign(new Error(data.error), { reset: data.reset === true }));
+    };
+  }
+
+  // Ends the worker, and with it whatever it was doing; every request still waiting fails.
+  restart(error) {
+    this.worker.terminate();
+    for (const { reject } of this.waiting.values()) reject(error);
+    this.waiting.clear();
+    this.start();
+  }
+
+  ask(type, args = {}, deadline = Infinity) {
+    return new Promise((resolve, reject) => {
       const id = nextId();
-      waiting.set(id, { resolve, reject });
-      worker.postMessage({ ...args, id, type });
-    }),
-};
+      let timer;
+      const settle = (done) => (value) => {
+        clearTimeout(timer);
+        done(value);
+      };
+      this.waiting.set(id, { resolve: settle(resolve), reject: settle(reject) });
+      this.worker.postMessage({ ...args, id, type });
+      if (deadline !== Infinity)
+        timer = setTimeout(() => {
+          if (this.waiting.has(id)) this.restart(Object.assign(new Error('too slow'), { reset: true, slow: true }));
+        }, deadline - performance.now());
+    });
+  }
+}
+const inWorker = new Remote();
 
 // ---- State ----
 
@@ -178,11 +203,29 @@ function showAnalysis(result, sent, from) {
     performance.mark('kr-first-render');
 }
 
-// After the worker lost its module (out of memory), with it any book a page brought.
-async function recover(error) {
+// After the worker was started afresh, once for all the requests that failed with it: the
+// book a page brought is read again from that page.
+let bookPage = '';
+let recovering = { from: null, done: Promise.resolve() };
+function recover(error) {
   if (!error.reset) throw error;
-  say('outOfMemory');
-  if (holder === inWorker) showBook(await here.ask('book', { index: 0 }), 0, here);
+  if (recovering.from !== error) recovering = { from: error, done: readBookAgain(error) };
+  return recovering.done;
+}
+
+async function readBookAgain(error) {
+  say(error.slow ? 'tooSlow' : 'outOfMemory');
+  if (holder !== inWorker) return;
+  try {
+    const { book: again } = await inWorker.ask('page', { text: bookPage });
+    if (again) {
+      showBook(again, -1, inWorker);
+      return;
+    }
+  } catch {
+    // Lost after all: a built-in book takes its place.
+  }
+  showBook(await here.ask('book', { index: 0 }), 0, here);
 }
 
 // ---- Views ----
@@ -206,10 +249,11 @@ const tooLarge = () => {
   say('tooLarge', { limit: Number.isInteger(mebibytes) ? `${mebibytes} MiB` : `${bytes} bytes` });
 };
 
-async function importPage(text) {
+// `started`: when the user asked for the import, on performance.now()'s clock.
+async function importPage(text, started) {
   let result;
   try {
-    result = await inWorker.ask('page', { text });
+    result = await inWorker.ask('page', { text }, started + PAGE_TIME_MS);
   } catch (error) {
     await recover(error);
     analyse();
@@ -225,13 +269,16 @@ async function importPage(text) {
   }
   say();
   // As the window applies a page: the book first, then each history it holds.
-  if (result.book) showBook(result.book, -1, inWorker);
+  if (result.book) {
+    bookPage = text;
+    showBook(result.book, -1, inWorker);
+  }
   if (result.left !== null) fields.left.value = result.left;
   if (result.right !== null) fields.right.value = result.right;
   analyse();
 }
 
-async function importFile(file) {
+async function importFile(file, started) {
   if (file.size > session.about.maxPageBytes) {
     tooLarge();
     return;
@@ -243,7 +290,7 @@ async function importFile(file) {
     say('unreadableFile');
     return;
   }
-  await importPage(text);
+  await importPage(text, started);
 }
 
 async function pasteClipboard() {
@@ -254,14 +301,14 @@ async function pasteClipboard() {
     say('clipboardDenied');
     return;
   }
-  await importPage(text);
+  await importPage(text, performance.now());
 }
 
 // Ctrl+V, Shift+Insert and the context menu, anywhere: in a history field too, where the
 // page is imported rather than its text inserted, as in the window.
 document.addEventListener('paste', (event) => {
   event.preventDefault();
-  track(importPage(event.clipboardData?.getData('text/plain') ?? ''));
+  track(importPage(event.clipboardData?.getData('text/plain') ?? '', event.timeStamp));
 });
 
 function droppable(transfer) {
@@ -282,7 +329,8 @@ document.addEventListener('drop', (event) => {
   if (!droppable(event.dataTransfer)) return;
   event.preventDefault();
   const [file] = event.dataTransfer.files;
-  track(file ? importFile(file) : importPage(event.dataTransfer.getData('text/plain')));
+  const text = file ? undefined : event.dataTransfer.getData('text/plain');
+  track(file ? importFile(file, event.timeStamp) : importPage(text, event.timeStamp));
 });
 
 // ---- Start ----

@@ -14,6 +14,7 @@ export const english = {
   clipboardDenied: 'The browser did not let kr read the clipboard: press Ctrl+V instead.',
   unreadableFile: 'kr could not read that file: nothing changed.',
   outOfMemory: 'kr ran out of memory on that page: nothing changed.',
+  tooSlow: 'kr took too long to read the pasted text: nothing changed.',
   // In English the status lines are the core's own; a translation gives them as
   // statusLine: {one, other} with {hand} and {n}, and illegal with {n}.
 };

@@ -6,7 +6,7 @@ import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import { launch } from './lib/chromium.mjs';
 import {
-  HOSTILE_PAGES, accessibleNames, analyze, click, drop, expected, idle, openKr, read, setView,
+  HOSTILE_PAGES, SLOW_PAGE, accessibleNames, analyze, click, drop, expected, idle, openKr, read, setView,
   timedPaste,
 } from './lib/kr-page.mjs';
 import { OUTPUT, ROOT, SITE } from './lib/paths.mjs';
@@ -328,6 +328,22 @@ describe('kr in the browser', () => {
     assert.ok(count > 80000, `${count} spells in progress`);
     assert.match(last, /^\d: .* - Spell \d+$/);
     assert.match(await pageText(page, '#book option[value=custom]'), /^Custom \(#1\)$/);
+    // A page that takes the worker too long is refused in time, and the book stays.
+    // The notice takes room from the lists: the first lines are compared.
+    const shownLines = () =>
+      page.evaluate(() => [...document.querySelectorAll('#leftNext .line[aria-posinset]')].slice(0, 20).map((line) =>
+        `${line.getAttribute('aria-posinset')}/${line.getAttribute('aria-setsize')} ${line.textContent}`));
+    await page.evaluate(async () => {
+      document.getElementById('leftNext').scrollTop = 0;
+      await new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve)));
+    });
+    const before = await shownLines();
+    const slow = await timedPaste(page, SLOW_PAGE);
+    console.log(`# 256 MiB of spells: refused in ${slow.answered.toFixed(0)} ms, longest gap ${slow.longestGap.toFixed(0)} ms`);
+    assert.ok(slow.answered < 2000, `refused after ${slow.answered} ms`);
+    assert.equal(await pageText(page, '#notice'), 'kr took too long to read the pasted text: nothing changed.');
+    assert.equal(await pageText(page, '#book option[value=custom]'), 'Custom (#1)');
+    assert.deepEqual(await shownLines(), before);
     // A key still answers at once.
     await click(page, '#rightHistory');
     await press(page, 'End');

@@ -118,9 +118,9 @@ async function pageTimedPaste(source) {
     longestGap = Math.max(longestGap, now - last);
     last = now;
   }, 10);
-  const started = performance.now();
   const clipboardData = new DataTransfer();
   clipboardData.setData('text/plain', text);
+  const started = performance.now();
   document.body.dispatchEvent(new ClipboardEvent('paste', { clipboardData, bubbles: true, cancelable: true }));
   while (panel.getAttribute('aria-busy') !== 'false') await new Promise((resolve) => setTimeout(resolve, 5));
   const answered = performance.now() - started;
@@ -129,6 +129,9 @@ async function pageTimedPaste(source) {
 }
 
 // ---- In the test ----
+
+// A page just under 256 MiB of 53 million spells, which no worker reads in 1.2 s.
+export const SLOW_PAGE = `"Spellbook for Game 2\\r\\n" + "A b\\r\\n".repeat(53e6)`;
 
 // Pages made in the page (sources for pageTimedPaste): a title of 17 MB, and a book of
 // 100,000 spells against "??" on both hands, which puts nearly all of them in every list.
