@@ -5,13 +5,13 @@
 //   lists rendered, and the style and layout that follow (under 4 ms);
 // - the transferred size of what the first load fetches, compressed (wasm + JavaScript + HTML
 //   + CSS under 300 KB);
-// - a hostile paste: answered within 2 s.
+// - hostile pastes: answered or refused within 2 s.
 // Usage: node web/bench/bench-web.mjs [site folder]; writes build-wasm/bench-web.json too.
 import { readFileSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
 import { brotliCompressSync, constants, gzipSync } from 'node:zlib';
 import { launch } from '../tests/lib/chromium.mjs';
-import { HOSTILE_PAGES, click, idle, openKr, setView, timedPaste } from '../tests/lib/kr-page.mjs';
+import { HOSTILE_PAGES, SLOW_PAGE, click, idle, openKr, setView, timedPaste } from '../tests/lib/kr-page.mjs';
 import { ROOT, SITE } from '../tests/lib/paths.mjs';
 import { serve } from '../tests/lib/server.mjs';
 
@@ -116,16 +116,18 @@ try {
   figures.hostile = {};
   for (const [what, source] of Object.entries(HOSTILE_PAGES))
     figures.hostile[what] = await timedPaste(page, source);
+  figures.slowPage = await timedPaste(page, SLOW_PAGE);
 } finally {
   await browser.close();
   await server.close();
 }
 
 const kb = (bytes) => `${(bytes / 1024).toFixed(1)} KB`;
-const { firstRender, keystroke, transferred, hostile } = figures;
+const { firstRender, keystroke, transferred, hostile, slowPage } = figures;
 console.log(`first render, warm cache (${firstRender.loads} loads): median ${ms(firstRender.median)}, max ${ms(firstRender.max)} (target under 200 ms)`);
 console.log(`keystroke, KR Standard, both views on (${keystroke.keys} keys): lists in the document median ${ms(keystroke.median)}, 95th percentile ${ms(keystroke.p95)}; with style and layout median ${ms(keystroke.laidOutMedian)}, 95th percentile ${ms(keystroke.laidOutP95)} (target under 4 ms)`);
 console.log(`transferred, wasm + JavaScript + HTML + CSS: ${kb(transferred.core.gzip)} gzip, ${kb(transferred.core.brotli)} brotli, ${kb(transferred.core.raw)} uncompressed (target under 300 KB); all ${transferred.files} files: ${kb(transferred.all.gzip)} gzip`);
 for (const [what, { answered, longestGap }] of Object.entries(hostile))
   console.log(`hostile paste, ${what}: answered in ${ms(answered)}, page thread held at most ${ms(longestGap)} (target: answered within 2 s)`);
+console.log(`a page the worker cannot read in time (53 million spells, 256 MiB): refused in ${ms(slowPage.said)}, the book before it back by ${ms(slowPage.answered)}, page thread held at most ${ms(slowPage.longestGap)} (target: refused within 2 s)`);
 writeFileSync(path.join(ROOT, 'build-wasm', 'bench-web.json'), `${JSON.stringify(figures, null, 2)}\n`);

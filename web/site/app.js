@@ -251,6 +251,12 @@ const tooLarge = () => {
 
 // `started`: when the user asked for the import, on performance.now()'s clock.
 async function importPage(text, started) {
+  // Every UTF-16 unit is at least one byte of UTF-8: a text that long is refused here,
+  // without a copy for the worker.
+  if (text.length > session.about.maxPageBytes) {
+    tooLarge();
+    return;
+  }
   let result;
   try {
     result = await inWorker.ask('page', { text }, started + PAGE_TIME_MS);

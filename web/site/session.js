@@ -58,11 +58,15 @@ export class Session {
   }
 
   page({ id, text }) {
-    // Every UTF-16 unit is at least one byte of UTF-8: a text that long is refused unread.
-    if (text.length > this.about.maxPageBytes) return { refused: true };
-    const bytes = encoder.encode(text);
-    if (bytes.length > this.about.maxPageBytes) return { refused: true };
-    this.input(bytes);
+    // Written straight into the module's input, into room for one byte more than a page may
+    // hold: a text that does not fit, or fills it, is too large.
+    const limit = this.about.maxPageBytes;
+    const room = Math.min(text.length * 3, limit + 1);
+    const at = this.kr._kr_input(room);
+    const { read, written } = encoder.encodeInto(text, this.kr.HEAPU8.subarray(at, at + room));
+    const fits = read === text.length && written <= limit;
+    this.kr._kr_input(fits ? written : 0);
+    if (!fits) return { refused: true };
     const result = this.reply(() => this.kr._kr_apply_page(FIRST_LINES));
     if (result.book) {
       this.epochs.book = id;

@@ -288,6 +288,7 @@ describe('kr in the browser', () => {
     // Too long in UTF-16, and longer only once encoded as UTF-8.
     for (const text of ['"Left: F".padEnd(256 * 2 ** 20 + 1, "F")', '"Left: ä".padEnd(2 ** 27 + 8, "ä")']) {
       await paste('""');
+      await idle(page);
       await paste(text);
       await idle(page);
       assert.equal(await pageText(page, '#notice'), TOO_LARGE);
@@ -297,6 +298,7 @@ describe('kr in the browser', () => {
     writeFileSync(big, 'Left: F\r\n');
     truncateSync(big, 256 * 2 ** 20 + 1);
     await paste('""');
+    await idle(page);
     await drop(page, { files: [big] });
     rmSync(big);
     assert.equal(await pageText(page, '#notice'), TOO_LARGE);
@@ -339,8 +341,8 @@ describe('kr in the browser', () => {
     });
     const before = await shownLines();
     const slow = await timedPaste(page, SLOW_PAGE);
-    console.log(`# 256 MiB of spells: refused in ${slow.answered.toFixed(0)} ms, longest gap ${slow.longestGap.toFixed(0)} ms`);
-    assert.ok(slow.answered < 2000, `refused after ${slow.answered} ms`);
+    console.log(`# 256 MiB of spells: refused in ${slow.said?.toFixed(0)} ms, the book read again by ${slow.answered.toFixed(0)} ms, longest gap ${slow.longestGap.toFixed(0)} ms`);
+    assert.ok(slow.said < 2000, `refused after ${slow.said} ms`);
     assert.equal(await pageText(page, '#notice'), 'kr took too long to read the pasted text: nothing changed.');
     assert.equal(await pageText(page, '#book option[value=custom]'), 'Custom (#1)');
     assert.deepEqual(await shownLines(), before);

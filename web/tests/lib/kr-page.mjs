@@ -106,11 +106,18 @@ async function pageRead(listIds) {
   };
 }
 
-// Pastes the text that `source` makes, and measures how long until the page has answered and
-// the longest time its own thread was held meanwhile (gaps between 10 ms timer ticks).
+// Pastes the text that `source` makes, and measures how long until the page has answered
+// (`said`: until its notice changed, if it did), and the longest time its own thread was held
+// meanwhile (gaps between 10 ms timer ticks).
 async function pageTimedPaste(source) {
   const text = eval(source);
   const panel = document.getElementById('panel');
+  const notice = document.getElementById('notice');
+  let said = null;
+  const watch = new MutationObserver(() => {
+    said ??= performance.now() - started;
+  });
+  watch.observe(notice, { childList: true, characterData: true, subtree: true });
   let last = performance.now();
   let longestGap = 0;
   const timer = setInterval(() => {
@@ -125,7 +132,8 @@ async function pageTimedPaste(source) {
   while (panel.getAttribute('aria-busy') !== 'false') await new Promise((resolve) => setTimeout(resolve, 5));
   const answered = performance.now() - started;
   clearInterval(timer);
-  return { answered, longestGap };
+  watch.disconnect();
+  return { answered, said, longestGap };
 }
 
 // ---- In the test ----
