@@ -94,7 +94,8 @@ try {
     keys: measured.length,
   };
   // The listener's microtask must come after the page's lists, or it measured nothing.
-  if (median(shown) + 0.2 < median(measured)) throw new Error('the layout was measured before the lists were shown');
+  if (median(shown) + 0.2 < median(measured))
+    throw new Error('the layout was measured before the lists were shown');
 
   // What the first load fetched, compressed as a host would send it.
   const sizes = { raw: 0, gzip: 0, brotli: 0 };
@@ -124,10 +125,20 @@ try {
 
 const kb = (bytes) => `${(bytes / 1024).toFixed(1)} KB`;
 const { firstRender, keystroke, transferred, hostile, slowPage } = figures;
-console.log(`first render, warm cache (${firstRender.loads} loads): median ${ms(firstRender.median)}, max ${ms(firstRender.max)} (target under 200 ms)`);
-console.log(`keystroke, KR Standard, both views on (${keystroke.keys} keys): lists in the document median ${ms(keystroke.median)}, 95th percentile ${ms(keystroke.p95)}; with style and layout median ${ms(keystroke.laidOutMedian)}, 95th percentile ${ms(keystroke.laidOutP95)} (target under 4 ms)`);
-console.log(`transferred, wasm + JavaScript + HTML + CSS: ${kb(transferred.core.gzip)} gzip, ${kb(transferred.core.brotli)} brotli, ${kb(transferred.core.raw)} uncompressed (target under 300 KB); all ${transferred.files} files: ${kb(transferred.all.gzip)} gzip`);
+const say = (...parts) => console.log(parts.join(''));
+say(`first render, warm cache (${firstRender.loads} loads): median ${ms(firstRender.median)}, `,
+  `max ${ms(firstRender.max)} (target under 200 ms)`);
+say(`keystroke, KR Standard, both views on (${keystroke.keys} keys): lists in the document `,
+  `median ${ms(keystroke.median)}, 95th percentile ${ms(keystroke.p95)}; with style and layout `,
+  `median ${ms(keystroke.laidOutMedian)}, 95th percentile ${ms(keystroke.laidOutP95)} `,
+  '(target under 4 ms)');
+say(`transferred, wasm + JavaScript + HTML + CSS: ${kb(transferred.core.gzip)} gzip, `,
+  `${kb(transferred.core.brotli)} brotli, ${kb(transferred.core.raw)} uncompressed `,
+  `(target under 300 KB); all ${transferred.files} files: ${kb(transferred.all.gzip)} gzip`);
 for (const [what, { answered, longestGap }] of Object.entries(hostile))
-  console.log(`hostile paste, ${what}: answered in ${ms(answered)}, page thread held at most ${ms(longestGap)} (target: answered within 2 s)`);
-console.log(`a page the worker cannot read in time (53 million spells, 256 MiB): refused in ${ms(slowPage.said)}, the book before it back by ${ms(slowPage.answered)}, page thread held at most ${ms(slowPage.longestGap)} (target: refused within 2 s)`);
+  say(`hostile paste, ${what}: answered in ${ms(answered)}, page thread held at most `,
+    `${ms(longestGap)} (target: answered within 2 s)`);
+say('a page the worker cannot read in time (53 million spells, 256 MiB): refused in ',
+  `${ms(slowPage.said)}, the book before it back by ${ms(slowPage.answered)}, page thread held `,
+  `at most ${ms(slowPage.longestGap)} (target: refused within 2 s)`);
 writeFileSync(path.join(ROOT, 'build-wasm', 'bench-web.json'), `${JSON.stringify(figures, null, 2)}\n`);

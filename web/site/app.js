@@ -65,10 +65,11 @@ class Remote {
       };
       this.waiting.set(id, { resolve: settle(resolve), reject: settle(reject) });
       this.worker.postMessage({ ...args, id, type });
-      if (deadline !== Infinity)
-        timer = setTimeout(() => {
-          if (this.waiting.has(id)) this.restart(Object.assign(new Error('too slow'), { reset: true, slow: true }));
-        }, deadline - performance.now());
+      if (deadline === Infinity) return;
+      timer = setTimeout(() => {
+        if (!this.waiting.has(id)) return;
+        this.restart(Object.assign(new Error('too slow'), { reset: true, slow: true }));
+      }, deadline - performance.now());
     });
   }
 }
@@ -84,7 +85,9 @@ const panel = $('panel');
 const notice = $('notice');
 const bookChoice = $('book');
 const bookDialog = $('bookDialog');
-const lists = ['leftFinished', 'rightFinished', 'leftNext', 'rightNext'].map((id) => new LineList($(id)));
+const lists = ['leftFinished', 'rightFinished', 'leftNext', 'rightNext'].map(
+  (id) => new LineList($(id)),
+);
 const bookList = new LineList($('bookList'));
 
 // The current book and the session that holds it.
@@ -97,7 +100,9 @@ function say(key, values) {
 
 // A list's model, with the lines beyond its first ones asked of the session that made it.
 function model(list, from, epoch, listId) {
-  return { ...list, fetch: async (first, count) => (await from.ask('lines', { list: listId, first, count, epoch })).lines };
+  const fetch = async (first, count) =>
+    (await from.ask('lines', { list: listId, first, count, epoch })).lines;
+  return { ...list, fetch };
 }
 
 // The panel is busy while a paste, a book or an analysis is on its way.
@@ -342,7 +347,9 @@ document.addEventListener('drop', (event) => {
 // ---- Start ----
 
 $('version').textContent = `kr ${session.about.version}`;
-bookChoice.replaceChildren(...session.about.books.map((name, index) => new Option(name, String(index))));
+bookChoice.replaceChildren(
+  ...session.about.books.map((name, index) => new Option(name, String(index))),
+);
 bookChoice.addEventListener('change', () => {
   if (bookChoice.value !== 'custom') track(selectBuiltIn(Number(bookChoice.value)));
 });

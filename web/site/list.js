@@ -74,7 +74,8 @@ export class LineList {
     this.fetching = false;
     for (const line of this.shown.values()) line.remove();
     this.shown.clear();
-    this.sizer.replaceChildren(...(model.count > 0 ? lineElement(model.widestLine).childNodes : []));
+    const widest = model.count > 0 ? lineElement(model.widestLine).childNodes : [];
+    this.sizer.replaceChildren(...widest);
     if (this.top !== 0) {
       this.element.scrollTop = 0;
       this.element.scrollLeft = 0;

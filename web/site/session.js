@@ -46,14 +46,17 @@ export class Session {
     this.epochs.analysis = id;
     const leftBytes = encoder.encode(left);
     this.input(leftBytes, encoder.encode(right));
-    const result = this.reply(() => this.kr._kr_analyze(leftBytes.length, finished ? 1 : 0, FIRST_LINES));
+    const result = this.reply(() =>
+      this.kr._kr_analyze(leftBytes.length, finished ? 1 : 0, FIRST_LINES),
+    );
     return { ...result, epoch: id };
   }
 
   // Lines of what the page shows: `epoch` names the analysis or the book they come from,
   // and null answers for one that is no longer current.
   lines({ list, first, count, epoch }) {
-    if (epoch !== (list < BOOK_LIST ? this.epochs.analysis : this.epochs.book)) return { lines: null };
+    const current = list < BOOK_LIST ? this.epochs.analysis : this.epochs.book;
+    if (epoch !== current) return { lines: null };
     return this.reply(() => this.kr._kr_lines(list, first, count));
   }
 

@@ -29,13 +29,16 @@ after(async () => {
 });
 
 // What the cases reached, so that a generator gone dull fails rather than passes.
-const seen = { lines: 0, finished: 0, guessed: 0, twoHanded: 0, customBooks: 0, consistent: 0, inconsistent: 0 };
+const seen = {
+  lines: 0, finished: 0, guessed: 0, twoHanded: 0, customBooks: 0, consistent: 0, inconsistent: 0,
+};
 
 async function check(c, views, label) {
   await apply(page, c);
   const shown = await read(page);
   const json = analyze(c.expect ?? c);
-  assert.deepEqual(shown, expected(json, views), `${label} (seed ${SEED}): ${JSON.stringify(c).slice(0, 2000)}`);
+  const what = `${label} (seed ${SEED}): ${JSON.stringify(c).slice(0, 2000)}`;
+  assert.deepEqual(shown, expected(json, views), what);
   const entries = ['left', 'right'].flatMap((hand) => [...json[hand].finished, ...json[hand].next]);
   seen.lines += entries.length;
   seen.finished += json.left.finished.length + json.right.finished.length;

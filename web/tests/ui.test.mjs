@@ -39,7 +39,8 @@ const KEYS = {
   Enter: { code: 'Enter', keyCode: 13, text: '\r' },
   Space: { code: 'Space', keyCode: 32, text: ' ' },
 };
-const press = (page, key, options = {}) => page.press(key === 'Space' ? ' ' : key, { ...KEYS[key], ...options });
+const press = (page, key, options = {}) =>
+  page.press(key === 'Space' ? ' ' : key, { ...KEYS[key], ...options });
 
 function pageText(page, selector) {
   return page.evaluate((s) => document.querySelector(s).textContent, selector);
@@ -173,7 +174,7 @@ describe('kr in the browser', () => {
     await idle(page);
     // The field took the page's history, not the clipboard's text.
     assert.equal(await page.evaluate(() => document.title), 'kr - Custom (#812) spell book');
-    assert.equal(await page.evaluate(() => document.getElementById('book').selectedOptions[0].textContent), 'Custom (#812)');
+    assert.equal(await pageText(page, '#book option:checked'), 'Custom (#812)');
     await assertAgrees(page, { page: PAGE_812 });
     const shown = await read(page);
     assert.equal(shown.left, 'WFPSD');
@@ -220,7 +221,8 @@ describe('kr in the browser', () => {
     await drop(page, { files: [path.join(DATA, 'battle812_lf.txt')] });
     await assertAgrees(page, { page: readFileSync(path.join(DATA, 'battle812_lf.txt'), 'latin1') });
     assert.equal(await page.evaluate(() => document.title), 'kr - Custom (#812) spell book');
-    await drop(page, { items: [{ mimeType: 'text/plain', data: 'Left: ? ?\r\nRight: P P\r\n' }] }, { x: 200, y: 120 });
+    const text = { mimeType: 'text/plain', data: 'Left: ? ?\r\nRight: P P\r\n' };
+    await drop(page, { items: [text] }, { x: 200, y: 120 });
     const shown = await read(page);
     assert.deepEqual([shown.left, shown.right], ['??', 'PP']);
   });
@@ -233,7 +235,10 @@ describe('kr in the browser', () => {
           document.getElementById(id).checkVisibility()),
       );
     const captions = () =>
-      page.evaluate(() => [...document.querySelectorAll('.spells h2')].filter((h) => h.checkVisibility()).map((h) => h.textContent));
+      page.evaluate(() =>
+        [...document.querySelectorAll('.spells h2')]
+          .filter((h) => h.checkVisibility())
+          .map((h) => h.textContent));
     assert.deepEqual(await visible(), [false, false, true, true]);
     assert.deepEqual(await captions(), []);
     await setHistories(page, 'BFq', 'BFP');
@@ -253,7 +258,11 @@ describe('kr in the browser', () => {
 
   test('the spell book lists the current book', async () => {
     const page = await openKr(browser, server.url);
-    const bookLines = (json) => json.spells.map(({ gestures, name }) => ({ text: `${gestures} - ${name}`, style: '.'.repeat(Buffer.byteLength(`${gestures} - ${name}`)) }));
+    const bookLines = (json) =>
+      json.spells.map(({ gestures, name }) => {
+        const text = `${gestures} - ${name}`;
+        return { text, style: '.'.repeat(Buffer.byteLength(text)) };
+      });
     for (const [index, name] of [[0, 'KR Standard'], [3, 'Hexbinders']]) {
       await page.evaluate((i) => {
         const select = document.getElementById('book');
@@ -341,7 +350,8 @@ describe('kr in the browser', () => {
     });
     const before = await shownLines();
     const slow = await timedPaste(page, SLOW_PAGE);
-    console.log(`# 256 MiB of spells: refused in ${slow.said?.toFixed(0)} ms, the book read again by ${slow.answered.toFixed(0)} ms, longest gap ${slow.longestGap.toFixed(0)} ms`);
+    console.log(`# 256 MiB of spells: refused in ${slow.said?.toFixed(0)} ms, the book read again `
+      + `by ${slow.answered.toFixed(0)} ms, longest gap ${slow.longestGap.toFixed(0)} ms`);
     assert.ok(slow.said < 2000, `refused after ${slow.said} ms`);
     assert.equal(await pageText(page, '#notice'), 'kr took too long to read the pasted text: nothing changed.');
     assert.equal(await pageText(page, '#book option[value=custom]'), 'Custom (#1)');
@@ -362,12 +372,15 @@ describe('kr in the browser', () => {
     await idle(page);
     const box = (id) => page.evaluate((i) => document.getElementById(i).getBoundingClientRect().toJSON(), id);
     for (const scheme of ['light', 'dark']) {
-      await page.send('Emulation.setEmulatedMedia', { features: [{ name: 'prefers-color-scheme', value: scheme }] });
+      const features = [{ name: 'prefers-color-scheme', value: scheme }];
+      await page.send('Emulation.setEmulatedMedia', { features });
       for (const [layout, width, height] of [['wide', 1280, 800], ['narrow', 390, 844]]) {
         await page.setViewport(width, height);
         await new Promise((resolve) => setTimeout(resolve, 100));
         await page.screenshot(path.join(OUTPUT, `kr-web-${layout}-${scheme}.png`));
-        const [left, right, leftNext] = [await box('leftHistory'), await box('rightHistory'), await box('leftNext')];
+        const left = await box('leftHistory');
+        const right = await box('rightHistory');
+        const leftNext = await box('leftNext');
         if (layout === 'wide') {
           assert.equal(left.top, right.top);
           assert.ok(left.right < right.left);
@@ -375,7 +388,9 @@ describe('kr in the browser', () => {
           assert.ok(right.top > leftNext.bottom, 'the right hand below the left one');
           assert.ok(left.width > width * 0.8);
         }
-        const overflow = await page.evaluate(() => document.documentElement.scrollWidth - document.documentElement.clientWidth);
+        const overflow = await page.evaluate(
+          () => document.documentElement.scrollWidth - document.documentElement.clientWidth,
+        );
         assert.equal(overflow, 0, `${layout}: no sideways scrolling`);
       }
       // Guessed gestures readable on the lists' background.

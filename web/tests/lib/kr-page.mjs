@@ -9,7 +9,8 @@ import { KR_ANALYZE } from './paths.mjs';
 // Resolves once no paste, book or analysis is on its way.
 async function pageIdle() {
   const panel = document.getElementById('panel');
-  while (panel.getAttribute('aria-busy') !== 'false') await new Promise((resolve) => setTimeout(resolve, 2));
+  while (panel.getAttribute('aria-busy') !== 'false')
+    await new Promise((resolve) => setTimeout(resolve, 2));
 }
 
 // Selects a built-in book, types both histories and pastes a page, each when given, the way
@@ -106,11 +107,11 @@ async function pageRead(listIds) {
   };
 }
 
-// Pastes the text that `source` makes, and measures how long until the page has answered
+// Pastes the text that the function `source` makes, and measures how long until the page has answered
 // (`said`: until its notice changed, if it did), and the longest time its own thread was held
 // meanwhile (gaps between 10 ms timer ticks).
 async function pageTimedPaste(source) {
-  const text = eval(source);
+  const text = eval(`(${source})`)();
   const panel = document.getElementById('panel');
   const notice = document.getElementById('notice');
   let said = null;
@@ -139,17 +140,26 @@ async function pageTimedPaste(source) {
 // ---- In the test ----
 
 // A page just under 256 MiB of 53 million spells, which no worker reads in 1.2 s.
-export const SLOW_PAGE = `"Spellbook for Game 2\\r\\n" + "A b\\r\\n".repeat(53e6)`;
+export const SLOW_PAGE = () => `Spellbook for Game 2\r\n${'A b\r\n'.repeat(53e6)}`;
 
-// Pages made in the page (sources for pageTimedPaste): a title of 17 MB, and a book of
-// 100,000 spells against "??" on both hands, which puts nearly all of them in every list.
+// Pages that the page makes itself (for timedPaste): a title of 17 MB, and a book of 100,000
+// spells against "??" on both hands, which puts nearly all of them in every list.
 export const HOSTILE_PAGES = {
-  '17 MB title': `"SpellBook for Game " + "7".repeat(17 * 2 ** 20) + "\\r\\n\\r\\nSD Magic Missile\\r\\nGestures\\r\\nLeft: S D\\r\\nRight: ? ?\\r\\n"`,
-  '100,000 spells': `"Spellbook for Game 1\\r\\n" + Array.from({ length: 100000 }, (_, i) => "PSDFW".repeat(1 + (i % 3)).slice(0, 1 + (i % 9)) + " Spell " + i + "\\r\\n").join("") + "Gestures\\r\\nLeft: ? ?\\r\\nRight: ? ?\\r\\n"`,
+  '17 MB title': () =>
+    `SpellBook for Game ${'7'.repeat(17 * 2 ** 20)}\r\n\r\nSD Magic Missile\r\n` +
+    'Gestures\r\nLeft: S D\r\nRight: ? ?\r\n',
+  '100,000 spells': () => {
+    const spells = Array.from(
+      { length: 100000 },
+      (_, i) => `${'PSDFW'.repeat(1 + (i % 3)).slice(0, 1 + (i % 9))} Spell ${i}\r\n`,
+    );
+    return `Spellbook for Game 1\r\n${spells.join('')}Gestures\r\nLeft: ? ?\r\nRight: ? ?\r\n`;
+  },
 };
 
-export function timedPaste(page, source) {
-  return page.evaluate(pageTimedPaste, source);
+// Pastes what `make()` returns; `make` runs in the page.
+export function timedPaste(page, make) {
+  return page.evaluate(pageTimedPaste, make.toString());
 }
 
 export function idle(page) {
