@@ -1,9 +1,10 @@
 // The page's one door into the core and the page parser: every call into core/ and import/
-// is in this file. The worker (web/site/worker.js) writes its input as UTF-8 into the buffer
-// that kr_input gives, calls one function, and reads the reply, JSON text, from kr_output.
+// is in this file. Its caller (web/site/session.js, on the page's thread and in its worker)
+// writes the input as UTF-8 into the buffer that kr_input gives, calls one function, and reads
+// the reply, JSON text, from kr_output.
 //
-// The session is the worker's: the current book, and the last analysis, whose lines the page
-// fetches as a list is scrolled.
+// Each module instance holds one session: the current book, and the last analysis, whose lines
+// the page fetches as a list is scrolled.
 
 #include <emscripten/emscripten.h>
 
