@@ -26,8 +26,8 @@
 #include "kr/rendering.h"
 #include "list_colours.h"
 #include "main_frame.h"
-#include "spell_panel.h"
 #include "spell_list.h"
+#include "spell_panel.h"
 #include "tool_app.h"
 
 namespace {
@@ -174,7 +174,7 @@ void BM_PanelAnalysisOnly(benchmark::State& state) {
       spells == 43 ? kr::CreateBuiltInBook(kr::cmd::ID_BOOK_STANDARD) : RealisticBook(spells);
   for (auto _ : state)
     benchmark::DoNotOptimize(
-        kr::AnalyzeHistories(*book, histories.left, histories.right, true).left.next.data());
+        kr::AnalyzeHistories(*book, histories.left, histories.right, true).left.next.spells.data());
 }
 BENCHMARK(BM_PanelAnalysisOnly)->Apply(Sizes);
 
@@ -196,24 +196,27 @@ void BM_PlainTextEditAlternative(benchmark::State& state) {
   formats[1].setFontWeight(QFont::Bold);
   formats[2].setFontWeight(QFont::Bold);
   formats[2].setForeground(GuessColour());
-  const kr::HandMatches* hands[] = {&analysis.left, &analysis.right};
+  const kr::CSpellBook& book = *live.app.currentSpellBook;
+  const kr::CSpellMatchList* lists[] = {&analysis.left.next, &analysis.right.next};
   for (auto _ : state) {
     for (std::size_t i = 0; i < edits.size(); ++i) {
       edits[i]->clear();
       QTextCursor cursor(edits[i]->document());
       cursor.beginEditBlock();
-      for (const kr::SpellMatch& match : hands[i]->next)
-        for (const kr::StyledRun& run :
-             kr::RenderMatchLine(match, hands[i]->history, hands[i]->otherHistory).runs)
+      for (const kr::SpellMatch& match : lists[i]->spells) {
+        const kr::MatchLine line(book.spells()[match.spell], match.matched, lists[i]->history,
+                                 lists[i]->otherHistory);
+        for (const kr::StyledRun& run : line.Runs())
           cursor.insertText(QString::fromUtf8(run.text.data(), qsizetype(run.text.size())),
                             formats[static_cast<int>(run.style)]);
+      }
       cursor.endEditBlock();
       edits[i]->viewport()->update();
     }
     QApplication::processEvents();
   }
   state.counters["lines"] =
-      static_cast<double>(analysis.left.next.size() + analysis.right.next.size());
+      static_cast<double>(analysis.left.next.spells.size() + analysis.right.next.spells.size());
 }
 BENCHMARK(BM_PlainTextEditAlternative)->Apply(Sizes);
 

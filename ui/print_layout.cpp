@@ -1,5 +1,7 @@
 #include "print_layout.h"
 
+#include "kr/gestures.h"
+
 namespace kr {
 
 std::int32_t PrintTextLine(PrintPage& page, std::int32_t x, std::int32_t y, std::string_view text) {
@@ -27,13 +29,13 @@ PrintPage LayoutSpellPage(std::int32_t horzRes, std::int32_t lineHeight,
 
   constexpr std::int32_t kMargin = 5;
   std::int32_t y = kMargin;
-  y = PrintTextBlock(page, kMargin, y, "Left Hand");
+  y = PrintTextBlock(page, kMargin, y, kLeftHand);
   y = PrintTextBlock(page, kMargin, y, texts.leftHistory);
   PrintTextBlock(page, kMargin, y, texts.leftList);
 
   const std::int32_t right = kMargin + horzRes / 2;
   y = kMargin;
-  y = PrintTextBlock(page, right, y, "Right Hand");
+  y = PrintTextBlock(page, right, y, kRightHand);
   y = PrintTextBlock(page, right, y, texts.rightHistory);
   PrintTextBlock(page, right, y, texts.rightList);
   return page;

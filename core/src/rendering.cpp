@@ -4,85 +4,102 @@
 #include <charconv>
 #include <cstddef>
 
+#include "kr/characters.h"
+
 namespace kr {
 namespace {
 
 bool IsLowerAscii(char c) { return c >= 'a' && c <= 'z'; }
 
-// Gesture j of an entry with `matched` m rests on a "?": in this hand's turn, or, for a
-// two-handed gesture, in the other hand's turn or before the other history begins.
-bool IsGuess(const std::string& gestures, std::size_t matched, std::size_t j,
-             const std::string& history, const std::string& otherHistory) {
-  const auto m = static_cast<std::ptrdiff_t>(matched);
-  const auto jj = static_cast<std::ptrdiff_t>(j);
-  const std::ptrdiff_t pH = static_cast<std::ptrdiff_t>(history.size()) - m + jj;
-  if (pH >= 0 && pH < static_cast<std::ptrdiff_t>(history.size()) && history[pH] == '?')
+// The made gestures: 0 to the spell's length, whatever the entry says.
+std::size_t MadeGestures(const CSpell& spell, std::int32_t matched) {
+  return matched <= 0 ? 0 : std::min(spell.gestures.size(), static_cast<std::size_t>(matched));
+}
+
+// "m: " for the count m.
+std::string_view CountText(std::int32_t matched, char (&buffer)[16]) {
+  char* end = std::to_chars(buffer, buffer + sizeof buffer - 2, matched).ptr;
+  *end++ = ':';
+  *end++ = ' ';
+  return std::string_view(buffer, static_cast<std::size_t>(end - buffer));
+}
+
+// Gesture j of an entry with m made rests on a "?": in this hand's turn, or, for a two-handed
+// gesture, in the other hand's turn or before the other history begins.
+bool IsGuess(const std::string& gestures, std::size_t m, std::size_t j, std::string_view history,
+             std::string_view otherHistory) {
+  const auto made = static_cast<std::ptrdiff_t>(m);
+  const auto at = static_cast<std::ptrdiff_t>(j);
+  const std::ptrdiff_t here = static_cast<std::ptrdiff_t>(history.size()) - made + at;
+  if (here >= 0 && here < static_cast<std::ptrdiff_t>(history.size()) &&
+      history[static_cast<std::size_t>(here)] == '?')
     return true;
   if (!IsLowerAscii(gestures[j])) return false;
-  const std::ptrdiff_t pO = static_cast<std::ptrdiff_t>(otherHistory.size()) - m + jj;
-  return pO < 0 || otherHistory[pO] == '?';
+  const std::ptrdiff_t other = static_cast<std::ptrdiff_t>(otherHistory.size()) - made + at;
+  return other < 0 || otherHistory[static_cast<std::size_t>(other)] == '?';
 }
 
 }  // namespace
 
-std::string RenderedLine::Text() const {
+MatchLine::MatchLine(const CSpell& spell, std::int32_t matched, std::string_view history,
+                     std::string_view otherHistory) {
+  Render(spell, matched, history, otherHistory);
+}
+
+void MatchLine::Render(const CSpell& spell, std::int32_t matched, std::string_view history,
+                       std::string_view otherHistory) {
+  const std::size_t m = MadeGestures(spell, matched);
+  // The count, one run per made gesture, and the rest; the runs' strings keep their storage.
+  runs_.resize(m + 2);
+  char count[16];
+  runs_[0].text.assign(CountText(matched, count));
+  runs_[0].style = RunStyle::Plain;
+  for (std::size_t j = 0; j < m; ++j) {
+    runs_[j + 1].text.assign(1, spell.gestures[j]);
+    runs_[j + 1].style =
+        IsGuess(spell.gestures, m, j, history, otherHistory) ? RunStyle::Guessed : RunStyle::Made;
+  }
+  std::string& rest = runs_[m + 1].text;
+  rest.assign(1, ' ').append(spell.gestures, m).append(kNameSeparator).append(spell.name);
+  rest.append(1, '\n');
+  runs_[m + 1].style = RunStyle::Plain;
+}
+
+std::string MatchLine::Text() const {
   std::string text;
-  for (const StyledRun& run : runs) text += run.text;
+  for (const StyledRun& run : runs_) text += run.text;
   return text;
 }
 
-std::string StyleMask(const RenderedLine& line) {
+std::string MatchLine::StyleMask() const {
   std::string mask;
-  for (const StyledRun& run : line.runs) {
+  for (const StyledRun& run : runs_) {
     const char c = run.style == RunStyle::Plain ? '.' : run.style == RunStyle::Made ? 'b' : 'g';
     mask.append(run.text.size(), c);
   }
   return mask;
 }
 
-RenderedLine RenderMatchLine(const CSpell& spell, const std::string& history,
-                             const std::string& otherHistory) {
-  return RenderMatchLine(SpellMatch{&spell, spell.matched}, history, otherHistory);
+std::size_t MatchLine::Length() const {
+  // The made gestures' runs may split a character's bytes: counted in the whole text.
+  const std::size_t length = CountCharacters(Text());
+  return length == 0 ? 0 : length - 1;
 }
 
-RenderedLine RenderMatchLine(const SpellMatch& match, const std::string& history,
-                             const std::string& otherHistory) {
-  RenderedLine line;
-  RenderMatchLine(match, history, otherHistory, line);
-  return line;
-}
-
-void RenderMatchLine(const SpellMatch& match, const std::string& history,
-                     const std::string& otherHistory, RenderedLine& line) {
-  const CSpell& spell = *match.spell;
-  const std::size_t s = spell.gestures.size();
-  // A match list's entries hold 0 <= matched <= gestures; clamp so a hand-made entry can't
-  // index past its gestures.
-  const std::size_t m =
-      match.matched <= 0 ? 0 : std::min(s, static_cast<std::size_t>(match.matched));
-  // The count, one run per made gesture, and the rest; the runs' strings keep their storage.
-  auto& runs = line.runs;
-  runs.resize(m + 2);
+void MatchLine::AppendText(const CSpell& spell, std::int32_t matched, std::string& text) {
+  const std::size_t m = MadeGestures(spell, matched);
   char count[16];
-  const auto written = std::to_chars(count, count + sizeof count, match.matched).ptr;
-  runs[0].text.assign(count, written).append(": ");
-  runs[0].style = RunStyle::Plain;
-  for (std::size_t j = 0; j < m; ++j) {
-    runs[j + 1].text.assign(1, spell.gestures[j]);
-    runs[j + 1].style =
-        IsGuess(spell.gestures, m, j, history, otherHistory) ? RunStyle::Guessed : RunStyle::Made;
-  }
-  std::string& rest = runs[m + 1].text;
-  rest.assign(1, ' ').append(spell.gestures, m).append(" - ").append(spell.name).append(1, '\n');
-  runs[m + 1].style = RunStyle::Plain;
+  text.append(CountText(matched, count)).append(spell.gestures, 0, m).append(1, ' ');
+  text.append(spell.gestures, m).append(kNameSeparator).append(spell.name).append(1, '\n');
 }
 
-std::vector<RenderedLine> RenderMatchLines(const CSpellMatchList& list) {
-  std::vector<RenderedLine> lines;
-  lines.reserve(list.spells.size());
-  for (const CSpell& spell : list.spells)
-    lines.push_back(RenderMatchLine(spell, list.history, list.otherHistory));
-  return lines;
+std::size_t MatchLine::Length(const CSpell& spell, std::int32_t matched) {
+  // Each piece ends where ASCII follows, so the pieces' characters add up.
+  const std::size_t m = MadeGestures(spell, matched);
+  char count[16];
+  const std::string_view gestures = spell.gestures;
+  return CountText(matched, count).size() + CountCharacters(gestures.substr(0, m)) + 1 +
+         CountCharacters(gestures.substr(m)) + kNameSeparator.size() + CountCharacters(spell.name);
 }
 
 }  // namespace kr

@@ -1,8 +1,7 @@
 #pragma once
 
 // The one matching routine of the core: a spell against the last turns of one hand, in one
-// bit-parallel pass that yields every prefix length whose gestures stand on the last turns;
-// for very long spells against very long histories, by correlation in O(n log n) instead.
+// bit-parallel pass that yields every prefix length whose gestures stand on the last turns.
 
 #include <array>
 #include <cstddef>
@@ -52,30 +51,19 @@ struct SpellResult {
   std::int32_t next = 0;  // greatest L < length whose first L gestures end the history; 0: none
 };
 
-// How many words the pass over words steps through in the time of one butterfly of the
-// correlation's transforms, as measured: it may spend that many times the correlation's cost
-// before the correlation takes over.
-inline constexpr double kCorrelationFactor = 5.0;
-
 // One spell at a time, and the scratch space of the pass, reused from spell to spell.
 class SpellMatcher {
  public:
   // Takes the spell's gestures, which must outlive the matching. `depth` is the most turns
   // any hand offers: positions beyond it can never be reached and are left out.
   void Load(std::string_view gestures, std::size_t depth);
-  // The matching decides by correlation whenever the pass over words would cost more than
-  // `factor` times the correlation's estimated cost: 0 always, the default where it pays.
-  void SetCorrelationFactor(double factor) { correlationFactor_ = factor; }
 
   SpellResult Match(const HandTurns& hand);
 
  private:
-  // Spells whose reach exceeds 64: a Shift-And pass over words, turn by turn, unless that
-  // would cost more than counting the failed gestures of every length by correlation.
+  // Spells whose reach exceeds 64: the greatest lengths first, else a Shift-And pass over
+  // words, turn by turn.
   SpellResult MatchLong(const HandTurns& hand);
-  // The failed gestures of every length at once, in O(n log n) for n turns; for spells and
-  // histories so long that the pass over words would cost about n * n / 64.
-  SpellResult MatchByCorrelation(const HandTurns& hand) const;
   // The greatest lengths first, 64 at a time, each block checked from both ends, the newest
   // turn and the first gesture, until none of its lengths is left to decide; nothing once
   // `budget` steps are spent.
@@ -86,7 +74,6 @@ class SpellMatcher {
   void ApplyRun(const std::uint64_t* made, std::size_t length);
 
   std::string_view gestures_;
-  double correlationFactor_ = kCorrelationFactor;
   std::size_t bits_ = 0;  // the positions kept: min(length, depth)
   std::size_t words_ = 0;
   std::vector<std::uint64_t> masks_;  // kClassCount x words_: the positions of each class

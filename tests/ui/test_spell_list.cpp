@@ -43,8 +43,8 @@ std::shared_ptr<const kr::CSpellBook> Book(const Spells& spells) {
 void ShowNext(CSpellList* list, const std::shared_ptr<const kr::CSpellBook>& book,
               std::string_view history, std::string_view other) {
   kr::HistoryAnalysis analysis = kr::AnalyzeHistories(*book, history, other, false);
-  CSpellPanel::RenderMatchList(list, book, std::move(analysis.left.next), analysis.left.history,
-                               analysis.left.otherHistory);
+  CSpellPanel::RenderMatchList(list, std::make_shared<const CListBook>(book),
+                               std::move(analysis.left.next));
 }
 
 // A spell book whose spells "F" begins, so that the list shows them all.
@@ -193,14 +193,18 @@ void TestSpellList::widestLineIsTheWidestMeasured() {
     for (auto n = random() % 8; n > 0; --n) left += kTurns[random() % (sizeof kTurns - 1)];
     for (auto n = random() % 8; n > 0; --n) right += kTurns[random() % (sizeof kTurns - 1)];
     const kr::HistoryAnalysis analysis = kr::AnalyzeHistories(*book, left, right, true);
-    for (const std::vector<kr::SpellMatch>* matches :
-         {&analysis.left.next, &analysis.left.finished}) {
-      MatchLines lines{book,     book->spells().data(), book->spells().size(),
-                       *matches, analysis.left.history, analysis.left.otherHistory};
+    const auto shown = std::make_shared<const CListBook>(book);
+    for (const kr::CSpellMatchList* matches : {&analysis.left.next, &analysis.left.finished}) {
+      const MatchLines lines{shown, *matches};
+      std::vector<kr::MatchLine> core;
+      for (const kr::SpellMatch& match : matches->spells)
+        core.emplace_back(book->spells()[match.spell], match.matched, matches->history,
+                          matches->otherHistory);
       qreal measured = 0;
-      for (const kr::SpellMatch& match : lines.matches)
-        measured = std::max(
-            measured, metrics.LineWidth(RenderListLine(match, lines.history, lines.otherHistory)));
+      for (const kr::MatchLine& line : core)
+        measured = std::max(measured, metrics.LineWidth(ToListLine(line)));
+      // Twice: measured, then from what the book keeps of its spells.
+      QCOMPARE(metrics.WidestMatchLine(lines), metrics.WidestMatchLine(lines));
       const qreal widest = metrics.WidestMatchLine(lines);
       QVERIFY2(std::abs(widest - measured) < 0.01,
                qPrintable(QString("%1 against %2 for '%3' '%4'")
@@ -212,9 +216,8 @@ void TestSpellList::widestLineIsTheWidestMeasured() {
       CListContent content;
       content.SetMatches(lines);
       QString expected;
-      for (std::size_t i = 0; i < lines.matches.size(); ++i) {
-        const QString line = FromUtf8(
-            kr::RenderMatchLine(lines.matches[i], lines.history, lines.otherHistory).Text());
+      for (std::size_t i = 0; i < core.size(); ++i) {
+        const QString line = FromUtf8(core[i].Text());
         QCOMPARE(content.LineText(i) + QLatin1Char('\n'), line);
         QCOMPARE(content.LineLength(i), content.LineText(i).size());
         expected += line;
