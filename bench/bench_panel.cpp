@@ -7,12 +7,17 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QString>
 #include <QTextCharFormat>
 #include <QTextCursor>
+#include <algorithm>
 #include <array>
+#include <chrono>
 #include <memory>
 #include <random>
 #include <string>
@@ -165,6 +170,126 @@ void BM_PanelKeystroke(benchmark::State& state) {
   live.Count(state);
 }
 BENCHMARK(BM_PanelKeystroke)->Apply(Sizes);
+
+// The floor of a keystroke: a bare window with a line edit where the panel has its left
+// history field and four plain widgets where it has its lists, each drawing the text of its
+// visible lines with one QPainter::drawText a line; a keystroke runs the same analysis.
+class FloorList : public QWidget {
+ public:
+  explicit FloorList(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_OpaquePaintEvent); }
+
+  void Show(const kr::CSpellBook& book, kr::CSpellMatchList list) {
+    book_ = &book;
+    list_ = std::move(list);
+    update();
+    if (!bar) return;
+    const int content = static_cast<int>(list_.spells.size()) * fontMetrics().height() + 8;
+    bar->setRange(0, std::max(0, content - height()));
+    bar->setPageStep(height());
+    bar->setVisible(bar->maximum() > 0);  // as a list shows it: only when needed
+  }
+
+  // Beside the list where the panel's list has its vertical bar, or null.
+  QScrollBar* bar = nullptr;
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    painter.fillRect(rect(), palette().button());
+    const QFontMetrics metrics(font());
+    std::string text;
+    for (std::size_t i = 0; i < list_.spells.size(); ++i) {
+      const int top = 4 + static_cast<int>(i) * metrics.height();
+      if (top > height()) break;
+      const kr::SpellMatch& match = list_.spells[i];
+      text.clear();
+      kr::MatchLine::AppendText(book_->spells()[match.spell], match.matched, text);
+      text.pop_back();
+      painter.drawText(4, top + metrics.ascent(),
+                       QString::fromUtf8(text.data(), qsizetype(text.size())));
+    }
+  }
+
+ private:
+  const kr::CSpellBook* book_ = nullptr;
+  kr::CSpellMatchList list_;
+};
+
+struct FloorWindow {
+  QWidget window;
+  QLineEdit* field = nullptr;
+  std::array<FloorList*, 4> lists{};
+
+  // `bars`: Qt's own vertical scroll bars beside the lists, ranged as the panel's are.
+  FloorWindow(const LivePanel& live, bool bars) {
+    const QWidget* frame = live.app.mainFrame;
+    window.resize(frame->size());
+    const auto placeLike = [frame](QWidget* widget, const QWidget* original) {
+      widget->setGeometry(QRect(original->mapTo(frame, QPoint(0, 0)), original->size()));
+      widget->setFont(original->font());
+    };
+    field = new QLineEdit(&window);
+    placeLike(field, live.panel->leftHistoryEdit);
+    const std::array<QAbstractScrollArea*, 4> originals = live.Lists();
+    for (std::size_t i = 0; i < lists.size(); ++i) {
+      lists[i] = new FloorList(&window);
+      placeLike(lists[i], originals[i]->viewport());
+      if (!bars) continue;
+      lists[i]->bar = new QScrollBar(Qt::Vertical, &window);
+      const QRect view = lists[i]->geometry();
+      const int side = originals[i]->verticalScrollBar()->sizeHint().width();
+      lists[i]->bar->setGeometry(view.right() + 1, view.top(), side, view.height());
+    }
+    const kr::CSpellBook& book = *live.app.currentSpellBook;
+    const std::string right = live.histories.right;
+    QObject::connect(field, &QLineEdit::textChanged, [this, &book, right](const QString& text) {
+      const QByteArray left = text.toUtf8();
+      kr::HistoryAnalysis analysis = kr::AnalyzeHistories(book, left.toStdString(), right, true);
+      lists[0]->Show(book, std::move(analysis.left.finished));
+      lists[1]->Show(book, std::move(analysis.right.finished));
+      lists[2]->Show(book, std::move(analysis.left.next));
+      lists[3]->Show(book, std::move(analysis.right.next));
+    });
+    field->setText(QString::fromLatin1(live.histories.left));
+    window.show();
+    QApplication::processEvents();
+  }
+};
+
+// A keystroke in the panel against the same keystroke in the floor's window, taken turn
+// about, so that both meet the same load; the time is the panel's, "vs_floor" the ratio
+// (target: at most 1.5 with the floor without scroll bars).
+void BM_PanelKeystrokeVsFloor(benchmark::State& state) {
+  LivePanel live(static_cast<std::size_t>(state.range(0)), static_cast<int>(state.range(1)));
+  FloorWindow floor(live, state.range(2) != 0);
+  const QString back = QString::fromLatin1(live.histories.left);
+  const QString typed = back + QLatin1Char('W');
+  using Clock = std::chrono::steady_clock;
+  Clock::duration panelTime{}, floorTime{};
+  bool flip = false;
+  for (auto _ : state) {
+    const Clock::time_point start = Clock::now();
+    live.panel->leftHistoryEdit->setText(flip ? back : typed);
+    live.Paint();
+    const Clock::time_point between = Clock::now();
+    floor.field->setText(flip ? back : typed);
+    QApplication::processEvents();
+    const Clock::time_point end = Clock::now();
+    panelTime += between - start;
+    floorTime += end - between;
+    state.SetIterationTime(std::chrono::duration<double>(between - start).count());
+    flip = !flip;
+  }
+  live.Count(state);
+  state.counters["floor_us"] =
+      std::chrono::duration<double, std::micro>(floorTime).count() / double(state.iterations());
+  state.counters["vs_floor"] = double(panelTime.count()) / double(floorTime.count());
+}
+BENCHMARK(BM_PanelKeystrokeVsFloor)
+    ->ArgNames({"spells", "guesses", "bars"})
+    ->ArgsProduct({{43}, {0, 1}, {0, 1}})
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 
 // The analysis alone, for reference.
 void BM_PanelAnalysisOnly(benchmark::State& state) {

@@ -71,6 +71,8 @@ QLabel* CreateStatic(QWidget* parent, const QString& text) {
   auto* label = new QLabel(text, parent);
   label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   label->setTextFormat(Qt::PlainText);
+  // It fills its whole rectangle, so that a new text repaints nothing behind it.
+  label->setAutoFillBackground(true);
   return label;
 }
 
@@ -78,6 +80,9 @@ QLabel* CreateStatic(QWidget* parent, const QString& text) {
 
 CSpellPanel::CSpellPanel(const CToolApp& app, QWidget* parent) : QFrame(parent), app_(app) {
   setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+  // The panel fills what its controls leave, so that the frame behind it is not painted
+  // again on every keystroke.
+  setAutoFillBackground(true);
   setObjectName(QStringLiteral("panel"));
   setProperty("controlId", kr::cmd::ID_PANE_FIRST);
 
@@ -89,6 +94,7 @@ CSpellPanel::CSpellPanel(const CToolApp& app, QWidget* parent) : QFrame(parent),
   leftHistoryEdit = history(CreateHistoryEdit(this));
   rightHistoryEdit = history(CreateHistoryEdit(this));
   statusIcon = new QLabel(this);
+  statusIcon->setAutoFillBackground(true);
   statusIcon->setAlignment(Qt::AlignCenter);
   leftStatusLine = CreateStatic(this, FromUtf8(kr::kLeftHand));
   rightStatusLine = CreateStatic(this, FromUtf8(kr::kRightHand));

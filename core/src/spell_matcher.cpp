@@ -100,8 +100,6 @@ constexpr auto kClassOf = [] {
   return classes;
 }();
 
-constexpr std::uint64_t LowBits(std::size_t n) { return n >= 64 ? ~0ULL : (1ULL << n) - 1; }
-
 std::uint8_t ClassOf(char gesture) { return kClassOf[static_cast<unsigned char>(gesture)]; }
 
 // Bits first to first + 63 of a mask of `words` words; first may be as low as -63, and the
@@ -157,35 +155,13 @@ HandTurns::HandTurns(std::string_view history, std::string_view otherHistory, st
       byAge_[std::countr_zero(made) * ageWords_ + age / 64] |= std::uint64_t{1} << (age % 64);
 }
 
-void SpellMatcher::Load(std::string_view gestures, std::size_t depth) {
-  gestures_ = gestures;
-  bits_ = std::min(gestures.size(), depth);
-  if (bits_ <= 64) return;  // short spells are read as they are
+const std::array<std::uint8_t, 256> kClassOfByte = kClassOf;
+
+void SpellMatcher::LoadLong() {
   words_ = (bits_ + 63) / 64;
   masks_.assign(kClassCount * words_, 0);
   for (std::size_t k = 0; k < bits_; ++k)
-    masks_[ClassOf(gestures[k]) * words_ + k / 64] |= std::uint64_t{1} << (k % 64);
-}
-
-SpellResult SpellMatcher::Match(const HandTurns& hand) {
-  const std::size_t length = gestures_.size();
-  if (length == 0) return {true, 0};  // nothing to make: an empty spell always stands finished
-  if (bits_ > 64) return MatchLong(hand);
-  // All prefix lengths at once, bit L - 1 for length L, up to the turns there are. Gesture
-  // k of length L falls on the turn of age L - 1 - k, so the lengths that survive gesture k
-  // are the ages that make it, shifted up by k; lengths up to k are not concerned.
-  const std::size_t turns = std::min(hand.size(), length);
-  std::uint64_t lengths = LowBits(turns);
-  for (std::size_t k = 0; k < turns && (lengths >> k) != 0; ++k)
-    lengths &= (*hand.TurnsMaking(ClassOf(gestures_[k])) << k) | LowBits(k);
-  SpellResult result;
-  if (turns == length) {
-    const std::uint64_t whole = std::uint64_t{1} << (length - 1);
-    result.finished = (lengths & whole) != 0;
-    lengths &= ~whole;
-  }
-  result.next = static_cast<std::int32_t>(std::bit_width(lengths));
-  return result;
+    masks_[ClassOf(gestures_[k]) * words_ + k / 64] |= std::uint64_t{1} << (k % 64);
 }
 
 SpellResult SpellMatcher::MatchLong(const HandTurns& hand) {

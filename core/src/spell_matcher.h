@@ -3,7 +3,9 @@
 // The one matching routine of the core: a spell against the last turns of one hand, in one
 // bit-parallel pass that yields every prefix length whose gestures stand on the last turns.
 
+#include <algorithm>
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -51,16 +53,50 @@ struct SpellResult {
   std::int32_t next = 0;  // greatest L < length whose first L gestures end the history; 0: none
 };
 
-// One spell at a time, and the scratch space of the pass, reused from spell to spell.
+// The class of every spell byte.
+extern const std::array<std::uint8_t, 256> kClassOfByte;
+
+constexpr std::uint64_t LowBits(std::size_t n) { return n >= 64 ? ~0ULL : (1ULL << n) - 1; }
+
+// One spell at a time, and the scratch space of the pass, reused from spell to spell. The
+// short spells of a refresh take the path written here, where the compiler sees it whole.
 class SpellMatcher {
  public:
   // Takes the spell's gestures, which must outlive the matching. `depth` is the most turns
   // any hand offers: positions beyond it can never be reached and are left out.
-  void Load(std::string_view gestures, std::size_t depth);
+  void Load(std::string_view gestures, std::size_t depth) {
+    gestures_ = gestures;
+    bits_ = std::min(gestures.size(), depth);
+    if (bits_ > 64) LoadLong();  // short spells are read as they are
+  }
 
-  SpellResult Match(const HandTurns& hand);
+  SpellResult Match(const HandTurns& hand) {
+    if (gestures_.empty()) return {true, 0};  // nothing to make: always stands finished
+    return bits_ > 64 ? MatchLong(hand) : MatchShort(hand);
+  }
 
  private:
+  // All prefix lengths at once, bit L - 1 for length L, up to the turns there are. Gesture k
+  // of length L falls on the turn of age L - 1 - k, so the lengths that survive gesture k are
+  // the ages that make it, shifted up by k; lengths up to k are not concerned.
+  SpellResult MatchShort(const HandTurns& hand) const {
+    const std::size_t length = gestures_.size();
+    const std::size_t turns = std::min(hand.size(), length);
+    std::uint64_t lengths = LowBits(turns);
+    for (std::size_t k = 0; k < turns && (lengths >> k) != 0; ++k) {
+      const std::uint8_t spellClass = kClassOfByte[static_cast<unsigned char>(gestures_[k])];
+      lengths &= (*hand.TurnsMaking(spellClass) << k) | LowBits(k);
+    }
+    SpellResult result;
+    if (turns == length) {
+      const std::uint64_t whole = std::uint64_t{1} << (length - 1);
+      result.finished = (lengths & whole) != 0;
+      lengths &= ~whole;
+    }
+    result.next = static_cast<std::int32_t>(std::bit_width(lengths));
+    return result;
+  }
+  void LoadLong();
   // Spells whose reach exceeds 64: the greatest lengths first, else a Shift-And pass over
   // words, turn by turn.
   SpellResult MatchLong(const HandTurns& hand);
