@@ -10,10 +10,10 @@ bool IsPrintableAscii(const std::string& bytes) {
   return true;
 }
 
-CListBook::CListBook(std::shared_ptr<const kr::CSpellBook> book) : book_(std::move(book)) {
-  const std::vector<kr::CSpell>& spells = book_->spells();
-  ascii_.reserve(spells.size());
-  for (const kr::CSpell& spell : spells)
+CListBook::CListBook(std::shared_ptr<const kr::CSpellBook> book)
+    : book_(std::move(book)), spells_(book_->spells()) {
+  ascii_.reserve(spells_.size());
+  for (const kr::CSpell& spell : spells_)
     ascii_.push_back(static_cast<std::uint8_t>((IsPrintableAscii(spell.gestures) ? kGestures : 0) |
                                                (IsPrintableAscii(spell.name) ? kName : 0)));
 }

@@ -34,7 +34,7 @@ class CListBook {
   explicit CListBook(std::shared_ptr<const kr::CSpellBook> book);
 
   const kr::CSpellBook& Book() const { return *book_; }
-  const kr::CSpell& Spell(std::uint32_t index) const { return book_->spells()[index]; }
+  const kr::CSpell& Spell(std::uint32_t index) const { return spells_[index]; }
   // Printable ASCII gestures: one byte, one character, one fixed advance each.
   bool AsciiGestures(std::uint32_t index) const { return ascii_[index] & kGestures; }
   // The whole line printable ASCII: its length in characters is that of its UTF-16 text.
@@ -49,6 +49,7 @@ class CListBook {
   static constexpr std::uint8_t kName = 2;
 
   std::shared_ptr<const kr::CSpellBook> book_;
+  const std::vector<kr::CSpell>& spells_;  // the book's, sorted once
   std::vector<std::uint8_t> ascii_;
   mutable QString widthsFont_;
   mutable std::vector<SpellWidth> widths_;

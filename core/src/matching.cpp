@@ -1,6 +1,7 @@
 #include "kr/matching.h"
 
 #include <algorithm>
+#include <array>
 #include <span>
 #include <utility>
 
@@ -51,12 +52,18 @@ bool MatchBook(const CSpellBook& book, std::span<const HandJob> jobs) {
       prepare(std::min(reach, static_cast<std::size_t>(book.LongestSpell())));
     matcher.Load(spell.gestures, reach);
     const auto entry = static_cast<std::uint32_t>(index);
-    for (std::size_t i = 0; i < jobs.size(); ++i) {
-      const detail::SpellResult result = matcher.Match(turns[i]);
-      if (result.finished && jobs[i].finished)
-        jobs[i].finished->push_back({entry, static_cast<std::int32_t>(spell.gestures.size())});
-      if (result.next > 0 && jobs[i].next) jobs[i].next->push_back({entry, result.next});
+    const auto note = [&](const HandJob& job, const detail::SpellResult& result) {
+      if (result.finished && job.finished)
+        job.finished->push_back({entry, static_cast<std::int32_t>(spell.gestures.size())});
+      if (result.next > 0 && job.next) job.next->push_back({entry, result.next});
+    };
+    if (jobs.size() == 2) {
+      const std::array<detail::SpellResult, 2> results = matcher.Match(turns[0], turns[1]);
+      note(jobs[0], results[0]);
+      note(jobs[1], results[1]);
+      continue;
     }
+    for (std::size_t i = 0; i < jobs.size(); ++i) note(jobs[i], matcher.Match(turns[i]));
   }
   return keyOrder;
 }

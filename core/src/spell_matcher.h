@@ -72,23 +72,47 @@ class SpellMatcher {
 
   SpellResult Match(const HandTurns& hand) {
     if (gestures_.empty()) return {true, 0};  // nothing to make: always stands finished
-    return bits_ > 64 ? MatchLong(hand) : MatchShort(hand);
+    if (bits_ > 64) return MatchLong(hand);
+    const HandTurns* hands[] = {&hand};
+    std::uint64_t lengths[] = {LowBits(std::min(hand.size(), gestures_.size()))};
+    MatchShort(hands, lengths);
+    return Result(hand, lengths[0]);
+  }
+
+  // The same for both hands at once, each gesture read once.
+  std::array<SpellResult, 2> Match(const HandTurns& hand, const HandTurns& other) {
+    if (gestures_.empty() || bits_ > 64) return {Match(hand), Match(other)};
+    const std::size_t length = gestures_.size();
+    const HandTurns* hands[] = {&hand, &other};
+    std::uint64_t lengths[] = {LowBits(std::min(hand.size(), length)),
+                               LowBits(std::min(other.size(), length))};
+    MatchShort(hands, lengths);
+    return {Result(hand, lengths[0]), Result(other, lengths[1])};
   }
 
  private:
   // All prefix lengths at once, bit L - 1 for length L, up to the turns there are. Gesture k
   // of length L falls on the turn of age L - 1 - k, so the lengths that survive gesture k are
   // the ages that make it, shifted up by k; lengths up to k are not concerned.
-  SpellResult MatchShort(const HandTurns& hand) const {
-    const std::size_t length = gestures_.size();
-    const std::size_t turns = std::min(hand.size(), length);
-    std::uint64_t lengths = LowBits(turns);
-    for (std::size_t k = 0; k < turns && (lengths >> k) != 0; ++k) {
+  template <std::size_t N>
+  void MatchShort(const HandTurns* const (&hands)[N], std::uint64_t (&lengths)[N]) const {
+    std::uint64_t alive = 0;
+    for (const std::uint64_t l : lengths) alive |= l;
+    for (std::size_t k = 0; k < gestures_.size() && (alive >> k) != 0; ++k) {
       const std::uint8_t spellClass = kClassOfByte[static_cast<unsigned char>(gestures_[k])];
-      lengths &= (*hand.TurnsMaking(spellClass) << k) | LowBits(k);
+      alive = 0;
+      for (std::size_t i = 0; i < N; ++i) {
+        lengths[i] &= (*hands[i]->TurnsMaking(spellClass) << k) | LowBits(k);
+        alive |= lengths[i];
+      }
     }
+  }
+
+  // The whole spell on the last turns, and the longest beginning short of it.
+  SpellResult Result(const HandTurns& hand, std::uint64_t lengths) const {
+    const std::size_t length = gestures_.size();
     SpellResult result;
-    if (turns == length) {
+    if (std::min(hand.size(), length) == length) {
       const std::uint64_t whole = std::uint64_t{1} << (length - 1);
       result.finished = (lengths & whole) != 0;
       lengths &= ~whole;
@@ -96,6 +120,7 @@ class SpellMatcher {
     result.next = static_cast<std::int32_t>(std::bit_width(lengths));
     return result;
   }
+
   void LoadLong();
   // Spells whose reach exceeds 64: the greatest lengths first, else a Shift-And pass over
   // words, turn by turn.
