@@ -174,26 +174,28 @@ BENCHMARK(BM_LongSpellLongHistory)
     ->Arg(4)
     ->Unit(benchmark::kMillisecond);
 
-// A battle page of `bytes` bytes at most, of the costliest shape: as many spells as fit of
-// the alternation broken in its middle, each as long as the analysis reads turns, and both
-// histories the alternation, as long again.
-std::string HostilePage(std::size_t bytes) {
-  const std::string history = Alternating(kr::kHistoryLimit);
+// A battle page of `bytes` bytes at most, of the costliest shapes: the alternation broken in
+// its middle as the spells and the alternation as both histories. Either as many spells as
+// fit, each as long as the analysis reads turns (`many`), or one spell and both histories,
+// each a third of the page, which without the bound on a history cost seconds.
+std::string HostilePage(std::size_t bytes, bool many) {
+  const std::size_t length = many ? kr::kHistoryLimit : bytes / 3 - 20;
+  const std::string history = Alternating(length);
   const std::string spell = BrokenAlternation(history);
   std::string page = "Spellbook for Game 1\r\n";
   const std::string end = "Gestures\r\nLeft: " + history + "\r\nRight: " + history + "\r\n";
-  for (std::size_t i = 0; page.size() + spell.size() + 20 + end.size() <= bytes; ++i)
+  for (std::size_t i = 0; i == 0 || (many && page.size() + spell.size() + 20 + end.size() <= bytes);
+       ++i)
     page.append(spell).append(" Long ").append(std::to_string(i)).append("\r\n");
   return page + end;
 }
 
-// The 10 MB hostile page through kr-analyze, from reading it to the last byte of the report:
-// every spell in progress for both hands at half its length.
+// A 10 MB hostile page through kr-analyze, from reading it to the last byte of the report,
+// text or JSON; bench/hostile_page.sh runs the program itself on such pages, for its memory.
 void BM_HostilePage(benchmark::State& state) {
-  const std::string page = HostilePage(10'000'000);
-  const std::vector<std::string> args = state.range(0)
-                                            ? std::vector<std::string>{"--page", "-", "--json"}
-                                            : std::vector<std::string>{"--page", "-"};
+  const std::string page = HostilePage(10'000'000, state.range(0) != 0);
+  std::vector<std::string> args = {"--page", "-"};
+  if (state.range(1)) args.push_back("--json");
   std::size_t reported = 0;
   for (auto _ : state) {
     std::istringstream in(page);
@@ -204,7 +206,10 @@ void BM_HostilePage(benchmark::State& state) {
   state.counters["page_bytes"] = static_cast<double>(page.size());
   state.counters["report_bytes"] = static_cast<double>(reported);
 }
-BENCHMARK(BM_HostilePage)->ArgName("json")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HostilePage)
+    ->ArgNames({"many", "json"})
+    ->ArgsProduct({{1, 0}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
 
 // A book of 100,000 spells added in reverse order, read once at the end.
 void BM_AddSpell(benchmark::State& state) {
