@@ -3,6 +3,7 @@
 #include <QAccessible>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
@@ -91,6 +92,13 @@ class CListScrollBar : public QScrollBar {
 CSpellList::CSpellList(QWidget* parent) : QAbstractScrollArea(parent) {
   setVerticalScrollBar(new CListScrollBar(Qt::Vertical, this));
   setHorizontalScrollBar(new CListScrollBar(Qt::Horizontal, this));
+  // The scroll area lays its bars out again on every range change, which repaints both bars
+  // however little changed; the list asks for that layout itself, when a bar comes or goes.
+  const char* const relayout = "_q_showOrHideScrollBars()";
+  if (metaObject()->indexOfSlot(relayout) >= 0) {
+    for (QScrollBar* bar : {verticalScrollBar(), horizontalScrollBar()})
+      disconnect(bar, SIGNAL(rangeChanged(int, int)), this, SLOT(_q_showOrHideScrollBars()));
+  }
   InstallSpellListAccessibility();
   // A button face, as the palette gives it now and after every change; filled by Qt, so that
   // nothing behind the view is painted.
@@ -183,8 +191,16 @@ void CSpellList::UpdateScrollBars() {
     if (bar->pageStep() != page) bar->setPageStep(page);
     if (bar->singleStep() != lineHeight) bar->setSingleStep(lineHeight);
   };
+  const auto needed = [this] {
+    return std::pair(verticalScrollBar()->maximum() > 0, horizontalScrollBar()->maximum() > 0);
+  };
+  const auto before = needed();
   set(verticalScrollBar(), height, view.height());
   set(horizontalScrollBar(), width, view.width());
+  if (needed() != before) {
+    QEvent request(QEvent::LayoutRequest);
+    QCoreApplication::sendEvent(this, &request);
+  }
 }
 
 bool CSpellList::event(QEvent* event) {

@@ -4,6 +4,7 @@
 #include <QFontDatabase>
 #include <QMenu>
 #include <QPalette>
+#include <QScreen>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleFactory>
@@ -65,6 +66,7 @@ class TestSpellList : public QObject {
   void widestLineIsTheWidestMeasured();
   void scrollRangesCoverEveryLine_data();
   void scrollRangesCoverEveryLine();
+  void scrollBarsShowTheirRanges();
   void textOutsideLatin1();
   void appendAfterMatches();
   void mouseSelection();
@@ -301,6 +303,41 @@ void TestSpellList::scrollRangesCoverEveryLine() {
       coversWidest(),
       qPrintable(
           QString("%1 for %2").arg(horizontal->maximum() + horizontal->pageStep()).arg(widest)));
+}
+
+// A bar that a new range leaves alone must look as it would drawn afresh: the window's
+// picture of each bar, after contents whose lengths change by a line, a few lines and many,
+// and widths by a character, is what the bar draws now; and a bar shows just when needed.
+void TestSpellList::scrollBarsShowTheirRanges() {
+  list->resize(200, 160);
+  const struct {
+    int lines;
+    int nameLength;
+  } steps[] = {{30, 20},  {31, 20},  {31, 21},  {32, 21}, {60, 40}, {61, 40}, {300, 40},
+               {301, 41}, {302, 41}, {300, 40}, {30, 20}, {5, 5},   {30, 60}, {31, 61}};
+  for (const auto& step : steps) {
+    Spells spells;
+    for (int i = 0; i < step.lines; ++i)
+      spells.push_back({"FW", std::string(std::size_t(step.nameLength), char('a' + i % 26))});
+    ShowNext(list.get(), Book(spells), "F", "");
+    QApplication::processEvents();
+    for (QScrollBar* bar : {list->verticalScrollBar(), list->horizontalScrollBar()}) {
+      QCOMPARE(bar->isVisible(), bar->maximum() > 0);
+      if (!bar->isVisible()) continue;
+      const QPoint at = bar->mapTo(list.get(), QPoint(0, 0));
+      const QImage shown =
+          list->screen()
+              ->grabWindow(list->winId(), at.x(), at.y(), bar->width(), bar->height())
+              .toImage()
+              .convertToFormat(QImage::Format_RGB32);
+      const QImage drawn = bar->grab().toImage().convertToFormat(QImage::Format_RGB32);
+      QVERIFY2(shown == drawn,
+               qPrintable(QString("%1 lines of %2 characters, %3 bar")
+                              .arg(step.lines)
+                              .arg(step.nameLength)
+                              .arg(bar == list->verticalScrollBar() ? "vertical" : "horizontal")));
+    }
+  }
 }
 
 // Names in any script and invalid UTF-8 show as the text the core's bytes decode to, with
