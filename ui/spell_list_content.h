@@ -24,8 +24,8 @@ using ListLine = std::vector<ListRun>;
 class CListBook {
  public:
   // What a spell's line measures whatever its matched count, but for "m: " and the made
-  // gestures' extra width in bold: a blank, its gestures plain, kr::kNameSeparator and its
-  // name; and the most that bold adds to its gestures.
+  // gestures' extra width in bold: the rest of its line with no gesture made; and the most
+  // that bold adds to its gestures.
   struct SpellWidth {
     float plain = -1.0f;  // negative: not measured, or measured by rendering each line
     float boldExtra = 0;

@@ -44,10 +44,14 @@ CListMetrics::CListMetrics(const QFont& font) : base_(font) {
     table_ = table_ && std::abs(sum - table->metrics.horizontalAdvance(printable)) < 0.01;
   }
   for (std::size_t m = 0; m < countWidth_.size(); ++m)
-    countWidth_[m] = Advance(QString::number(m) + QStringLiteral(": "), kr::RunStyle::Plain);
+    countWidth_[m] = CountWidth(static_cast<std::int32_t>(m));
   ascent_ = std::max(plain_.metrics.ascent(), bold_.metrics.ascent());
   const qreal descent = std::max(plain_.metrics.descent(), bold_.metrics.descent());
   lineHeight_ = std::max(1, static_cast<int>(std::ceil(ascent_ + descent)));
+}
+
+qreal CListMetrics::CountWidth(std::int32_t matched) const {
+  return Advance(FromUtf8(kr::MatchLine::CountText(matched)), kr::RunStyle::Plain);
 }
 
 const CListMetrics::FontTable& CListMetrics::Table(kr::RunStyle style) const {
@@ -124,7 +128,7 @@ qreal CListMetrics::WidestMatchLine(const MatchLines& lines) const {
   const auto countWidth = [this](std::int32_t m) {
     return m >= 0 && static_cast<std::size_t>(m) < countWidth_.size()
                ? countWidth_[static_cast<std::size_t>(m)]
-               : Advance(QString::number(m) + QStringLiteral(": "), kr::RunStyle::Plain);
+               : CountWidth(m);
   };
 
   qreal widest = 0;
@@ -145,6 +149,7 @@ qreal CListMetrics::WidestMatchLine(const MatchLines& lines) const {
       widest = std::max(widest, LineWidth(ToListLine(line)));
       continue;
     }
+    // The made gestures leave the plain rest for the bold part of the line.
     qreal width = countWidth(match.matched) + known.plain;
     for (std::size_t j = 0; j < static_cast<std::size_t>(match.matched); ++j) {
       const auto c = static_cast<unsigned char>(g[j]);
@@ -157,14 +162,11 @@ qreal CListMetrics::WidestMatchLine(const MatchLines& lines) const {
 
 SpellWidth CListMetrics::Measure(const kr::CSpell& spell) const {
   if (!table_) return {kRenderEachTime, 0};
-  // The blank after the made gestures, all gestures plain, the separator and the name.
-  qreal plain =
-      plain_.advance[' '] +
-      Advance(FromUtf8(std::string(kr::kNameSeparator) + spell.name), kr::RunStyle::Plain);
+  // The rest of the line with no gesture made: every gesture in it, plain.
+  const qreal plain = Advance(FromUtf8(kr::MatchLine::PartsOf(spell, 0).rest), kr::RunStyle::Plain);
   qreal boldExtra = 0;
   for (const char g : spell.gestures) {
     const auto c = static_cast<unsigned char>(g);
-    plain += plain_.advance[c];
     boldExtra += std::max<qreal>(0, bold_.advance[c] - plain_.advance[c]);
   }
   // Rounded up, so that the bound stays a bound in single precision.

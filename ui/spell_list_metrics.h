@@ -40,6 +40,7 @@ class CListMetrics {
   const FontTable& Table(kr::RunStyle style) const;
   bool IsTableText(const QString& text) const;
   CListBook::SpellWidth Measure(const kr::CSpell& spell) const;
+  qreal CountWidth(std::int32_t matched) const;
 
   QFont base_;
   FontTable plain_;

@@ -16,12 +16,15 @@ std::size_t MadeGestures(const CSpell& spell, std::int32_t matched) {
   return matched <= 0 ? 0 : std::min(spell.gestures.size(), static_cast<std::size_t>(matched));
 }
 
-// "m: " for the count m.
-std::string_view CountText(std::int32_t matched, char (&buffer)[16]) {
-  char* end = std::to_chars(buffer, buffer + sizeof buffer - 2, matched).ptr;
-  *end++ = ':';
-  *end++ = ' ';
-  return std::string_view(buffer, static_cast<std::size_t>(end - buffer));
+// The one layout of a line: writes its count and its rest into the strings given, whose
+// storage is kept, and returns its made gestures.
+std::string_view WriteParts(const CSpell& spell, std::int32_t matched, std::string& count,
+                            std::string& rest) {
+  const std::size_t m = MadeGestures(spell, matched);
+  char digits[16];
+  count.assign(digits, std::to_chars(digits, digits + sizeof digits, matched).ptr).append(": ");
+  rest.assign(1, ' ').append(spell.gestures, m).append(kNameSeparator).append(spell.name);
+  return std::string_view(spell.gestures).substr(0, m);
 }
 
 // Gesture j of an entry with m made rests on a "?": in this hand's turn, or, for a two-handed
@@ -48,20 +51,17 @@ MatchLine::MatchLine(const CSpell& spell, std::int32_t matched, std::string_view
 
 void MatchLine::Render(const CSpell& spell, std::int32_t matched, std::string_view history,
                        std::string_view otherHistory) {
-  const std::size_t m = MadeGestures(spell, matched);
   // The count, one run per made gesture, and the rest; the runs' strings keep their storage.
+  const std::size_t m = MadeGestures(spell, matched);
   runs_.resize(m + 2);
-  char count[16];
-  runs_[0].text.assign(CountText(matched, count));
+  WriteParts(spell, matched, runs_[0].text, runs_[m + 1].text);
   runs_[0].style = RunStyle::Plain;
   for (std::size_t j = 0; j < m; ++j) {
     runs_[j + 1].text.assign(1, spell.gestures[j]);
     runs_[j + 1].style =
         IsGuess(spell.gestures, m, j, history, otherHistory) ? RunStyle::Guessed : RunStyle::Made;
   }
-  std::string& rest = runs_[m + 1].text;
-  rest.assign(1, ' ').append(spell.gestures, m).append(kNameSeparator).append(spell.name);
-  rest.append(1, '\n');
+  runs_[m + 1].text.append(1, '\n');
   runs_[m + 1].style = RunStyle::Plain;
 }
 
@@ -86,20 +86,27 @@ std::size_t MatchLine::Length() const {
   return length == 0 ? 0 : length - 1;
 }
 
+MatchLine::Parts MatchLine::PartsOf(const CSpell& spell, std::int32_t matched) {
+  Parts parts;
+  parts.made = WriteParts(spell, matched, parts.count, parts.rest);
+  return parts;
+}
+
 void MatchLine::AppendText(const CSpell& spell, std::int32_t matched, std::string& text) {
-  const std::size_t m = MadeGestures(spell, matched);
-  char count[16];
-  text.append(CountText(matched, count)).append(spell.gestures, 0, m).append(1, ' ');
-  text.append(spell.gestures, m).append(kNameSeparator).append(spell.name).append(1, '\n');
+  const Parts parts = PartsOf(spell, matched);
+  text.append(parts.count).append(parts.made).append(parts.rest).append(1, '\n');
+}
+
+std::string MatchLine::CountText(std::int32_t matched) {
+  std::string count, rest;
+  WriteParts(CSpell("", ""), matched, count, rest);
+  return count;
 }
 
 std::size_t MatchLine::Length(const CSpell& spell, std::int32_t matched) {
-  // Each piece ends where ASCII follows, so the pieces' characters add up.
-  const std::size_t m = MadeGestures(spell, matched);
-  char count[16];
-  const std::string_view gestures = spell.gestures;
-  return CountText(matched, count).size() + CountCharacters(gestures.substr(0, m)) + 1 +
-         CountCharacters(gestures.substr(m)) + kNameSeparator.size() + CountCharacters(spell.name);
+  // Each part ends where ASCII follows, so the parts' characters add up.
+  const Parts parts = PartsOf(spell, matched);
+  return parts.count.size() + CountCharacters(parts.made) + CountCharacters(parts.rest);
 }
 
 }  // namespace kr

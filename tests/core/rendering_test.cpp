@@ -130,8 +130,8 @@ TEST(Rendering, NameBytesPassThrough) {
   EXPECT_EQ(line.Text(), "1: P  - Schild \xC3\xBC \n");
 }
 
-// What a line is without its styles (its text and length, as the lists take them for many
-// lines at once) is what its runs say, for spells whose bytes are no gestures or no UTF-8,
+// What a line is without its styles (its parts, text and length, as the lists take them for
+// many lines at once) is what its runs say, for spells whose bytes are no gestures or no UTF-8,
 // counts out of range included.
 TEST(Rendering, TextAndLengthWithoutRunsAgree) {
   static const char* const kPieces[] = {"F",        "w",    "?",   "\xC3\xA4",
@@ -149,6 +149,10 @@ TEST(Rendering, TextAndLengthWithoutRunsAgree) {
     std::string text = "before\n";
     MatchLine::AppendText(spell, matched, text);
     EXPECT_EQ(text, "before\n" + line.Text());
+    const MatchLine::Parts parts = MatchLine::PartsOf(spell, matched);
+    EXPECT_EQ(parts.count + std::string(parts.made) + parts.rest + "\n", line.Text());
+    EXPECT_EQ(parts.count, MatchLine::CountText(matched));
+    EXPECT_EQ(parts.made, gestures.substr(0, parts.made.size()));
     EXPECT_EQ(line.Length(), CountCharacters(line.Text()) - 1);
     EXPECT_EQ(MatchLine::Length(spell, matched), line.Length());
   }

@@ -55,8 +55,20 @@ class MatchLine {
   // Characters (as CountCharacters counts them) before the line break.
   std::size_t Length() const;
 
-  // The text and the length of the line of `spell` at `matched`, which need no histories:
-  // for callers that want many lines' texts without their styles.
+  // What the line of `spell` at `matched` is made of, which needs no histories: "3: ", the
+  // made gestures (the first of the spell's), and the rest, from the blank after them to the
+  // end of the name; the line break is no part of them.
+  struct Parts {
+    std::string count;
+    std::string_view made;
+    std::string rest;
+  };
+  static Parts PartsOf(const CSpell& spell, std::int32_t matched);
+  // The count part alone, the same for every spell: "3: ".
+  static std::string CountText(std::int32_t matched);
+
+  // The text and the length of the line of `spell` at `matched`, for callers that want many
+  // lines' texts without their styles.
   static void AppendText(const CSpell& spell, std::int32_t matched, std::string& text);
   static std::size_t Length(const CSpell& spell, std::int32_t matched);
 
