@@ -92,8 +92,9 @@ class CListScrollBar : public QScrollBar {
 CSpellList::CSpellList(QWidget* parent) : QAbstractScrollArea(parent) {
   setVerticalScrollBar(new CListScrollBar(Qt::Vertical, this));
   setHorizontalScrollBar(new CListScrollBar(Qt::Horizontal, this));
-  // The scroll area lays its bars out again on every range change, which repaints both bars
-  // however little changed; the list asks for that layout itself, when a bar comes or goes.
+  // On every range change the scroll area lays its bars out again through a private slot of
+  // its own, and that raises and so repaints both bars however little changed. Where the slot
+  // is there, the list asks for the layout itself instead, when a bar comes or goes.
   const char* const relayout = "_q_showOrHideScrollBars()";
   if (metaObject()->indexOfSlot(relayout) >= 0) {
     for (QScrollBar* bar : {verticalScrollBar(), horizontalScrollBar()})
@@ -183,8 +184,8 @@ void CSpellList::UpdateScrollBars() {
   const qint64 height = qint64(content_.LineCount()) * lineHeight + 2 * kMargin;
   // One pixel more for the caret after the longest line.
   const qint64 width = qint64(std::ceil(widest_)) + 2 * kMargin + 1;
-  // Each set only when it changes: most keystrokes leave them as they are, and a bar that is
-  // told anything repaints.
+  // Each set only when it changes, so that a keystroke that leaves them alone tells the bars
+  // nothing.
   const auto set = [lineHeight](QScrollBar* bar, qint64 content, int page) {
     const int maximum = ClampToInt(content - page);
     if (bar->minimum() != 0 || bar->maximum() != maximum) bar->setRange(0, maximum);
