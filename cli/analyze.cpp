@@ -50,7 +50,7 @@ nlohmann::ordered_json HandJson(const CSpellBook& book, std::string_view label,
   json["status"] = StatusLine(label, raw);
   if (hand.cut) {
     json["cut"] = true;
-    json["analysed"] = hand.analysed;
+    json["analysed"] = kHistoryLimit;
   }
   json["finished"] = EntriesJson(book, hand.finished);
   json["next"] = EntriesJson(book, hand.next);
@@ -74,7 +74,7 @@ void AppendHand(std::string& text, std::string_view label, std::string_view raw,
   text.append("History: ").append(ShowControls(raw)).append("\n");
   if (hand.cut)
     text.append("Analysed: its last ")
-        .append(std::to_string(hand.analysed))
+        .append(std::to_string(kHistoryLimit))
         .append(" characters\n");
   AppendList(text, "Finished Spells", book, hand.finished, ansi);
   AppendList(text, "Next Spells", book, hand.next, ansi);

@@ -94,7 +94,6 @@ inline void CheckLine(const CSpell& spell, const SpellMatch& m, const CSpellMatc
 // The lists of both hands and their lines, each on its own.
 inline void CheckAnalysis(const CSpellBook& book, const HistoryAnalysis& analysis) {
   for (const HandAnalysis* hand : {&analysis.left, &analysis.right}) {
-    KR_FUZZ_CHECK(hand->analysed <= kHistoryLimit);
     CheckList(book, hand->finished, true);
     CheckList(book, hand->next, false);
     for (const CSpellMatchList* list : {&hand->finished, &hand->next})

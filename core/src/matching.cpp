@@ -128,6 +128,7 @@ CSpellMatchList OneHandList(const CSpellBook& book, std::string_view history,
 }  // namespace
 
 std::string_view AnalysedPart(std::string_view history) {
+  if (history.size() <= kHistoryLimit) return history;  // no more characters than bytes
   // The last kHistoryLimit characters lie within four bytes each of the end. Read from there,
   // a character that began before takes its remaining bytes (three at most) one by one, and
   // the reading is in step from the next character on: those bytes are among what is skipped.
@@ -153,7 +154,6 @@ HistoryAnalysis AnalyzeHistories(const CSpellBook& book, std::string_view left,
   for (const int i : {0, 1}) {
     HandAnalysis& hand = i == 0 ? l : r;
     const Hand& own = hands[i];
-    hand.analysed = CountCharacters(own.part);
     hand.cut = own.part.size() < own.raw.size();
     for (CSpellMatchList* list : {&hand.finished, &hand.next}) {
       SortMatches(book, list->spells, keyOrder);

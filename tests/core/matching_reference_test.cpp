@@ -188,7 +188,6 @@ TEST(MatchingReference, LongHistoryIsReadToTheLimit) {
     ASSERT_EQ(hand->next.spells.size(), 1u);
     EXPECT_EQ(hand->next.spells[0].matched, static_cast<std::int32_t>(kHistoryLimit));
     EXPECT_EQ(hand->next.history, std::string(kHistoryLimit, 'F'));
-    EXPECT_EQ(hand->analysed, kHistoryLimit);
     EXPECT_TRUE(hand->cut);
   }
 }

@@ -166,8 +166,7 @@ inline std::string DifferenceFromReference(const CSpellBook& book, std::string_v
          next.history + " / " + next.otherHistory},
         {"list histories", fastNext.history + " / " + fastNext.otherHistory,
          next.history + " / " + next.otherHistory},
-        {"analysed", std::to_string(h.lists.analysed) + (h.lists.cut ? " cut" : ""),
-         std::to_string(CountCharacters(part)) + (part.size() < h.hand.size() ? " cut" : "")},
+        {"cut", h.lists.cut ? "yes" : "no", part.size() < h.hand.size() ? "yes" : "no"},
         {"in the book",
          inBook(h.lists.finished) && inBook(h.lists.next) && inBook(fastFinished) &&
                  inBook(fastNext)

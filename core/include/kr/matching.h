@@ -37,12 +37,11 @@ struct CSpellMatchList {
   std::string otherHistory;  // the other hand
 };
 
-// One hand's lists, and how much of its raw history was read.
+// One hand's lists, and whether its raw history was longer than the analysis reads.
 struct HandAnalysis {
   CSpellMatchList finished;  // no entries unless asked for
   CSpellMatchList next;
-  std::size_t analysed = 0;  // the characters read, the history's last: at most kHistoryLimit
-  bool cut = false;          // the history is longer than what was read
+  bool cut = false;  // only the history's last kHistoryLimit characters were read
 };
 
 struct HistoryAnalysis {
