@@ -5,9 +5,10 @@
 #include "utf8.h"
 
 bool IsPrintableAscii(const std::string& bytes) {
-  for (const char c : bytes)
-    if (c < 0x20 || c > 0x7e) return false;
-  return true;
+  // Without an early exit, which lets the compiler test many bytes at once.
+  bool printable = true;
+  for (const char c : bytes) printable &= c >= 0x20 && c <= 0x7e;
+  return printable;
 }
 
 CListBook::CListBook(std::shared_ptr<const kr::CSpellBook> book)

@@ -136,8 +136,9 @@ qreal CListMetrics::WidestMatchLine(const MatchLines& lines) const {
     const kr::CSpell& spell = lines.book->Spell(match.spell);
     SpellWidth& known = widths[match.spell];
     if (known.plain == kUnmeasured)
-      known =
-          lines.book->AsciiGestures(match.spell) ? Measure(spell) : SpellWidth{kRenderEachTime, 0};
+      known = lines.book->AsciiGestures(match.spell)
+                  ? Measure(spell, lines.book->AsciiLine(match.spell))
+                  : SpellWidth{kRenderEachTime, 0};
     // Most lines are ruled out by a bound: every gesture as wide as it can be.
     if (known.plain != kRenderEachTime &&
         countWidth(match.matched) + known.plain + known.boldExtra <= widest)
@@ -160,10 +161,16 @@ qreal CListMetrics::WidestMatchLine(const MatchLines& lines) const {
   return widest;
 }
 
-SpellWidth CListMetrics::Measure(const kr::CSpell& spell) const {
+SpellWidth CListMetrics::Measure(const kr::CSpell& spell, bool ascii) const {
   if (!table_) return {kRenderEachTime, 0};
-  // The rest of the line with no gesture made: every gesture in it, plain.
-  const qreal plain = Advance(FromUtf8(kr::MatchLine::PartsOf(spell, 0).rest), kr::RunStyle::Plain);
+  // The rest of the line with no gesture made: every gesture in it, plain. Printable ASCII
+  // is one character a byte, measured without decoding.
+  const std::string rest = kr::MatchLine::PartsOf(spell, 0).rest;
+  qreal plain = 0;
+  if (ascii)
+    for (const char c : rest) plain += plain_.advance[static_cast<unsigned char>(c)];
+  else
+    plain = Advance(FromUtf8(rest), kr::RunStyle::Plain);
   qreal boldExtra = 0;
   for (const char g : spell.gestures) {
     const auto c = static_cast<unsigned char>(g);

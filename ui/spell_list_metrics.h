@@ -39,7 +39,8 @@ class CListMetrics {
   };
   const FontTable& Table(kr::RunStyle style) const;
   bool IsTableText(const QString& text) const;
-  CListBook::SpellWidth Measure(const kr::CSpell& spell) const;
+  // `ascii`: the spell's whole line is printable ASCII.
+  CListBook::SpellWidth Measure(const kr::CSpell& spell, bool ascii) const;
   qreal CountWidth(std::int32_t matched) const;
 
   QFont base_;

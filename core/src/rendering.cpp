@@ -23,6 +23,7 @@ std::string_view WriteParts(const CSpell& spell, std::int32_t matched, std::stri
   const std::size_t m = MadeGestures(spell, matched);
   char digits[16];
   count.assign(digits, std::to_chars(digits, digits + sizeof digits, matched).ptr).append(": ");
+  rest.reserve(1 + spell.gestures.size() - m + kNameSeparator.size() + spell.name.size());
   rest.assign(1, ' ').append(spell.gestures, m).append(kNameSeparator).append(spell.name);
   return std::string_view(spell.gestures).substr(0, m);
 }
