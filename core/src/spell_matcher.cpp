@@ -170,16 +170,13 @@ SpellResult SpellMatcher::MatchLong(const HandTurns& hand) {
   madeAt_.fill(kNotMade);
   made_.clear();
   // Most long spells are settled at once by their greatest lengths; the pass over every
-  // length, whose cost is certain, runs only where that takes more than a few times the
+  // length, whose cost is certain, runs only where that takes more steps than there are
   // turns.
-  if (const std::optional<SpellResult> quick = MatchGreatestFirst(hand, 4 * turns + 256))
-    return *quick;
+  if (const std::optional<SpellResult> quick = MatchGreatestFirst(hand, turns + 256)) return *quick;
   // The pass over words, turn by turn: at most turns * words steps, which the bound on a
   // history's length keeps small.
   state_.assign(words_, 0);
-  next_.assign(words_, 0);
   top_ = 0;
-  nextTop_ = 0;
   const std::uint8_t* kinds = hand.kinds().data();
   for (std::size_t t = hand.size() - turns; t < hand.size();) {
     const std::uint8_t kind = kinds[t];
@@ -254,37 +251,32 @@ std::optional<SpellResult> SpellMatcher::MatchGreatestFirst(const HandTurns& han
   return result;
 }
 
-const std::uint64_t* SpellMatcher::Made(std::uint8_t kind) {
-  if (madeAt_[kind] == kNotMade) {
-    madeAt_[kind] = made_.size();
-    made_.resize(made_.size() + words_, 0);
-    std::uint64_t* made = &made_[madeAt_[kind]];
-    for (std::uint32_t classes = kMade[kind]; classes != 0; classes &= classes - 1) {
-      const std::uint64_t* positions = &masks_[std::countr_zero(classes) * words_];
-      for (std::size_t j = 0; j < words_; ++j) made[j] |= positions[j];
-    }
+void SpellMatcher::AddMade(std::uint8_t kind) {
+  madeAt_[kind] = made_.size();
+  made_.resize(made_.size() + words_, 0);
+  std::uint64_t* made = &made_[madeAt_[kind]];
+  for (std::uint32_t classes = kMade[kind]; classes != 0; classes &= classes - 1) {
+    const std::uint64_t* positions = &masks_[std::countr_zero(classes) * words_];
+    for (std::size_t j = 0; j < words_; ++j) made[j] |= positions[j];
   }
-  return &made_[madeAt_[kind]];
 }
 
 bool SpellMatcher::Step(const std::uint64_t* made) {
-  // The state only grows one bit per turn: one word past the highest nonzero one at most.
+  // The state only grows one bit per turn: one word past the highest nonzero one at most. From
+  // the top down, so that each word still reads the word below it as it was.
   const std::size_t limit = std::min(top_ + 1, words_);
-  const std::uint64_t* now = state_.data();
-  std::uint64_t* next = next_.data();
+  std::uint64_t* state = state_.data();
   std::uint64_t changed = 0;
-  next[0] = ((now[0] << 1) | 1) & made[0];
-  changed |= next[0] ^ now[0];
-  for (std::size_t j = 1; j < limit; ++j) {
-    next[j] = ((now[j] << 1) | (now[j - 1] >> 63)) & made[j];
-    changed |= next[j] ^ now[j];
+  for (std::size_t j = limit; j-- > 1;) {
+    const std::uint64_t next = ((state[j] << 1) | (state[j - 1] >> 63)) & made[j];
+    changed |= next ^ state[j];
+    state[j] = next;
   }
-  // What an earlier, longer state left above the new one.
-  for (std::size_t j = limit; j < nextTop_; ++j) next[j] = 0;
-  nextTop_ = top_;
-  std::swap(state_, next_);
+  const std::uint64_t first = ((state[0] << 1) | 1) & made[0];
+  changed |= first ^ state[0];
+  state[0] = first;
   top_ = limit;
-  while (top_ > 0 && state_[top_ - 1] == 0) --top_;
+  while (top_ > 0 && state[top_ - 1] == 0) --top_;
   return changed != 0;
 }
 

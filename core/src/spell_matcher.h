@@ -130,7 +130,11 @@ class SpellMatcher {
   // `budget` steps are spent.
   std::optional<SpellResult> MatchGreatestFirst(const HandTurns& hand, std::size_t budget);
   // The positions a turn of this kind makes, computed once per hand and kind.
-  const std::uint64_t* Made(std::uint8_t kind);
+  const std::uint64_t* Made(std::uint8_t kind) {
+    if (madeAt_[kind] == kNotMade) AddMade(kind);
+    return &made_[madeAt_[kind]];
+  }
+  void AddMade(std::uint8_t kind);
   bool Step(const std::uint64_t* made);  // true when the state changed
   void ApplyRun(const std::uint64_t* made, std::size_t length);
 
@@ -140,8 +144,6 @@ class SpellMatcher {
   std::vector<std::uint64_t> masks_;  // kClassCount x words_: the positions of each class
   std::vector<std::uint64_t> state_;  // bit k: the first k + 1 gestures stand on the last turns
   std::size_t top_ = 0;               // words of state_ that may be nonzero
-  std::vector<std::uint64_t> next_;   // the next state; nonzero only below nextTop_
-  std::size_t nextTop_ = 0;
   static constexpr std::size_t kNotMade = SIZE_MAX;
   std::array<std::size_t, kKindCount> madeAt_{};  // where in made_ each kind's positions are
   std::vector<std::uint64_t> made_;
