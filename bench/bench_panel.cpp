@@ -144,7 +144,8 @@ void Sizes(benchmark::internal::Benchmark* benchmark) {
   benchmark->Unit(benchmark::kMicrosecond);
 }
 
-// The analysis of both hands, the lists and the paint of their visible lines.
+// The analysis of both hands, the lists and the paint of their visible lines. Targets: under
+// 1 ms at 43 spells (1.5 ms with guesses), 5 ms at 10,000, 25 ms at 100,000.
 void BM_PanelRefresh(benchmark::State& state) {
   LivePanel live(static_cast<std::size_t>(state.range(0)), static_cast<int>(state.range(1)));
   for (auto _ : state) {
@@ -156,7 +157,7 @@ void BM_PanelRefresh(benchmark::State& state) {
 BENCHMARK(BM_PanelRefresh)->Apply(Sizes);
 
 // A keystroke through the field: a gesture typed, then taken back, each refreshing and
-// painting.
+// painting. Target: under 4 ms at 100,000 spells.
 void BM_PanelKeystroke(benchmark::State& state) {
   LivePanel live(static_cast<std::size_t>(state.range(0)), static_cast<int>(state.range(1)));
   const QString back = QString::fromLatin1(live.histories.left);
