@@ -386,6 +386,8 @@ void TestPaste::followClipboardImportsEachNewPage() {
   follow->trigger();
   QVERIFY(follow->isChecked());
   QVERIFY(State() == start);  // the page that was there when it was turned on
+  clipboard->setText(WorkedExample("\r\n"));
+  QVERIFY(State() == start);  // and that page again
 
   clipboard->setText(page813);
   QCOMPARE(app->mainFrame->windowTitle(), QString("kr - Custom (#813) spell book"));
