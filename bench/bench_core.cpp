@@ -2,9 +2,11 @@
 
 #include <cstdint>
 #include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "analyze.h"
 #include "kr/battle_import.h"
 #include "kr/builtin_books.h"
 #include "kr/gestures.h"
@@ -27,12 +29,12 @@ void RefreshOnce(const kr::CSpellBook& book, const std::string& left, const std:
   benchmark::DoNotOptimize(kr::CountIllegalGestures(left));
   benchmark::DoNotOptimize(kr::CountIllegalGestures(right));
   const kr::HistoryAnalysis analysis = kr::AnalyzeHistories(book, left, right, true);
-  kr::RenderedLine line;
-  for (const kr::HandMatches* hand : {&analysis.left, &analysis.right})
-    for (const std::vector<kr::SpellMatch>* list : {&hand->finished, &hand->next})
-      for (const kr::SpellMatch& match : *list) {
-        kr::RenderMatchLine(match, hand->history, hand->otherHistory, line);
-        benchmark::DoNotOptimize(line.runs.data());
+  kr::MatchLine line;
+  for (const kr::HandAnalysis* hand : {&analysis.left, &analysis.right})
+    for (const kr::CSpellMatchList* list : {&hand->finished, &hand->next})
+      for (const kr::SpellMatch& match : list->spells) {
+        line.Render(book.spells()[match.spell], match.matched, list->history, list->otherHistory);
+        benchmark::DoNotOptimize(line.Runs().data());
       }
 }
 
@@ -74,8 +76,8 @@ void BM_AnalyzeBigBook(benchmark::State& state) {
   std::size_t listed = 0;
   for (auto _ : state) {
     const kr::HistoryAnalysis analysis = kr::AnalyzeHistories(book, left, right, true);
-    listed = analysis.left.next.size() + analysis.right.next.size() +
-             analysis.left.finished.size() + analysis.right.finished.size();
+    listed = analysis.left.next.spells.size() + analysis.right.next.spells.size() +
+             analysis.left.finished.spells.size() + analysis.right.finished.spells.size();
     benchmark::DoNotOptimize(listed);
   }
   state.counters["listed"] = static_cast<double>(listed);
@@ -83,7 +85,8 @@ void BM_AnalyzeBigBook(benchmark::State& state) {
 BENCHMARK(BM_AnalyzeBigBook)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 // A hostile page of 240 KB: one spell of 40,000 "F" then 40,001 "S", both histories 80,000
-// "F". Every prefix length of the spell up to 40,000 matches, none above.
+// "F", of which the analysis reads the last 4,096 turns; every prefix length up to these
+// matches.
 std::string QuadraticPage() {
   std::string page = "Spellbook for Game 1\r\n";
   page.append(40000, 'F').append(40001, 'S').append(" Long\r\nGestures\r\nLeft: ");
@@ -97,18 +100,19 @@ void BM_AnalyzeQuadraticPage(benchmark::State& state) {
   for (auto _ : state) {
     const kr::HistoryAnalysis analysis =
         kr::AnalyzeHistories(*import.book, *import.leftHistory, *import.rightHistory, true);
-    benchmark::DoNotOptimize(analysis.left.next.data());
-    benchmark::DoNotOptimize(analysis.right.next.data());
+    benchmark::DoNotOptimize(analysis.left.next.spells.data());
+    benchmark::DoNotOptimize(analysis.right.next.spells.data());
   }
   state.counters["page_bytes"] = static_cast<double>(page.size());
 }
 BENCHMARK(BM_AnalyzeQuadraticPage)->Unit(benchmark::kMillisecond);
 
-// One spell of 10,000 gestures against two histories of 10,000 turns, in five shapes: long
-// runs of one gesture; a strict alternation that keeps many prefix lengths alive at every
-// turn; random two-letter texts; an alternation after 5,000 turns of another gesture, where
-// no length above 5,000 stands; and an alternating spell broken in its middle, whose long
-// beginnings fail only there, far from both ends (the costliest shape known).
+// One spell of as many gestures as the analysis reads turns, against two histories of that
+// length, in five shapes: long runs of one gesture; a strict alternation that keeps many
+// prefix lengths alive at every turn; random two-letter texts; an alternation after half as
+// many turns of another gesture, where no length above the half stands; and an alternating
+// spell broken in its middle, whose long beginnings fail only there, far from both ends (the
+// costliest shape known).
 // "FSFS..." of n gestures.
 std::string Alternating(std::size_t n) {
   std::string text;
@@ -128,7 +132,7 @@ struct LongCase {
 };
 
 LongCase MakeLongCase(int shape) {
-  constexpr std::size_t n = 10000;
+  constexpr std::size_t n = kr::kHistoryLimit;
   LongCase c;
   if (shape == 0) {
     c.spell = std::string(n / 2, 'F') + std::string(n / 2, 'S');
@@ -158,7 +162,7 @@ void BM_LongSpellLongHistory(benchmark::State& state) {
   book.AddSpell(kr::CSpell(c.spell, "Long"));
   for (auto _ : state) {
     const kr::HistoryAnalysis analysis = kr::AnalyzeHistories(book, c.history, c.history, true);
-    benchmark::DoNotOptimize(analysis.left.next.data());
+    benchmark::DoNotOptimize(analysis.left.next.spells.data());
   }
 }
 BENCHMARK(BM_LongSpellLongHistory)
@@ -170,23 +174,41 @@ BENCHMARK(BM_LongSpellLongHistory)
     ->Arg(4)
     ->Unit(benchmark::kMillisecond);
 
-// The costliest shape (an alternating spell broken in its middle) as it grows: up to about
-// 300,000 turns the pass over words decides, beyond it the correlation, in O(n log n).
-void BM_CostliestShapeGrowth(benchmark::State& state) {
-  const auto n = static_cast<std::size_t>(state.range(0));
-  const std::string history = Alternating(n);
-  kr::CSpellBook book;
-  book.AddSpell(kr::CSpell(BrokenAlternation(history), "Long"));
-  for (auto _ : state) {
-    const kr::HistoryAnalysis analysis = kr::AnalyzeHistories(book, history, history, true);
-    if (analysis.left.next.size() != 1 || analysis.left.next[0].matched != static_cast<int>(n / 2))
-      state.SkipWithError("wrong match");
-  }
-  state.SetComplexityN(state.range(0));
+// A battle page of `bytes` bytes at most, of the costliest shapes: the alternation broken in
+// its middle as the spells and the alternation as both histories. Either as many spells as
+// fit, each as long as the analysis reads turns (`many`), or one spell and both histories,
+// each a third of the page, which without the bound on a history cost seconds.
+std::string HostilePage(std::size_t bytes, bool many) {
+  const std::size_t length = many ? kr::kHistoryLimit : bytes / 3 - 20;
+  const std::string history = Alternating(length);
+  const std::string spell = BrokenAlternation(history);
+  std::string page = "Spellbook for Game 1\r\n";
+  const std::string end = "Gestures\r\nLeft: " + history + "\r\nRight: " + history + "\r\n";
+  for (std::size_t i = 0; i == 0 || (many && page.size() + spell.size() + 20 + end.size() <= bytes);
+       ++i)
+    page.append(spell).append(" Long ").append(std::to_string(i)).append("\r\n");
+  return page + end;
 }
-BENCHMARK(BM_CostliestShapeGrowth)
-    ->RangeMultiplier(10)
-    ->Range(10000, 1000000)
+
+// A 10 MB hostile page through kr-analyze, from reading it to the last byte of the report,
+// text or JSON; bench/hostile_page.sh runs the program itself on such pages, for its memory.
+void BM_HostilePage(benchmark::State& state) {
+  const std::string page = HostilePage(10'000'000, state.range(0) != 0);
+  std::vector<std::string> args = {"--page", "-"};
+  if (state.range(1)) args.push_back("--json");
+  std::size_t reported = 0;
+  for (auto _ : state) {
+    std::istringstream in(page);
+    std::ostringstream out, err;
+    if (kr::cli::RunAnalyze(args, in, out, err, false) != 0) state.SkipWithError("failed");
+    reported = out.str().size();
+  }
+  state.counters["page_bytes"] = static_cast<double>(page.size());
+  state.counters["report_bytes"] = static_cast<double>(reported);
+}
+BENCHMARK(BM_HostilePage)
+    ->ArgNames({"many", "json"})
+    ->ArgsProduct({{1, 0}, {0, 1}})
     ->Unit(benchmark::kMillisecond);
 
 // A book of 100,000 spells added in reverse order, read once at the end.

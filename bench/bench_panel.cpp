@@ -7,12 +7,17 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QString>
 #include <QTextCharFormat>
 #include <QTextCursor>
+#include <algorithm>
 #include <array>
+#include <chrono>
 #include <memory>
 #include <random>
 #include <string>
@@ -26,8 +31,8 @@
 #include "kr/rendering.h"
 #include "list_colours.h"
 #include "main_frame.h"
-#include "spell_panel.h"
 #include "spell_list.h"
+#include "spell_panel.h"
 #include "tool_app.h"
 
 namespace {
@@ -139,7 +144,8 @@ void Sizes(benchmark::internal::Benchmark* benchmark) {
   benchmark->Unit(benchmark::kMicrosecond);
 }
 
-// The analysis of both hands, the lists and the paint of their visible lines.
+// The analysis of both hands, the lists and the paint of their visible lines. Targets: under
+// 1 ms at 43 spells (1.5 ms with guesses), 5 ms at 10,000, 25 ms at 100,000.
 void BM_PanelRefresh(benchmark::State& state) {
   LivePanel live(static_cast<std::size_t>(state.range(0)), static_cast<int>(state.range(1)));
   for (auto _ : state) {
@@ -151,7 +157,7 @@ void BM_PanelRefresh(benchmark::State& state) {
 BENCHMARK(BM_PanelRefresh)->Apply(Sizes);
 
 // A keystroke through the field: a gesture typed, then taken back, each refreshing and
-// painting.
+// painting. Target: under 4 ms at 100,000 spells.
 void BM_PanelKeystroke(benchmark::State& state) {
   LivePanel live(static_cast<std::size_t>(state.range(0)), static_cast<int>(state.range(1)));
   const QString back = QString::fromLatin1(live.histories.left);
@@ -166,6 +172,126 @@ void BM_PanelKeystroke(benchmark::State& state) {
 }
 BENCHMARK(BM_PanelKeystroke)->Apply(Sizes);
 
+// The floor of a keystroke: a bare window with a line edit where the panel has its left
+// history field and four plain widgets where it has its lists, each drawing the text of its
+// visible lines with one QPainter::drawText a line; a keystroke runs the same analysis.
+class FloorList : public QWidget {
+ public:
+  explicit FloorList(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_OpaquePaintEvent); }
+
+  void Show(const kr::CSpellBook& book, kr::CSpellMatchList list) {
+    book_ = &book;
+    list_ = std::move(list);
+    update();
+    if (!bar) return;
+    const int content = static_cast<int>(list_.spells.size()) * fontMetrics().height() + 8;
+    bar->setRange(0, std::max(0, content - height()));
+    bar->setPageStep(height());
+    bar->setVisible(bar->maximum() > 0);  // as a list shows it: only when needed
+  }
+
+  // Beside the list where the panel's list has its vertical bar, or null.
+  QScrollBar* bar = nullptr;
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    painter.fillRect(rect(), palette().button());
+    const QFontMetrics metrics(font());
+    std::string text;
+    for (std::size_t i = 0; i < list_.spells.size(); ++i) {
+      const int top = 4 + static_cast<int>(i) * metrics.height();
+      if (top > height()) break;
+      const kr::SpellMatch& match = list_.spells[i];
+      text.clear();
+      kr::MatchLine::AppendText(book_->spells()[match.spell], match.matched, text);
+      text.pop_back();
+      painter.drawText(4, top + metrics.ascent(),
+                       QString::fromUtf8(text.data(), qsizetype(text.size())));
+    }
+  }
+
+ private:
+  const kr::CSpellBook* book_ = nullptr;
+  kr::CSpellMatchList list_;
+};
+
+struct FloorWindow {
+  QWidget window;
+  QLineEdit* field = nullptr;
+  std::array<FloorList*, 4> lists{};
+
+  // `bars`: Qt's own vertical scroll bars beside the lists, ranged as the panel's are.
+  FloorWindow(const LivePanel& live, bool bars) {
+    const QWidget* frame = live.app.mainFrame;
+    window.resize(frame->size());
+    const auto placeLike = [frame](QWidget* widget, const QWidget* original) {
+      widget->setGeometry(QRect(original->mapTo(frame, QPoint(0, 0)), original->size()));
+      widget->setFont(original->font());
+    };
+    field = new QLineEdit(&window);
+    placeLike(field, live.panel->leftHistoryEdit);
+    const std::array<QAbstractScrollArea*, 4> originals = live.Lists();
+    for (std::size_t i = 0; i < lists.size(); ++i) {
+      lists[i] = new FloorList(&window);
+      placeLike(lists[i], originals[i]->viewport());
+      if (!bars) continue;
+      lists[i]->bar = new QScrollBar(Qt::Vertical, &window);
+      const QRect view = lists[i]->geometry();
+      const int side = originals[i]->verticalScrollBar()->sizeHint().width();
+      lists[i]->bar->setGeometry(view.right() + 1, view.top(), side, view.height());
+    }
+    const kr::CSpellBook& book = *live.app.currentSpellBook;
+    const std::string right = live.histories.right;
+    QObject::connect(field, &QLineEdit::textChanged, [this, &book, right](const QString& text) {
+      const QByteArray left = text.toUtf8();
+      kr::HistoryAnalysis analysis = kr::AnalyzeHistories(book, left.toStdString(), right, true);
+      lists[0]->Show(book, std::move(analysis.left.finished));
+      lists[1]->Show(book, std::move(analysis.right.finished));
+      lists[2]->Show(book, std::move(analysis.left.next));
+      lists[3]->Show(book, std::move(analysis.right.next));
+    });
+    field->setText(QString::fromLatin1(live.histories.left));
+    window.show();
+    QApplication::processEvents();
+  }
+};
+
+// A keystroke in the panel against the same keystroke in the floor's window, taken turn
+// about, so that both meet the same load; the time is the panel's, "vs_floor" the ratio
+// (target: at most 1.5 with the floor without scroll bars).
+void BM_PanelKeystrokeVsFloor(benchmark::State& state) {
+  LivePanel live(static_cast<std::size_t>(state.range(0)), static_cast<int>(state.range(1)));
+  FloorWindow floor(live, state.range(2) != 0);
+  const QString back = QString::fromLatin1(live.histories.left);
+  const QString typed = back + QLatin1Char('W');
+  using Clock = std::chrono::steady_clock;
+  Clock::duration panelTime{}, floorTime{};
+  bool flip = false;
+  for (auto _ : state) {
+    const Clock::time_point start = Clock::now();
+    live.panel->leftHistoryEdit->setText(flip ? back : typed);
+    live.Paint();
+    const Clock::time_point between = Clock::now();
+    floor.field->setText(flip ? back : typed);
+    QApplication::processEvents();
+    const Clock::time_point end = Clock::now();
+    panelTime += between - start;
+    floorTime += end - between;
+    state.SetIterationTime(std::chrono::duration<double>(between - start).count());
+    flip = !flip;
+  }
+  live.Count(state);
+  state.counters["floor_us"] =
+      std::chrono::duration<double, std::micro>(floorTime).count() / double(state.iterations());
+  state.counters["vs_floor"] = double(panelTime.count()) / double(floorTime.count());
+}
+BENCHMARK(BM_PanelKeystrokeVsFloor)
+    ->ArgNames({"spells", "guesses", "bars"})
+    ->ArgsProduct({{43}, {0, 1}, {0, 1}})
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+
 // The analysis alone, for reference.
 void BM_PanelAnalysisOnly(benchmark::State& state) {
   const Histories histories = kHistories[state.range(1)];
@@ -174,7 +300,7 @@ void BM_PanelAnalysisOnly(benchmark::State& state) {
       spells == 43 ? kr::CreateBuiltInBook(kr::cmd::ID_BOOK_STANDARD) : RealisticBook(spells);
   for (auto _ : state)
     benchmark::DoNotOptimize(
-        kr::AnalyzeHistories(*book, histories.left, histories.right, true).left.next.data());
+        kr::AnalyzeHistories(*book, histories.left, histories.right, true).left.next.spells.data());
 }
 BENCHMARK(BM_PanelAnalysisOnly)->Apply(Sizes);
 
@@ -196,24 +322,27 @@ void BM_PlainTextEditAlternative(benchmark::State& state) {
   formats[1].setFontWeight(QFont::Bold);
   formats[2].setFontWeight(QFont::Bold);
   formats[2].setForeground(GuessColour());
-  const kr::HandMatches* hands[] = {&analysis.left, &analysis.right};
+  const kr::CSpellBook& book = *live.app.currentSpellBook;
+  const kr::CSpellMatchList* lists[] = {&analysis.left.next, &analysis.right.next};
   for (auto _ : state) {
     for (std::size_t i = 0; i < edits.size(); ++i) {
       edits[i]->clear();
       QTextCursor cursor(edits[i]->document());
       cursor.beginEditBlock();
-      for (const kr::SpellMatch& match : hands[i]->next)
-        for (const kr::StyledRun& run :
-             kr::RenderMatchLine(match, hands[i]->history, hands[i]->otherHistory).runs)
+      for (const kr::SpellMatch& match : lists[i]->spells) {
+        const kr::MatchLine line(book.spells()[match.spell], match.matched, lists[i]->history,
+                                 lists[i]->otherHistory);
+        for (const kr::StyledRun& run : line.Runs())
           cursor.insertText(QString::fromUtf8(run.text.data(), qsizetype(run.text.size())),
                             formats[static_cast<int>(run.style)]);
+      }
       cursor.endEditBlock();
       edits[i]->viewport()->update();
     }
     QApplication::processEvents();
   }
   state.counters["lines"] =
-      static_cast<double>(analysis.left.next.size() + analysis.right.next.size());
+      static_cast<double>(analysis.left.next.spells.size() + analysis.right.next.spells.size());
 }
 BENCHMARK(BM_PlainTextEditAlternative)->Apply(Sizes);
 

@@ -26,51 +26,59 @@ constexpr std::string_view kBold = "\x1b[1m";
 constexpr std::string_view kBoldRed = "\x1b[1;31m";
 constexpr std::string_view kReset = "\x1b[0m";
 
-nlohmann::ordered_json EntriesJson(const std::vector<SpellMatch>& matches,
-                                   const HandMatches& hand) {
+nlohmann::ordered_json EntriesJson(const CSpellBook& book, const CSpellMatchList& list) {
   auto entries = nlohmann::ordered_json::array();
-  RenderedLine line;
-  for (const SpellMatch& match : matches) {
-    RenderMatchLine(match, hand.history, hand.otherHistory, line);
+  MatchLine line;
+  for (const SpellMatch& match : list.spells) {
+    const CSpell& spell = book.spells()[match.spell];
+    line.Render(spell, match.matched, list.history, list.otherHistory);
     nlohmann::ordered_json entry;
     entry["matched"] = match.matched;
-    entry["gestures"] = match.spell->gestures;
-    entry["name"] = match.spell->name;
+    entry["gestures"] = spell.gestures;
+    entry["name"] = spell.name;
     entry["line"] = line.Text();
-    entry["style"] = StyleMask(line);
+    entry["style"] = line.StyleMask();
     entries.push_back(std::move(entry));
   }
   return entries;
 }
 
-nlohmann::ordered_json HandJson(std::string_view label, std::string_view raw,
-                                const HandMatches& hand) {
+nlohmann::ordered_json HandJson(const CSpellBook& book, std::string_view label,
+                                std::string_view raw, const HandAnalysis& hand) {
   nlohmann::ordered_json json;
   json["history"] = raw;
   json["illegal"] = CountIllegalGestures(raw);
   json["status"] = StatusLine(label, raw);
-  json["finished"] = EntriesJson(hand.finished, hand);
-  json["next"] = EntriesJson(hand.next, hand);
+  if (hand.cut) {
+    json["cut"] = true;
+    json["analysed"] = kHistoryLimit;
+  }
+  json["finished"] = EntriesJson(book, hand.finished);
+  json["next"] = EntriesJson(book, hand.next);
   return json;
 }
 
-void AppendList(std::string& text, std::string_view heading, const std::vector<SpellMatch>& matches,
-                const HandMatches& hand, bool ansi) {
+void AppendList(std::string& text, std::string_view heading, const CSpellBook& book,
+                const CSpellMatchList& list, bool ansi) {
   text.append(heading).append(":\n");
-  if (matches.empty()) text.append("  (none)\n");
-  RenderedLine line;
-  for (const SpellMatch& match : matches) {
-    RenderMatchLine(match, hand.history, hand.otherHistory, line);
+  if (list.spells.empty()) text.append("  (none)\n");
+  MatchLine line;
+  for (const SpellMatch& match : list.spells) {
+    line.Render(book.spells()[match.spell], match.matched, list.history, list.otherHistory);
     text.append("  ").append(ansi ? AnsiLine(line) : ShowControls(line.Text()));
   }
 }
 
 void AppendHand(std::string& text, std::string_view label, std::string_view raw,
-                const HandMatches& hand, bool ansi) {
+                const CSpellBook& book, const HandAnalysis& hand, bool ansi) {
   text.append("\n").append(StatusLine(label, raw)).append("\n");
   text.append("History: ").append(ShowControls(raw)).append("\n");
-  AppendList(text, "Finished Spells", hand.finished, hand, ansi);
-  AppendList(text, "Next Spells", hand.next, hand, ansi);
+  if (hand.cut)
+    text.append("Analysed: its last ")
+        .append(std::to_string(kHistoryLimit))
+        .append(" characters\n");
+  AppendList(text, "Finished Spells", book, hand.finished, ansi);
+  AppendList(text, "Next Spells", book, hand.next, ansi);
 }
 
 std::unique_ptr<CSpellBook> BuiltInBookNamed(std::string_view name) {
@@ -143,9 +151,9 @@ std::string ShowControls(std::string_view text) {
   return shown;
 }
 
-std::string AnsiLine(const RenderedLine& line) {
+std::string AnsiLine(const MatchLine& line) {
   std::string text;
-  for (const StyledRun& run : line.runs) {
+  for (const StyledRun& run : line.Runs()) {
     if (run.style == RunStyle::Plain) {
       text += ShowControls(run.text);
       continue;
@@ -167,8 +175,8 @@ nlohmann::ordered_json AnalysisJson(const CSpellBook& book, std::string_view lef
     spells.push_back({{"gestures", spell.gestures}, {"name", spell.name}});
   json["spells"] = std::move(spells);
   json["consistent"] = HistoriesConsistent(left, right);
-  json["left"] = HandJson("Left Hand", left, analysis.left);
-  json["right"] = HandJson("Right Hand", right, analysis.right);
+  json["left"] = HandJson(book, kLeftHand, left, analysis.left);
+  json["right"] = HandJson(book, kRightHand, right, analysis.right);
   return json;
 }
 
@@ -180,13 +188,13 @@ std::string AnalysisText(const CSpellBook& book, std::string_view left, std::str
     for (const CSpell& spell : book.spells())
       text.append("  ")
           .append(ShowControls(spell.gestures))
-          .append(" - ")
+          .append(kNameSeparator)
           .append(ShowControls(spell.name))
           .append("\n");
   text +=
       HistoriesConsistent(left, right) ? "Histories: consistent\n" : "Histories: inconsistent\n";
-  AppendHand(text, "Left Hand", left, analysis.left, ansi);
-  AppendHand(text, "Right Hand", right, analysis.right, ansi);
+  AppendHand(text, kLeftHand, left, book, analysis.left, ansi);
+  AppendHand(text, kRightHand, right, book, analysis.right, ansi);
   return text;
 }
 

@@ -21,7 +21,7 @@ std::string ShowControls(std::string_view text);
 
 // The line's text with made gestures in ANSI bold and guessed ones in bold red, its
 // controls shown as by ShowControls.
-std::string AnsiLine(const RenderedLine& line);
+std::string AnsiLine(const MatchLine& line);
 
 // The whole analysis of both hands against `book`, as one JSON object.
 nlohmann::ordered_json AnalysisJson(const CSpellBook& book, std::string_view left,

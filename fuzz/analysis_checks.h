@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "fuzz_check.h"
+#include "kr/characters.h"
 #include "kr/matching.h"
 #include "kr/rendering.h"
 #include "reference_matching.h"
@@ -34,44 +35,49 @@ inline void CheckAgainstReference(const CSpellBook& book, std::string_view left,
 
 // One list: every entry a book spell, listed once, with a count that its turns bear out, in
 // CompareSpells order.
-inline void CheckList(const CSpellBook& book, const HandMatches& hand,
-                      const std::vector<SpellMatch>& list, bool finished) {
+inline void CheckList(const CSpellBook& book, const CSpellMatchList& list, bool finished) {
   const std::vector<CSpell>& spells = book.spells();
   std::vector<bool> seen(spells.size(), false);
-  for (std::size_t i = 0; i < list.size(); ++i) {
-    const SpellMatch& m = list[i];
-    KR_FUZZ_CHECK(m.spell >= spells.data() && m.spell < spells.data() + spells.size());
-    const auto index = static_cast<std::size_t>(m.spell - spells.data());
-    KR_FUZZ_CHECK(!seen[index]);
-    seen[index] = true;
-    const auto s = static_cast<std::int32_t>(m.spell->gestures.size());
+  KR_FUZZ_CHECK(list.history.size() <= kHistoryLimit && list.otherHistory.size() <= kHistoryLimit);
+  for (std::size_t i = 0; i < list.spells.size(); ++i) {
+    const SpellMatch& m = list.spells[i];
+    KR_FUZZ_CHECK(m.spell < spells.size());
+    KR_FUZZ_CHECK(!seen[m.spell]);
+    seen[m.spell] = true;
+    const CSpell& spell = spells[m.spell];
+    const auto s = static_cast<std::int32_t>(spell.gestures.size());
     if (finished) {
       KR_FUZZ_CHECK(m.matched == s);
     } else {
       KR_FUZZ_CHECK(m.matched >= 1 && m.matched < s);
-      KR_FUZZ_CHECK(static_cast<std::size_t>(m.matched) <= hand.history.size());
+      KR_FUZZ_CHECK(static_cast<std::size_t>(m.matched) <= list.history.size());
     }
-    KR_FUZZ_CHECK(reference::PrefixMade(m.spell->gestures, static_cast<std::size_t>(m.matched),
-                                        hand.history, hand.otherHistory));
+    KR_FUZZ_CHECK(reference::PrefixMade(spell.gestures, static_cast<std::size_t>(m.matched),
+                                        list.history, list.otherHistory));
     if (i > 0) {
-      const CSpell a(list[i - 1].spell->gestures, list[i - 1].spell->name, list[i - 1].matched);
-      const CSpell b(m.spell->gestures, m.spell->name, m.matched);
+      const SpellMatch& before = list.spells[i - 1];
+      const CSpell a(spells[before.spell].gestures, spells[before.spell].name, before.matched);
+      const CSpell b(spell.gestures, spell.name, m.matched);
       KR_FUZZ_CHECK(a.CompareSpells(b) <= 0);
     }
   }
 }
 
-// One rendered line: its text, and a style per character where the guess rule says.
-inline void CheckLine(const SpellMatch& m, const HandMatches& hand) {
-  const RenderedLine line = RenderMatchLine(m, hand.history, hand.otherHistory);
-  const std::string& g = m.spell->gestures;
+// One rendered line: its text, its length, and a style per character where the guess rule
+// says.
+inline void CheckLine(const CSpell& spell, const SpellMatch& m, const CSpellMatchList& list) {
+  const MatchLine line(spell, m.matched, list.history, list.otherHistory);
+  const std::string& g = spell.gestures;
   const auto made = static_cast<std::size_t>(m.matched);
   const std::string count = std::to_string(m.matched) + ": ";
-  KR_FUZZ_CHECK(line.Text() ==
-                count + g.substr(0, made) + " " + g.substr(made) + " - " + m.spell->name + "\n");
-  const std::string mask = StyleMask(line);
-  KR_FUZZ_CHECK(mask.size() == line.Text().size());
-  const std::size_t h = hand.history.size(), o = hand.otherHistory.size();
+  const std::string text = count + g.substr(0, made) + " " + g.substr(made) +
+                           std::string(kNameSeparator) + spell.name + "\n";
+  KR_FUZZ_CHECK(line.Text() == text);
+  KR_FUZZ_CHECK(line.Length() == CountCharacters(text) - 1);
+  KR_FUZZ_CHECK(MatchLine::Length(spell, m.matched) == line.Length());
+  const std::string mask = line.StyleMask();
+  KR_FUZZ_CHECK(mask.size() == text.size());
+  const std::size_t h = list.history.size(), o = list.otherHistory.size();
   for (std::size_t j = 0; j < mask.size(); ++j) {
     if (j < count.size() || j >= count.size() + made) {
       KR_FUZZ_CHECK(mask[j] == '.');
@@ -79,19 +85,19 @@ inline void CheckLine(const SpellMatch& m, const HandMatches& hand) {
     }
     const std::size_t k = j - count.size();
     const bool lower = g[k] >= 'a' && g[k] <= 'z';
-    const bool guess = hand.history[h - made + k] == '?' ||
-                       (lower && (o + k < made || hand.otherHistory[o - made + k] == '?'));
+    const bool guess = list.history[h - made + k] == '?' ||
+                       (lower && (o + k < made || list.otherHistory[o - made + k] == '?'));
     KR_FUZZ_CHECK(mask[j] == (guess ? 'g' : 'b'));
   }
 }
 
 // The lists of both hands and their lines, each on its own.
 inline void CheckAnalysis(const CSpellBook& book, const HistoryAnalysis& analysis) {
-  for (const HandMatches* hand : {&analysis.left, &analysis.right}) {
-    CheckList(book, *hand, hand->finished, true);
-    CheckList(book, *hand, hand->next, false);
-    for (const auto* list : {&hand->finished, &hand->next})
-      for (const SpellMatch& m : *list) CheckLine(m, *hand);
+  for (const HandAnalysis* hand : {&analysis.left, &analysis.right}) {
+    CheckList(book, hand->finished, true);
+    CheckList(book, hand->next, false);
+    for (const CSpellMatchList* list : {&hand->finished, &hand->next})
+      for (const SpellMatch& m : list->spells) CheckLine(book.spells()[m.spell], m, *list);
   }
 }
 

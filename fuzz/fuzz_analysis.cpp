@@ -12,8 +12,6 @@
 
 #include "analysis_checks.h"
 #include "kr/builtin_books.h"
-#include "kr/gestures.h"
-#include "spell_matcher.h"
 
 namespace {
 
@@ -51,27 +49,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     kr::fuzz::CheckAnalysis(*book, kr::AnalyzeHistories(*book, left, right, true));
   }
   kr::fuzz::CheckAnalysis(own, kr::AnalyzeHistories(own, left, right, true));
-  // Long spells by correlation, which on its own only far longer inputs reach, against the
-  // matching as it chooses.
-  const std::string leftTurns = kr::NormalizeGestures(left),
-                    rightTurns = kr::NormalizeGestures(right);
-  const std::size_t depth = std::max(leftTurns.size(), rightTurns.size());
-  const kr::detail::HandTurns hands[] = {{leftTurns, rightTurns, depth},
-                                         {rightTurns, leftTurns, depth}};
-  for (const kr::CSpell& spell : own.spells()) {
-    if (spell.gestures.size() <= 64 || depth <= 64) continue;
-    kr::detail::SpellMatcher chosen, correlated;
-    chosen.Load(spell.gestures, depth);
-    correlated.Load(spell.gestures, depth);
-    correlated.SetCorrelationFactor(0);
-    for (const kr::detail::HandTurns& hand : hands) {
-      const kr::detail::SpellResult a = chosen.Match(hand), b = correlated.Match(hand);
-      KR_FUZZ_CHECK(a.finished == b.finished && a.next == b.next);
-    }
-  }
   // The reference retests every prefix length: long spells against long histories only as
   // far as that stays quick.
-  if (kr::fuzz::ReferenceCost(own, std::max(left.size(), right.size())) < 1'000'000)
+  const std::size_t turns = std::min(kr::kHistoryLimit, std::max(left.size(), right.size()));
+  if (kr::fuzz::ReferenceCost(own, turns) < 1'000'000)
     kr::fuzz::CheckAgainstReference(own, left, right);
   return 0;
 }

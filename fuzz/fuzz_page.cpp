@@ -94,7 +94,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   kr::fuzz::CheckAnalysis(book, analysis);
   KR_FUZZ_CHECK(kr::CountIllegalGestures(left) <= kr::CountCharacters(left));
   // The reference retests every prefix: only where that stays cheap.
-  const std::size_t turns = std::max(analysis.left.history.size(), analysis.right.history.size());
+  const std::size_t turns =
+      std::max(analysis.left.next.history.size(), analysis.right.next.history.size());
   if (kr::fuzz::ReferenceCost(book, turns) < 4'000'000)
     kr::fuzz::CheckAgainstReference(book, left, right);
 

@@ -17,6 +17,12 @@ KR_PACKAGES=(
   python3
 )
 
+# The WebAssembly page (scripts/build-web.sh): emscripten, whose JavaScript optimizer needs
+# acorn; Node and Chromium, headless, for its tests; python3 serves it; zip packs it.
+KR_WEB_PACKAGES=(
+  cmake ninja-build emscripten node-acorn nodejs chromium python3 zip
+)
+
 kr_jobs() { nproc 2>/dev/null || echo 2; }
 
 # At most 8 jobs, for the further check scripts: the machines they run on are shared.

@@ -6,8 +6,9 @@
 #include "kr/gestures.h"
 
 QString HandName(Hand hand) {
-  return hand == Hand::Left ? QCoreApplication::translate("Hand", "Left Hand")
-                            : QCoreApplication::translate("Hand", "Right Hand");
+  // The core's names are string literals, so their views end in a NUL.
+  const std::string_view name = hand == Hand::Left ? kr::kLeftHand : kr::kRightHand;
+  return QCoreApplication::translate("Hand", name.data());
 }
 
 QString StatusLine(Hand hand, std::string_view rawHistory) {

@@ -1,5 +1,7 @@
 #include "print_layout.h"
 
+#include "kr/gestures.h"
+
 namespace kr {
 
 std::int32_t PrintTextLine(PrintPage& page, std::int32_t x, std::int32_t y, std::string_view text) {

@@ -3,7 +3,7 @@
 #include <QAccessible>
 #include <QClipboard>
 #include <QContextMenuEvent>
-#include <QGlyphRun>
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
@@ -11,6 +11,8 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QTextBoundaryFinder>
 #include <algorithm>
 #include <array>
@@ -41,17 +43,71 @@ qsizetype Boundary(const QString& text, qsizetype column, QTextBoundaryFinder::B
   return found < 0 ? (forward ? text.size() : 0) : found;
 }
 
+// A scroll bar that a new range or page step repaints only when it moves or resizes the
+// slider or changes whether the bar is at an end or can scroll at all. A list's ranges change
+// on most keystrokes, mostly by less than a pixel of the slider, and a bar is costly to draw.
+class CListScrollBar : public QScrollBar {
+ public:
+  using QScrollBar::QScrollBar;
+
+ protected:
+  void sliderChange(SliderChange change) override {
+    if (change == SliderRangeChange || change == SliderStepsChange) {
+      const Look now = CurrentLook();
+      const bool transient = style()->styleHint(QStyle::SH_ScrollBar_Transient, nullptr, this);
+      if (now == shown_ && !transient) return;
+      shown_ = now;
+    }
+    QScrollBar::sliderChange(change);
+  }
+
+  void paintEvent(QPaintEvent* event) override {
+    shown_ = CurrentLook();
+    QScrollBar::paintEvent(event);
+  }
+
+ private:
+  struct Look {
+    QRect slider;
+    bool atMinimum = false;
+    bool atMaximum = false;
+    bool scrolls = false;
+
+    bool operator==(const Look&) const = default;
+  };
+
+  Look CurrentLook() const {
+    QStyleOptionSlider option;
+    initStyleOption(&option);
+    return {
+        style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, this),
+        value() == minimum(), value() == maximum(), minimum() != maximum()};
+  }
+
+  Look shown_;
+};
+
 }  // namespace
 
-CSpellList::CSpellList(QWidget* parent)
-    : QAbstractScrollArea(parent), metrics_(std::make_unique<CListMetrics>(font())) {
+CSpellList::CSpellList(QWidget* parent) : QAbstractScrollArea(parent) {
+  setVerticalScrollBar(new CListScrollBar(Qt::Vertical, this));
+  setHorizontalScrollBar(new CListScrollBar(Qt::Horizontal, this));
+  // On every range change the scroll area lays its bars out again through a private slot of
+  // its own, and that raises and so repaints both bars however little changed. Where the slot
+  // is there, the list asks for the layout itself instead, when a bar comes or goes.
+  const char* const relayout = "_q_showOrHideScrollBars()";
+  if (metaObject()->indexOfSlot(relayout) >= 0) {
+    for (QScrollBar* bar : {verticalScrollBar(), horizontalScrollBar()})
+      disconnect(bar, SIGNAL(rangeChanged(int, int)), this, SLOT(_q_showOrHideScrollBars()));
+  }
   InstallSpellListAccessibility();
-  // A button face, as the palette gives it now and after every change.
+  // A button face, as the palette gives it now and after every change; filled by Qt, so that
+  // nothing behind the view is painted.
   viewport()->setBackgroundRole(QPalette::Button);
   viewport()->setAutoFillBackground(true);
   viewport()->setCursor(Qt::IBeamCursor);
   UpdateColours();
-  UpdateScrollBars();
+  // The scroll bars get their ranges once the list has its size.
 }
 
 CSpellList::~CSpellList() = default;
@@ -66,19 +122,29 @@ void CSpellList::SetMatches(MatchLines lines) {
 
 void CSpellList::clear() { SetMatches(MatchLines()); }
 
+void CSpellList::SetListFont(std::shared_ptr<const CListMetrics> metrics) {
+  metrics_ = std::move(metrics);
+  setFont(metrics_->BaseFont());
+}
+
+const CListMetrics& CSpellList::Metrics() const {
+  if (!metrics_) metrics_ = std::make_shared<const CListMetrics>(font());
+  return *metrics_;
+}
+
 void CSpellList::AppendRun(const QString& text, kr::RunStyle style) {
   const std::size_t open = content_.LineCount() - 1;
   content_.Append(text, style);
   // Only the lines from the one that was open have changed.
   for (std::size_t line = open; line < content_.LineCount(); ++line)
-    widest_ = std::max(widest_, metrics_->LineWidth(content_.Line(line)));
+    widest_ = std::max(widest_, Metrics().LineWidth(content_.Line(line)));
   TextChanged();
 }
 
 void CSpellList::ContentChanged() {
-  widest_ = metrics_->WidestMatchLine(content_.Matches());
+  widest_ = Metrics().WidestMatchLine(content_.Matches());
   for (std::size_t line = content_.MatchCount(); line < content_.LineCount(); ++line)
-    widest_ = std::max(widest_, metrics_->LineWidth(content_.Line(line)));
+    widest_ = std::max(widest_, Metrics().LineWidth(content_.Line(line)));
   TextChanged();
 }
 
@@ -102,7 +168,7 @@ void CSpellList::NotifyTextChanged() {
 
 QString CSpellList::toPlainText() const { return content_.Text(); }
 
-QFont CSpellList::RunFont(kr::RunStyle style) const { return metrics_->Font(style); }
+QFont CSpellList::RunFont(kr::RunStyle style) const { return Metrics().Font(style); }
 
 QColor CSpellList::RunColour(kr::RunStyle style) const {
   return style == kr::RunStyle::Guessed ? guessColour_ : palette().color(QPalette::Text);
@@ -114,18 +180,28 @@ void CSpellList::UpdateColours() {
 
 void CSpellList::UpdateScrollBars() {
   const QSize view = viewport()->size();
-  const int lineHeight = metrics_->LineHeight();
+  const int lineHeight = Metrics().LineHeight();
   const qint64 height = qint64(content_.LineCount()) * lineHeight + 2 * kMargin;
   // One pixel more for the caret after the longest line.
   const qint64 width = qint64(std::ceil(widest_)) + 2 * kMargin + 1;
-  QScrollBar* vertical = verticalScrollBar();
-  vertical->setRange(0, ClampToInt(height - view.height()));
-  vertical->setPageStep(view.height());
-  vertical->setSingleStep(lineHeight);
-  QScrollBar* horizontal = horizontalScrollBar();
-  horizontal->setRange(0, ClampToInt(width - view.width()));
-  horizontal->setPageStep(view.width());
-  horizontal->setSingleStep(lineHeight);
+  // Each set only when it changes, so that a keystroke that leaves them alone tells the bars
+  // nothing.
+  const auto set = [lineHeight](QScrollBar* bar, qint64 content, int page) {
+    const int maximum = ClampToInt(content - page);
+    if (bar->minimum() != 0 || bar->maximum() != maximum) bar->setRange(0, maximum);
+    if (bar->pageStep() != page) bar->setPageStep(page);
+    if (bar->singleStep() != lineHeight) bar->setSingleStep(lineHeight);
+  };
+  const auto needed = [this] {
+    return std::pair(verticalScrollBar()->maximum() > 0, horizontalScrollBar()->maximum() > 0);
+  };
+  const auto before = needed();
+  set(verticalScrollBar(), height, view.height());
+  set(horizontalScrollBar(), width, view.width());
+  if (needed() != before) {
+    QEvent request(QEvent::LayoutRequest);
+    QCoreApplication::sendEvent(this, &request);
+  }
 }
 
 bool CSpellList::event(QEvent* event) {
@@ -141,7 +217,8 @@ bool CSpellList::event(QEvent* event) {
 void CSpellList::changeEvent(QEvent* event) {
   switch (event->type()) {
     case QEvent::FontChange:
-      metrics_ = std::make_unique<CListMetrics>(font());
+      // Shared metrics of this very font are kept; others are made again when needed.
+      if (metrics_ && !(metrics_->BaseFont() == font())) metrics_.reset();
       ContentChanged();
       break;
     case QEvent::PaletteChange:
@@ -163,7 +240,7 @@ void CSpellList::resizeEvent(QResizeEvent* event) {
 void CSpellList::scrollContentsBy(int, int) { viewport()->update(); }
 
 int CSpellList::LineTop(std::size_t line) const {
-  const qint64 top = kMargin + qint64(line) * metrics_->LineHeight() - verticalScrollBar()->value();
+  const qint64 top = kMargin + qint64(line) * Metrics().LineHeight() - verticalScrollBar()->value();
   return static_cast<int>(std::clamp<qint64>(top, INT_MIN / 2, INT_MAX / 2));
 }
 
@@ -176,7 +253,7 @@ const CSpellList::ShownLine& CSpellList::Shown(std::size_t line) const {
   qreal x = 0;
   for (const ListRun& run : shown.runs) {
     shown.x.push_back(x);
-    x += metrics_->Advance(run.text, run.style);
+    x += Metrics().Advance(run.text, run.style);
   }
   shown.width = x;
   return shown_.emplace(line, std::move(shown)).first->second;
@@ -184,97 +261,74 @@ const CSpellList::ShownLine& CSpellList::Shown(std::size_t line) const {
 
 void CSpellList::paintEvent(QPaintEvent* event) {
   QPainter painter(viewport());
+  const CListMetrics& metrics = Metrics();
   const QRect area = event->rect();
-  const int lineHeight = metrics_->LineHeight();
+  const int lineHeight = metrics.LineHeight();
   const qint64 top = qint64(area.top()) + verticalScrollBar()->value() - kMargin;
   const qint64 bottom = qint64(area.bottom()) + verticalScrollBar()->value() - kMargin;
   if (bottom < 0) return;
   const auto first = static_cast<std::size_t>(std::max<qint64>(0, top) / lineHeight);
   const std::size_t last =
       std::min(static_cast<std::size_t>(bottom / lineHeight), content_.LineCount() - 1);
-  // The lines outside the selection go into one glyph run per style: drawing glyph by glyph
-  // costs a third of drawing each run as text. What the tables do not hold is drawn as text.
+  // The lines outside the selection style by style, so that each font is set once.
   const auto [from, to] = SelectionRange();
-  std::array<GlyphBatch, 3> batches;
-  const qreal left = kMargin - horizontalScrollBar()->value();
-  const qreal right = viewport()->width();
-  for (std::size_t line = first; line <= last; ++line) {
-    if (hasSelectedText() && line >= from.line && line <= to.line) {
-      DrawLine(painter, line, LineTop(line));
-      continue;
-    }
-    const ShownLine& shown = Shown(line);
-    const qreal baseline = LineTop(line) + metrics_->Ascent();
-    for (std::size_t i = 0; i < shown.runs.size(); ++i) {
-      const ListRun& run = shown.runs[i];
-      const QPointF origin(left + shown.x[i], baseline);
-      if (metrics_->AddGlyphs(run.text, run.style, origin, right,
-                              batches[static_cast<std::size_t>(run.style)]))
-        continue;
-      painter.setFont(metrics_->Font(run.style));
-      painter.setPen(RunColour(run.style));
-      painter.drawText(origin, run.text);
-    }
-  }
+  const auto selected = [&](std::size_t line) {
+    return hasSelectedText() && line >= from.line && line <= to.line;
+  };
   for (const kr::RunStyle style :
        {kr::RunStyle::Plain, kr::RunStyle::Made, kr::RunStyle::Guessed}) {
-    GlyphBatch& batch = batches[static_cast<std::size_t>(style)];
-    if (batch.indexes.isEmpty()) continue;
-    QGlyphRun glyphs;
-    glyphs.setRawFont(metrics_->RawFont(style));
-    glyphs.setGlyphIndexes(batch.indexes);
-    glyphs.setPositions(batch.positions);
+    painter.setFont(metrics.Font(style));
     painter.setPen(RunColour(style));
-    painter.drawGlyphRun(QPointF(0, 0), glyphs);
+    for (std::size_t line = first; line <= last; ++line)
+      if (!selected(line)) DrawRuns(painter, line, LineTop(line), style);
   }
+  for (std::size_t line = first; line <= last; ++line)
+    if (selected(line)) DrawSelectedLine(painter, line, LineTop(line));
 
   if (hasFocus() && caret_.line >= first && caret_.line <= last) {
     const ShownLine& shown = Shown(caret_.line);
     const int x = static_cast<int>(std::round(kMargin - horizontalScrollBar()->value() +
-                                              metrics_->XOfColumn(shown.runs, caret_.column)));
+                                              metrics.XOfColumn(shown.runs, caret_.column)));
     const int y = LineTop(caret_.line);
     painter.fillRect(QRect(x, y, 1, lineHeight), palette().color(QPalette::Text));
   }
 }
 
-void CSpellList::DrawLine(QPainter& painter, std::size_t line, int top) const {
+void CSpellList::DrawRuns(QPainter& painter, std::size_t line, int top, kr::RunStyle style) const {
   const ShownLine& shown = Shown(line);
   const qreal left = kMargin - horizontalScrollBar()->value();
-  const qreal baseline = top + metrics_->Ascent();
-
-  QRect selected;
-  if (hasSelectedText()) {
-    const auto [from, to] = std::minmax(anchor_, caret_);
-    if (line >= from.line && line <= to.line) {
-      const qreal start = line == from.line ? metrics_->XOfColumn(shown.runs, from.column) : 0;
-      // A selected line break shows as a blank's width after the text.
-      const qreal end = line == to.line ? metrics_->XOfColumn(shown.runs, to.column)
-                                        : shown.width + metrics_->Advance(QStringLiteral(" "),
-                                                                          kr::RunStyle::Plain);
-      const int x0 = static_cast<int>(std::floor(left + start));
-      const int x1 = static_cast<int>(std::ceil(left + end));
-      selected = QRect(x0, top, x1 - x0, metrics_->LineHeight());
-      painter.fillRect(selected, palette().brush(QPalette::Highlight));
-    }
+  const qreal baseline = top + Metrics().Ascent();
+  const qreal right = viewport()->width();
+  for (std::size_t i = 0; i < shown.runs.size() && left + shown.x[i] < right; ++i) {
+    const ListRun& run = shown.runs[i];
+    if (run.style == style) painter.drawText(QPointF(left + shown.x[i], baseline), run.text);
   }
+}
 
+void CSpellList::DrawSelectedLine(QPainter& painter, std::size_t line, int top) const {
+  const CListMetrics& metrics = Metrics();
+  const ShownLine& shown = Shown(line);
+  const qreal left = kMargin - horizontalScrollBar()->value();
+  const auto [from, to] = SelectionRange();
+  const qreal start = line == from.line ? metrics.XOfColumn(shown.runs, from.column) : 0;
+  // A selected line break shows as a blank's width after the text.
+  const qreal end = line == to.line
+                        ? metrics.XOfColumn(shown.runs, to.column)
+                        : shown.width + metrics.Advance(QStringLiteral(" "), kr::RunStyle::Plain);
+  const int x0 = static_cast<int>(std::floor(left + start));
+  const int x1 = static_cast<int>(std::ceil(left + end));
+  const QRect selected(x0, top, x1 - x0, metrics.LineHeight());
+  painter.fillRect(selected, palette().brush(QPalette::Highlight));
+
+  const QColor highlightedText = palette().color(QPalette::HighlightedText);
   const auto drawRuns = [&](bool highlighted) {
-    const QColor highlightedText = palette().color(QPalette::HighlightedText);
-    std::optional<kr::RunStyle> current;
-    for (std::size_t i = 0; i < shown.runs.size(); ++i) {
-      const ListRun& run = shown.runs[i];
-      if (current != run.style) {
-        painter.setFont(metrics_->Font(run.style));
-        painter.setPen(highlighted ? highlightedText : RunColour(run.style));
-        current = run.style;
-      }
-      painter.drawText(QPointF(left + shown.x[i], baseline), run.text);
+    for (const kr::RunStyle style :
+         {kr::RunStyle::Plain, kr::RunStyle::Made, kr::RunStyle::Guessed}) {
+      painter.setFont(metrics.Font(style));
+      painter.setPen(highlighted ? highlightedText : RunColour(style));
+      DrawRuns(painter, line, top, style);
     }
   };
-  if (selected.isEmpty()) {
-    drawRuns(false);
-    return;
-  }
   painter.save();
   painter.setClipRegion(QRegion(viewport()->rect()).subtracted(selected));
   drawRuns(false);
@@ -321,7 +375,7 @@ void CSpellList::Select(Position anchor, Position caret, bool reveal) {
 }
 
 void CSpellList::EnsureVisible(Position position) {
-  const int lineHeight = metrics_->LineHeight();
+  const int lineHeight = Metrics().LineHeight();
   const QSize view = viewport()->size();
   QScrollBar* vertical = verticalScrollBar();
   const qint64 top = kMargin + qint64(position.line) * lineHeight;
@@ -331,7 +385,7 @@ void CSpellList::EnsureVisible(Position position) {
     vertical->setValue(ClampToInt(top + lineHeight + kMargin - view.height()));
   QScrollBar* horizontal = horizontalScrollBar();
   const qint64 x =
-      kMargin + qint64(std::round(metrics_->XOfColumn(Shown(position.line).runs, position.column)));
+      kMargin + qint64(std::round(Metrics().XOfColumn(Shown(position.line).runs, position.column)));
   if (x - kMargin < horizontal->value())
     horizontal->setValue(ClampToInt(x - kMargin));
   else if (x + kMargin + 1 > horizontal->value() + view.width())
@@ -375,19 +429,19 @@ void CSpellList::contextMenuEvent(QContextMenuEvent* event) {
 CSpellList::Position CSpellList::PositionAt(const QPoint& viewportPoint) const {
   const qint64 y = qint64(viewportPoint.y()) + verticalScrollBar()->value() - kMargin;
   const std::size_t line = y < 0 ? 0
-                                 : std::min(static_cast<std::size_t>(y / metrics_->LineHeight()),
+                                 : std::min(static_cast<std::size_t>(y / Metrics().LineHeight()),
                                             content_.LineCount() - 1);
   const qreal x = viewportPoint.x() + horizontalScrollBar()->value() - kMargin;
-  return {line, metrics_->ColumnAtX(Shown(line).runs, x)};
+  return {line, Metrics().ColumnAtX(Shown(line).runs, x)};
 }
 
 QRect CSpellList::CharacterRect(Position position) const {
   const ShownLine& shown = Shown(position.line);
   const qreal left = kMargin - horizontalScrollBar()->value();
-  const qreal x0 = metrics_->XOfColumn(shown.runs, position.column);
-  const qreal x1 = metrics_->XOfColumn(shown.runs, position.column + 1);
+  const qreal x0 = Metrics().XOfColumn(shown.runs, position.column);
+  const qreal x1 = Metrics().XOfColumn(shown.runs, position.column + 1);
   return QRect(static_cast<int>(std::floor(left + x0)), LineTop(position.line),
-               std::max(1, static_cast<int>(std::ceil(x1 - x0))), metrics_->LineHeight());
+               std::max(1, static_cast<int>(std::ceil(x1 - x0))), Metrics().LineHeight());
 }
 
 void CSpellList::mousePressEvent(QMouseEvent* event) {
@@ -446,12 +500,12 @@ void CSpellList::keyPressEvent(QKeyEvent* event) {
     return;
   }
   const std::size_t lastLine = content_.LineCount() - 1;
-  const int pageLines = std::max(1, viewport()->height() / metrics_->LineHeight() - 1);
+  const int pageLines = std::max(1, viewport()->height() / Metrics().LineHeight() - 1);
   const auto lineAt = [this](Position from, qint64 lines) {
-    const qreal x = metrics_->XOfColumn(Shown(from.line).runs, from.column);
+    const qreal x = Metrics().XOfColumn(Shown(from.line).runs, from.column);
     const auto line = static_cast<std::size_t>(
         std::clamp<qint64>(qint64(from.line) + lines, 0, qint64(content_.LineCount() - 1)));
-    return Position{line, metrics_->ColumnAtX(Shown(line).runs, x)};
+    return Position{line, Metrics().ColumnAtX(Shown(line).runs, x)};
   };
   const auto character = [this, lastLine](Position from, bool forward) {
     const QString text = LineText(Shown(from.line).runs);

@@ -36,6 +36,9 @@ class CSpellList : public QAbstractScrollArea {
   // Replaces the content by one line per match; the caret goes to the start, the view to the
   // first line.
   void SetMatches(MatchLines lines);
+  // Gives the list the font of `metrics`, which lists of one font share; a font set otherwise
+  // is measured by the list itself.
+  void SetListFont(std::shared_ptr<const CListMetrics> metrics);
   // Appends a run at the end of the text.
   void AppendRun(const QString& text, kr::RunStyle style);
   void clear();
@@ -103,6 +106,7 @@ class CSpellList : public QAbstractScrollArea {
   void TextChanged();
   void NotifyTextChanged();
   const std::vector<qsizetype>& LineStarts() const;
+  const CListMetrics& Metrics() const;
   void UpdateScrollBars();
   void UpdateColours();
   const ShownLine& Shown(std::size_t line) const;
@@ -112,11 +116,14 @@ class CSpellList : public QAbstractScrollArea {
   // Moves the caret as the user does, the view following it; `extend` keeps the anchor.
   void MoveCaret(Position caret, bool extend);
   void Select(Position anchor, Position caret, bool reveal);
-  void DrawLine(QPainter& painter, std::size_t line, int top) const;
+  // The runs of `style` of the line at `top`; the painter has the style's font and colour.
+  void DrawRuns(QPainter& painter, std::size_t line, int top, kr::RunStyle style) const;
+  void DrawSelectedLine(QPainter& painter, std::size_t line, int top) const;
   void CopyToSelectionClipboard() const;
 
   CListContent content_;
-  std::unique_ptr<CListMetrics> metrics_;
+  // Made when first needed, for the list's font.
+  mutable std::shared_ptr<const CListMetrics> metrics_;
   qreal widest_ = 0;
   QColor guessColour_;
   Position anchor_;

@@ -4,45 +4,45 @@
 
 #include "utf8.h"
 
-namespace {
-
-qsizetype DecimalDigits(std::int32_t number) {
-  return static_cast<qsizetype>(std::to_string(number).size());
-}
-
-// A line whose text follows from its spell without rendering: one character per gesture.
-bool IsPlainLine(const kr::SpellMatch& match) {
-  return match.matched >= 0 &&
-         static_cast<std::size_t>(match.matched) <= match.spell->gestures.size() &&
-         IsPrintableAscii(match.spell->gestures);
-}
-
-}  // namespace
-
 bool IsPrintableAscii(const std::string& bytes) {
-  for (const char c : bytes)
-    if (c < 0x20 || c > 0x7e) return false;
-  return true;
+  // Without an early exit, which lets the compiler test many bytes at once.
+  bool printable = true;
+  for (const char c : bytes) printable &= c >= 0x20 && c <= 0x7e;
+  return printable;
 }
 
-ListLine RenderListLine(const kr::SpellMatch& match, const std::string& history,
-                        const std::string& otherHistory) {
-  const kr::RenderedLine rendered = kr::RenderMatchLine(match, history, otherHistory);
-  ListLine line;
+CListBook::CListBook(std::shared_ptr<const kr::CSpellBook> book)
+    : book_(std::move(book)), spells_(book_->spells()) {
+  ascii_.reserve(spells_.size());
+  for (const kr::CSpell& spell : spells_)
+    ascii_.push_back(static_cast<std::uint8_t>((IsPrintableAscii(spell.gestures) ? kGestures : 0) |
+                                               (IsPrintableAscii(spell.name) ? kName : 0)));
+}
+
+std::vector<CListBook::SpellWidth>& CListBook::Widths(const QString& fontKey) const {
+  if (widthsFont_ != fontKey || widths_.size() != ascii_.size()) {
+    widthsFont_ = fontKey;
+    widths_.assign(ascii_.size(), SpellWidth());
+  }
+  return widths_;
+}
+
+ListLine ToListLine(const kr::MatchLine& line) {
+  ListLine runs;
   std::string piece;
   kr::RunStyle style = kr::RunStyle::Plain;
   const auto flush = [&] {
-    if (!piece.empty()) line.push_back({FromUtf8(piece), style});
+    if (!piece.empty()) runs.push_back({FromUtf8(piece), style});
     piece.clear();
   };
-  for (const kr::StyledRun& run : rendered.runs) {
+  for (const kr::StyledRun& run : line.Runs()) {
     if (run.style != style) flush();
     style = run.style;
     piece += run.text;
   }
   if (!piece.empty() && piece.back() == '\n') piece.pop_back();
   flush();
-  return line;
+  return runs;
 }
 
 QString LineText(const ListLine& line) {
@@ -76,48 +76,41 @@ void CListContent::Append(const QString& text, kr::RunStyle style) {
   }
 }
 
+const kr::CSpell& CListContent::SpellOf(std::size_t index) const {
+  return lines_.book->Spell(lines_.list.spells[index].spell);
+}
+
 ListLine CListContent::Line(std::size_t index) const {
-  if (index < lines_.matches.size())
-    return RenderListLine(lines_.matches[index], lines_.history, lines_.otherHistory);
-  index -= lines_.matches.size();
+  if (index < MatchCount()) {
+    const kr::CSpellMatchList& list = lines_.list;
+    return ToListLine(
+        kr::MatchLine(SpellOf(index), list.spells[index].matched, list.history, list.otherHistory));
+  }
+  index -= MatchCount();
   return index < tail_.size() ? tail_[index] : ListLine();
 }
 
-QString CListContent::LineText(std::size_t index) const { return ::LineText(Line(index)); }
+QString CListContent::LineText(std::size_t index) const {
+  if (index >= MatchCount() || !lines_.book->AsciiGestures(lines_.list.spells[index].spell))
+    return ::LineText(Line(index));
+  // The runs before the name are ASCII, so the line decodes as its runs do.
+  std::string text;
+  kr::MatchLine::AppendText(SpellOf(index), lines_.list.spells[index].matched, text);
+  text.pop_back();
+  return FromUtf8(text);
+}
 
 qsizetype CListContent::LineLength(std::size_t index) const {
-  if (index >= lines_.matches.size()) return LineText(index).size();
-  const kr::SpellMatch& match = lines_.matches[index];
-  const kr::CSpell& spell = *match.spell;
-  // "m: " + made gestures + " " + the rest + " - " + name
-  if (!IsPlainLine(match)) return LineText(index).size();
-  const qsizetype name =
-      IsPrintableAscii(spell.name) ? qsizetype(spell.name.size()) : FromUtf8(spell.name).size();
-  return DecimalDigits(match.matched) + 6 + qsizetype(spell.gestures.size()) + name;
+  if (index < MatchCount() && lines_.book->AsciiLine(lines_.list.spells[index].spell))
+    return static_cast<qsizetype>(
+        kr::MatchLine::Length(SpellOf(index), lines_.list.spells[index].matched));
+  return LineText(index).size();
 }
 
 QString CListContent::Text() const {
   QString text;
-  for (std::size_t i = 0; i < lines_.matches.size(); ++i) {
-    const kr::SpellMatch& match = lines_.matches[i];
-    const std::string& g = match.spell->gestures;
-    const std::string& name = match.spell->name;
-    if (!IsPlainLine(match)) {
-      text += LineText(i);
-    } else {
-      // As the runs decode: the gestures are ASCII, so the name decodes on its own.
-      const auto m = static_cast<qsizetype>(match.matched);
-      text += QString::number(match.matched);
-      text += QLatin1String(": ");
-      text += QLatin1String(g.data(), m);
-      text += QLatin1Char(' ');
-      text += QLatin1String(g.data() + m, qsizetype(g.size()) - m);
-      text += QLatin1String(" - ");
-      if (IsPrintableAscii(name))
-        text += QLatin1String(name.data(), qsizetype(name.size()));
-      else
-        text += FromUtf8(name);
-    }
+  for (std::size_t i = 0; i < MatchCount(); ++i) {
+    text += LineText(i);
     text += QLatin1Char('\n');
   }
   for (std::size_t i = 0; i < tail_.size(); ++i) {

@@ -2,8 +2,8 @@
 
 #include <QString>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
-#include <string>
 #include <vector>
 
 #include "kr/matching.h"
@@ -18,16 +18,47 @@ struct ListRun {
 };
 using ListLine = std::vector<ListRun>;
 
-// Matches whose spells live in `owner` (a book or a match list), which the lines keep alive.
-// `spells` and `spellCount` name the array the matches point into, so that what is known of
-// each spell can be kept per index while the owner lives.
+// The book whose spells the lists show, shared by them and kept alive while any of them
+// shows its spells, with what the lists need of each spell: whether its line's text follows
+// from the core's without decoding it run by run, and its measured widths in one font.
+class CListBook {
+ public:
+  // What a spell's line measures whatever its matched count, but for "m: " and the made
+  // gestures' extra width in bold: the rest of its line with no gesture made; and the most
+  // that bold adds to its gestures.
+  struct SpellWidth {
+    float plain = -1.0f;  // negative: not measured, or measured by rendering each line
+    float boldExtra = 0;
+  };
+
+  explicit CListBook(std::shared_ptr<const kr::CSpellBook> book);
+
+  const kr::CSpellBook& Book() const { return *book_; }
+  const kr::CSpell& Spell(std::uint32_t index) const { return spells_[index]; }
+  // Printable ASCII gestures: one byte, one character, one fixed advance each.
+  bool AsciiGestures(std::uint32_t index) const { return ascii_[index] & kGestures; }
+  // The whole line printable ASCII: its length in characters is that of its UTF-16 text.
+  bool AsciiLine(std::uint32_t index) const { return ascii_[index] == (kGestures | kName); }
+
+  // The widths measured in the font of `fontKey`, one per spell; those of another font are
+  // dropped.
+  std::vector<SpellWidth>& Widths(const QString& fontKey) const;
+
+ private:
+  static constexpr std::uint8_t kGestures = 1;
+  static constexpr std::uint8_t kName = 2;
+
+  std::shared_ptr<const kr::CSpellBook> book_;
+  const std::vector<kr::CSpell>& spells_;  // the book's, sorted once
+  std::vector<std::uint8_t> ascii_;
+  mutable QString widthsFont_;
+  mutable std::vector<SpellWidth> widths_;
+};
+
+// What a list shows of an analysis: one of its lists, whose entries are spells of `book`.
 struct MatchLines {
-  std::shared_ptr<const void> owner;
-  const kr::CSpell* spells = nullptr;
-  std::size_t spellCount = 0;
-  std::vector<kr::SpellMatch> matches;
-  std::string history;
-  std::string otherHistory;
+  std::shared_ptr<const CListBook> book;
+  kr::CSpellMatchList list;
 };
 
 // The text of a spell list: one line per match, rendered only when asked for, then whatever
@@ -41,11 +72,11 @@ class CListContent {
   // Appends `text` to the open line; each "\n" in it begins a new line.
   void Append(const QString& text, kr::RunStyle style);
 
-  std::size_t LineCount() const { return lines_.matches.size() + tail_.size(); }
-  std::size_t MatchCount() const { return lines_.matches.size(); }
+  std::size_t LineCount() const { return MatchCount() + tail_.size(); }
+  std::size_t MatchCount() const { return lines_.list.spells.size(); }
   ListLine Line(std::size_t index) const;
   QString LineText(std::size_t index) const;
-  // The length of the line's text without rendering it where that can be avoided.
+  // The length of the line's text, without rendering it where that can be avoided.
   qsizetype LineLength(std::size_t index) const;
   // All lines, each but the last followed by "\n".
   QString Text() const;
@@ -53,14 +84,15 @@ class CListContent {
   const MatchLines& Matches() const { return lines_; }
 
  private:
+  const kr::CSpell& SpellOf(std::size_t index) const;
+
   MatchLines lines_;
   std::vector<ListLine> tail_;
 };
 
-// The runs of one match line, without its closing line break. Neighbouring runs of one style
+// The runs of a core line, without its closing line break. Neighbouring runs of one style
 // are decoded together, so that a name's UTF-8 sequences are never split.
-ListLine RenderListLine(const kr::SpellMatch& match, const std::string& history,
-                        const std::string& otherHistory);
+ListLine ToListLine(const kr::MatchLine& line);
 
 QString LineText(const ListLine& line);
 

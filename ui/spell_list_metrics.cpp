@@ -21,50 +21,37 @@ struct RunLayout {
   QTextLine line;
 };
 
-constexpr float kUnmeasured = CListMetrics::SpellWidth().plain;
+using SpellWidth = CListBook::SpellWidth;
+
+constexpr float kUnmeasured = SpellWidth().plain;
 // Gestures that are no printable ASCII may decode differently with each matched count.
 constexpr float kRenderEachTime = -2.0f;
 
-// What is known of the spells of the owner last measured; the four lists of a panel share
-// one owner.
-struct SpellWidths {
-  std::weak_ptr<const void> owner;
-  const kr::CSpell* spells = nullptr;
-  QString fontKey;
-  std::vector<CListMetrics::SpellWidth> spell;  // by index into `spells`
-};
-
-SpellWidths& Cache() {
-  static SpellWidths cache;
-  return cache;
-}
-
 }  // namespace
 
-CListMetrics::CListMetrics(const QFont& font) {
+CListMetrics::CListMetrics(const QFont& font) : base_(font) {
+  QString printable;
+  for (char16_t c = 0x20; c < 0x7f; ++c) printable += QChar(c);
   for (FontTable* table : {&plain_, &bold_}) {
     table->font = font;
     // Kerning would make a run narrower than the sum of its characters.
     table->font.setKerning(false);
     table->font.setBold(table == &bold_);
     table->metrics = QFontMetricsF(table->font);
-    table->raw = QRawFont::fromFont(table->font);
-    table_ = table_ && table->raw.isValid();
-    for (char16_t c = 0x20; c < 0x7f; ++c) {
-      table->advance[c] = table->metrics.horizontalAdvance(QChar(c));
-      const QChar character(c);
-      int count = 1;
-      if (table_ && table->raw.glyphIndexesForChars(&character, 1, &table->glyph[c], &count))
-        table_ = count == 1 && table->glyph[c] != 0;
-      else
-        table_ = false;
-    }
+    qreal sum = 0;
+    for (char16_t c = 0x20; c < 0x7f; ++c)
+      sum += table->advance[c] = table->metrics.horizontalAdvance(QChar(c));
+    table_ = table_ && std::abs(sum - table->metrics.horizontalAdvance(printable)) < 0.01;
   }
   for (std::size_t m = 0; m < countWidth_.size(); ++m)
-    countWidth_[m] = Advance(QString::number(m) + QStringLiteral(": "), kr::RunStyle::Plain);
+    countWidth_[m] = CountWidth(static_cast<std::int32_t>(m));
   ascent_ = std::max(plain_.metrics.ascent(), bold_.metrics.ascent());
   const qreal descent = std::max(plain_.metrics.descent(), bold_.metrics.descent());
   lineHeight_ = std::max(1, static_cast<int>(std::ceil(ascent_ + descent)));
+}
+
+qreal CListMetrics::CountWidth(std::int32_t matched) const {
+  return Advance(FromUtf8(kr::MatchLine::CountText(matched)), kr::RunStyle::Plain);
 }
 
 const CListMetrics::FontTable& CListMetrics::Table(kr::RunStyle style) const {
@@ -72,8 +59,6 @@ const CListMetrics::FontTable& CListMetrics::Table(kr::RunStyle style) const {
 }
 
 const QFont& CListMetrics::Font(kr::RunStyle style) const { return Table(style).font; }
-
-const QRawFont& CListMetrics::RawFont(kr::RunStyle style) const { return Table(style).raw; }
 
 bool CListMetrics::IsTableText(const QString& text) const {
   if (!table_) return false;
@@ -88,22 +73,6 @@ qreal CListMetrics::Advance(const QString& text, kr::RunStyle style) const {
   qreal width = 0;
   for (const QChar c : text) width += table.advance[c.unicode()];
   return width;
-}
-
-bool CListMetrics::AddGlyphs(const QString& text, kr::RunStyle style, QPointF origin, qreal right,
-                             GlyphBatch& batch) const {
-  if (!IsTableText(text)) return false;
-  const FontTable& table = Table(style);
-  for (const QChar c : text) {
-    if (origin.x() >= right) break;
-    const char16_t code = c.unicode();
-    if (code != ' ') {
-      batch.indexes.append(table.glyph[code]);
-      batch.positions.append(origin);
-    }
-    origin.rx() += table.advance[code];
-  }
-  return true;
 }
 
 qreal CListMetrics::LineWidth(const ListLine& line) const {
@@ -153,39 +122,35 @@ qsizetype CListMetrics::ColumnAtX(const ListLine& line, qreal x) const {
 }
 
 qreal CListMetrics::WidestMatchLine(const MatchLines& lines) const {
-  if (lines.matches.empty()) return 0;
-  SpellWidths& cache = Cache();
-  const QString fontKey = plain_.font.key();
-  if (cache.owner.lock() != lines.owner || cache.spells != lines.spells ||
-      cache.fontKey != fontKey || cache.spell.size() != lines.spellCount) {
-    cache.owner = lines.owner;
-    cache.spells = lines.spells;
-    cache.fontKey = fontKey;
-    cache.spell.assign(lines.spellCount, SpellWidth());
-  }
-
+  const kr::CSpellMatchList& list = lines.list;
+  if (list.spells.empty()) return 0;
+  std::vector<SpellWidth>& widths = lines.book->Widths(plain_.font.key());
   const auto countWidth = [this](std::int32_t m) {
     return m >= 0 && static_cast<std::size_t>(m) < countWidth_.size()
                ? countWidth_[static_cast<std::size_t>(m)]
-               : Advance(QString::number(m) + QStringLiteral(": "), kr::RunStyle::Plain);
+               : CountWidth(m);
   };
 
   qreal widest = 0;
-  for (const kr::SpellMatch& match : lines.matches) {
-    Q_ASSERT(match.spell >= lines.spells && match.spell < lines.spells + lines.spellCount);
-    SpellWidth& known = cache.spell[static_cast<std::size_t>(match.spell - lines.spells)];
-    if (known.plain == kUnmeasured) known = Measure(*match.spell);
+  for (const kr::SpellMatch& match : list.spells) {
+    const kr::CSpell& spell = lines.book->Spell(match.spell);
+    SpellWidth& known = widths[match.spell];
+    if (known.plain == kUnmeasured)
+      known = lines.book->AsciiGestures(match.spell)
+                  ? Measure(spell, lines.book->AsciiLine(match.spell))
+                  : SpellWidth{kRenderEachTime, 0};
     // Most lines are ruled out by a bound: every gesture as wide as it can be.
     if (known.plain != kRenderEachTime &&
         countWidth(match.matched) + known.plain + known.boldExtra <= widest)
       continue;
-    const std::string& g = match.spell->gestures;
+    const std::string& g = spell.gestures;
     if (known.plain == kRenderEachTime || match.matched < 0 ||
         static_cast<std::size_t>(match.matched) > g.size()) {
-      widest =
-          std::max(widest, LineWidth(RenderListLine(match, lines.history, lines.otherHistory)));
+      const kr::MatchLine line(spell, match.matched, list.history, list.otherHistory);
+      widest = std::max(widest, LineWidth(ToListLine(line)));
       continue;
     }
+    // The made gestures leave the plain rest for the bold part of the line.
     qreal width = countWidth(match.matched) + known.plain;
     for (std::size_t j = 0; j < static_cast<std::size_t>(match.matched); ++j) {
       const auto c = static_cast<unsigned char>(g[j]);
@@ -196,14 +161,19 @@ qreal CListMetrics::WidestMatchLine(const MatchLines& lines) const {
   return widest;
 }
 
-CListMetrics::SpellWidth CListMetrics::Measure(const kr::CSpell& spell) const {
-  if (!table_ || !IsPrintableAscii(spell.gestures)) return {kRenderEachTime, 0};
-  // The blank after the made gestures, all gestures plain, " - " and the name.
-  qreal plain = plain_.advance[' '] + Advance(FromUtf8(" - " + spell.name), kr::RunStyle::Plain);
+SpellWidth CListMetrics::Measure(const kr::CSpell& spell, bool ascii) const {
+  if (!table_) return {kRenderEachTime, 0};
+  // The rest of the line with no gesture made: every gesture in it, plain. Printable ASCII
+  // is one character a byte, measured without decoding.
+  const std::string rest = kr::MatchLine::PartsOf(spell, 0).rest;
+  qreal plain = 0;
+  if (ascii)
+    for (const char c : rest) plain += plain_.advance[static_cast<unsigned char>(c)];
+  else
+    plain = Advance(FromUtf8(rest), kr::RunStyle::Plain);
   qreal boldExtra = 0;
   for (const char g : spell.gestures) {
     const auto c = static_cast<unsigned char>(g);
-    plain += plain_.advance[c];
     boldExtra += std::max<qreal>(0, bold_.advance[c] - plain_.advance[c]);
   }
   // Rounded up, so that the bound stays a bound in single precision.

@@ -30,10 +30,10 @@ void AppendRun(CSpellList* list, const QString& text, kr::RunStyle style) {
 
 QLineEdit* CreateHistoryEdit(QWidget* parent) {
   auto* edit = new CHistoryEdit(parent);
-  // A line edit lays out and paints its whole text on every keystroke and cursor blink; at
-  // this length a keystroke with its refresh stays at a few milliseconds. Thousands of turns
-  // are more than any duel has, and the matching reads a history from its end.
-  edit->setMaxLength(4096);
+  // As much as the analysis reads (a character beyond U+FFFF takes two of the field's). A line
+  // edit lays out and paints its whole text on every keystroke and cursor blink; at this
+  // length a keystroke with its refresh stays at a few milliseconds.
+  edit->setMaxLength(static_cast<int>(kr::kHistoryLimit));
   return edit;
 }
 
@@ -76,6 +76,8 @@ QLabel* CreateStatic(QWidget* parent, const QString& text) {
   auto* label = new QLabel(text, parent);
   label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   label->setTextFormat(Qt::PlainText);
+  // It fills its whole rectangle, so that a new text repaints nothing behind it.
+  label->setAutoFillBackground(true);
   return label;
 }
 
@@ -83,6 +85,9 @@ QLabel* CreateStatic(QWidget* parent, const QString& text) {
 
 CSpellPanel::CSpellPanel(const CToolApp& app, QWidget* parent) : QFrame(parent), app_(app) {
   setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+  // The panel fills what its controls leave, so that the frame behind it is not painted
+  // again on every keystroke.
+  setAutoFillBackground(true);
   setObjectName(QStringLiteral("panel"));
   setProperty("controlId", kr::cmd::ID_PANE_FIRST);
 
@@ -94,6 +99,7 @@ CSpellPanel::CSpellPanel(const CToolApp& app, QWidget* parent) : QFrame(parent),
   leftHistoryEdit = history(CreateHistoryEdit(this));
   rightHistoryEdit = history(CreateHistoryEdit(this));
   statusIcon = new QLabel(this);
+  statusIcon->setAutoFillBackground(true);
   statusIcon->setAlignment(Qt::AlignCenter);
   leftStatusLine = CreateStatic(this, HandName(Hand::Left));
   rightStatusLine = CreateStatic(this, HandName(Hand::Right));
@@ -171,9 +177,10 @@ void CSpellPanel::SetGuiFont(const QFont& font) {
   // visible there and costs much of the drawing time; scripts that need it are still shaped.
   QFont listFont = font;
   listFont.setStyleStrategy(QFont::PreferNoShaping);
-  for (QWidget* list : std::initializer_list<QWidget*>{leftFinishedList, rightFinishedList,
-                                                       leftNextList, rightNextList})
-    list->setFont(listFont);
+  // Measured once for the four lists.
+  listMetrics_ = std::make_shared<const CListMetrics>(listFont);
+  for (CSpellList* list : {leftFinishedList, rightFinishedList, leftNextList, rightNextList})
+    list->SetListFont(listMetrics_);
   guiLineHeight_ = QFontMetrics(font).height();
   if (!created) return;
   const QRect client = contentsRect();
@@ -218,17 +225,17 @@ void CSpellPanel::Refresh() {
   // Start-up selects a book before any history can change.
   const std::shared_ptr<const kr::CSpellBook> book = app_.currentSpellBook;
   if (!book) return;
+  // The lists' snapshot of the book lives as long as a list shows its spells, so the address
+  // of the book it holds cannot be that of another.
+  if (!listBook_ || &listBook_->Book() != book.get())
+    listBook_ = std::make_shared<const CListBook>(book);
   kr::HistoryAnalysis analysis = kr::AnalyzeHistories(*book, left, right, showFinished);
-  kr::HandMatches& l = analysis.left;
-  kr::HandMatches& r = analysis.right;
   if (showFinished) {
-    RenderMatchList(leftFinishedList, book, std::move(l.finished), l.history, l.otherHistory);
-    RenderMatchList(rightFinishedList, book, std::move(r.finished), r.history, r.otherHistory);
+    RenderMatchList(leftFinishedList, listBook_, std::move(analysis.left.finished));
+    RenderMatchList(rightFinishedList, listBook_, std::move(analysis.right.finished));
   }
-  RenderMatchList(leftNextList, book, std::move(l.next), std::move(l.history),
-                  std::move(l.otherHistory));
-  RenderMatchList(rightNextList, book, std::move(r.next), std::move(r.history),
-                  std::move(r.otherHistory));
+  RenderMatchList(leftNextList, listBook_, std::move(analysis.left.next));
+  RenderMatchList(rightNextList, listBook_, std::move(analysis.right.next));
 }
 
 void CSpellPanel::SetStatusIconTip(const QString& tip) {
@@ -325,32 +332,14 @@ void CSpellPanel::resizeEvent(QResizeEvent* event) {
   Layout(client.width(), client.height());
 }
 
-void CSpellPanel::RenderMatchList(CSpellList* list, const kr::CSpellMatchList* matches) {
-  if (!list) return;
-  if (!matches) {
-    list->clear();
-    return;
-  }
-  // The list keeps a copy, which its lines refer to.
-  auto copy = std::make_shared<const kr::CSpellMatchList>(*matches);
-  std::vector<kr::SpellMatch> entries;
-  entries.reserve(copy->spells.size());
-  for (const kr::CSpell& spell : copy->spells) entries.push_back({&spell, spell.matched});
-  list->SetMatches({copy, copy->spells.data(), copy->spells.size(), std::move(entries),
-                    copy->history, copy->otherHistory});
-}
-
-void CSpellPanel::RenderMatchList(CSpellList* list, std::shared_ptr<const kr::CSpellBook> book,
-                                  std::vector<kr::SpellMatch> matches, std::string history,
-                                  std::string otherHistory) {
+void CSpellPanel::RenderMatchList(CSpellList* list, std::shared_ptr<const CListBook> book,
+                                  kr::CSpellMatchList matches) {
   if (!list) return;
   if (!book) {
     list->clear();
     return;
   }
-  const std::vector<kr::CSpell>& spells = book->spells();
-  list->SetMatches({std::move(book), spells.data(), spells.size(), std::move(matches),
-                    std::move(history), std::move(otherHistory)});
+  list->SetMatches({std::move(book), std::move(matches)});
 }
 
 void CSpellPanel::AppendText(CSpellList* list, const QString& text) {

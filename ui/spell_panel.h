@@ -10,6 +10,8 @@
 
 #include "kr/matching.h"
 
+class CListBook;
+class CListMetrics;
 class CToolApp;
 class QLabel;
 class QLineEdit;
@@ -55,12 +57,10 @@ class CSpellPanel : public QFrame {
   // A size in the layout rule's units, in pixels for the GUI font.
   QSize ScaledSize(const QSize& units) const;
 
-  // Replaces the list's content by the lines of `matches`; null leaves it empty.
-  static void RenderMatchList(CSpellList* list, const kr::CSpellMatchList* matches);
-  // The same for matches that refer to the spells of `book`, which the list keeps alive.
-  static void RenderMatchList(CSpellList* list, std::shared_ptr<const kr::CSpellBook> book,
-                              std::vector<kr::SpellMatch> matches, std::string history,
-                              std::string otherHistory);
+  // Replaces the list's content by the lines of `matches`, whose entries are spells of
+  // `book`, which the list keeps alive; no book leaves it empty.
+  static void RenderMatchList(CSpellList* list, std::shared_ptr<const CListBook> book,
+                              kr::CSpellMatchList matches);
   static void AppendText(CSpellList* list, const QString& text);
   static void AppendBoldText(CSpellList* list, const QString& text);
   static void AppendGuessText(CSpellList* list, const QString& text);
@@ -81,6 +81,9 @@ class CSpellPanel : public QFrame {
   void SetStatusIconTip(const QString& tip);
 
   const CToolApp& app_;
+  // The current book as the lists show it, and the measures of their one font.
+  std::shared_ptr<const CListBook> listBook_;
+  std::shared_ptr<const CListMetrics> listMetrics_;
   const QIcon* shownIcon_ = nullptr;
   int shownSide_ = -1;
   qreal shownRatio_ = 0;

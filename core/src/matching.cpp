@@ -1,9 +1,11 @@
 #include "kr/matching.h"
 
 #include <algorithm>
+#include <array>
 #include <span>
 #include <utility>
 
+#include "kr/characters.h"
 #include "kr/gestures.h"
 #include "spell_matcher.h"
 
@@ -40,85 +42,127 @@ bool MatchBook(const CSpellBook& book, std::span<const HandJob> jobs) {
   for (const HandJob& job : jobs)
     for (std::vector<SpellMatch>* list : {job.finished, job.next})
       if (list) list->reserve(room);
+  const std::vector<CSpell>& spells = book.spells();
   detail::SpellMatcher matcher;
   bool keyOrder = true;
-  for (const CSpell& spell : book.spells()) {
+  for (std::size_t index = 0; index < spells.size(); ++index) {
+    const CSpell& spell = spells[index];
     keyOrder = keyOrder && spell.matched == 0;
     if (spell.gestures.size() > depth && depth < reach)
       prepare(std::min(reach, static_cast<std::size_t>(book.LongestSpell())));
     matcher.Load(spell.gestures, reach);
-    for (std::size_t i = 0; i < jobs.size(); ++i) {
-      const detail::SpellResult result = matcher.Match(turns[i]);
-      if (result.finished && jobs[i].finished)
-        jobs[i].finished->push_back({&spell, static_cast<std::int32_t>(spell.gestures.size())});
-      if (result.next > 0 && jobs[i].next) jobs[i].next->push_back({&spell, result.next});
+    const auto entry = static_cast<std::uint32_t>(index);
+    const auto note = [&](const HandJob& job, const detail::SpellResult& result) {
+      if (result.finished && job.finished)
+        job.finished->push_back({entry, static_cast<std::int32_t>(spell.gestures.size())});
+      if (result.next > 0 && job.next) job.next->push_back({entry, result.next});
+    };
+    if (jobs.size() == 2) {
+      const std::array<detail::SpellResult, 2> results = matcher.Match(turns[0], turns[1]);
+      note(jobs[0], results[0]);
+      note(jobs[1], results[1]);
+      continue;
     }
+    for (std::size_t i = 0; i < jobs.size(); ++i) note(jobs[i], matcher.Match(turns[i]));
   }
   return keyOrder;
 }
 
 // Puts the matches in CompareSpells order. Found in book order, which is the key order when
-// `keyOrder`, they need only a stable order by `matched`, greatest first.
-void SortMatches(std::vector<SpellMatch>& matches, bool keyOrder) {
+// `keyOrder`, they need only a stable order by `matched`, greatest first: a counting pass, as
+// the counts are at most the turns of a history.
+void SortMatches(const CSpellBook& book, std::vector<SpellMatch>& matches, bool keyOrder) {
   if (matches.size() < 2) return;
-  const auto byMatched = [](const SpellMatch& a, const SpellMatch& b) {
-    return a.matched > b.matched;
-  };
+  const std::vector<CSpell>& spells = book.spells();
   if (!keyOrder) {
-    std::stable_sort(matches.begin(), matches.end(), [](const SpellMatch& a, const SpellMatch& b) {
+    std::stable_sort(matches.begin(), matches.end(), [&](const SpellMatch& a, const SpellMatch& b) {
       if (a.matched != b.matched) return a.matched > b.matched;
-      return CompareSpellKeys(*a.spell, *b.spell) < 0;
+      return CompareSpellKeys(spells[a.spell], spells[b.spell]) < 0;
     });
     return;
   }
+  const auto byMatched = [](const SpellMatch& a, const SpellMatch& b) {
+    return a.matched > b.matched;
+  };
   if (matches.size() <= 32) {
     // Insertion sort: stable, and no allocation for the short lists of a refresh.
     for (auto i = matches.begin() + 1; i != matches.end(); ++i)
       std::rotate(std::upper_bound(matches.begin(), i, *i, byMatched), i, i + 1);
     return;
   }
-  std::stable_sort(matches.begin(), matches.end(), byMatched);
+  std::int32_t most = 0;
+  for (const SpellMatch& m : matches) most = std::max(most, m.matched);
+  // starts[c]: where the first match with `matched` c goes; the greatest come first.
+  std::vector<std::size_t> starts(static_cast<std::size_t>(most) + 2, 0);
+  for (const SpellMatch& m : matches) ++starts[static_cast<std::size_t>(most - m.matched) + 1];
+  for (std::size_t c = 1; c < starts.size(); ++c) starts[c] += starts[c - 1];
+  std::vector<SpellMatch> sorted(matches.size());
+  for (const SpellMatch& m : matches)
+    sorted[starts[static_cast<std::size_t>(most - m.matched)]++] = m;
+  matches = std::move(sorted);
 }
 
-// The list of one hand, copies of its spells in CompareSpells order.
+struct Hand {
+  std::string_view raw;
+  std::string_view part;
+  std::string history;
+};
+
+Hand ReadHand(std::string_view raw) {
+  const std::string_view part = AnalysedPart(raw);
+  return {raw, part, NormalizeGestures(part)};
+}
+
+// The list of one hand alone.
 CSpellMatchList OneHandList(const CSpellBook& book, std::string_view history,
                             std::string_view otherHistory, bool finished) {
-  CSpellMatchList list(book.count(), NormalizeGestures(history), NormalizeGestures(otherHistory));
-  std::vector<SpellMatch> matches;
-  const HandJob job{list.history, list.otherHistory, finished ? &matches : nullptr,
-                    finished ? nullptr : &matches};
-  SortMatches(matches, MatchBook(book, std::span(&job, 1)));
-  list.spells.reserve(matches.size());
-  for (const SpellMatch& m : matches)
-    list.spells.emplace_back(m.spell->gestures, m.spell->name, m.matched);
+  CSpellMatchList list;
+  list.history = ReadHand(history).history;
+  list.otherHistory = ReadHand(otherHistory).history;
+  const HandJob job{list.history, list.otherHistory, finished ? &list.spells : nullptr,
+                    finished ? nullptr : &list.spells};
+  SortMatches(book, list.spells, MatchBook(book, std::span(&job, 1)));
   return list;
 }
 
 }  // namespace
 
-HistoryAnalysis AnalyzeHistories(const CSpellBook& book, std::string_view left,
-                                 std::string_view right, bool withFinished) {
-  HistoryAnalysis analysis;
-  analysis.left.history = NormalizeGestures(left);
-  analysis.left.otherHistory = NormalizeGestures(right);
-  analysis.right.history = analysis.left.otherHistory;
-  analysis.right.otherHistory = analysis.left.history;
-  HandMatches& l = analysis.left;
-  HandMatches& r = analysis.right;
-  const HandJob jobs[] = {
-      {l.history, l.otherHistory, withFinished ? &l.finished : nullptr, &l.next},
-      {r.history, r.otherHistory, withFinished ? &r.finished : nullptr, &r.next},
-  };
-  const bool keyOrder = MatchBook(book, jobs);
-  for (std::vector<SpellMatch>* list : {&l.finished, &l.next, &r.finished, &r.next})
-    SortMatches(*list, keyOrder);
-  return analysis;
+std::string_view AnalysedPart(std::string_view history) {
+  if (history.size() <= kHistoryLimit) return history;  // no more characters than bytes
+  // The last kHistoryLimit characters lie within four bytes each of the end. Read from there,
+  // a character that began before takes its remaining bytes (three at most) one by one, and
+  // the reading is in step from the next character on: those bytes are among what is skipped.
+  std::size_t from = history.size() - std::min(history.size(), 4 * kHistoryLimit);
+  std::size_t characters = CountCharacters(history.substr(from));
+  for (; characters > kHistoryLimit; --characters) from += NextCharacter(history, from).length;
+  return history.substr(from);
 }
 
-CSpellMatchList::CSpellMatchList(std::size_t count, std::string history, std::string otherHistory)
-    : count(count), history(std::move(history)), otherHistory(std::move(otherHistory)) {}
-
-void CSpellMatchList::SortSpells() { std::stable_sort(spells.begin(), spells.end(), SortsBefore); }
+HistoryAnalysis AnalyzeHistories(const CSpellBook& book, std::string_view left,
+                                 std::string_view right, bool withFinished) {
+  const Hand hands[] = {ReadHand(left), ReadHand(right)};
+  HistoryAnalysis analysis;
+  HandAnalysis& l = analysis.left;
+  HandAnalysis& r = analysis.right;
+  const HandJob jobs[] = {
+      {hands[0].history, hands[1].history, withFinished ? &l.finished.spells : nullptr,
+       &l.next.spells},
+      {hands[1].history, hands[0].history, withFinished ? &r.finished.spells : nullptr,
+       &r.next.spells},
+  };
+  const bool keyOrder = MatchBook(book, jobs);
+  for (const int i : {0, 1}) {
+    HandAnalysis& hand = i == 0 ? l : r;
+    const Hand& own = hands[i];
+    hand.cut = own.part.size() < own.raw.size();
+    for (CSpellMatchList* list : {&hand.finished, &hand.next}) {
+      SortMatches(book, list->spells, keyOrder);
+      list->history = own.history;
+      list->otherHistory = hands[1 - i].history;
+    }
+  }
+  return analysis;
+}
 
 CSpellMatchList FindFinishedSpells(const CSpellBook& book, std::string_view history,
                                    std::string_view otherHistory) {

@@ -4,85 +4,110 @@
 #include <charconv>
 #include <cstddef>
 
+#include "kr/characters.h"
+
 namespace kr {
 namespace {
 
 bool IsLowerAscii(char c) { return c >= 'a' && c <= 'z'; }
 
-// Gesture j of an entry with `matched` m rests on a "?": in this hand's turn, or, for a
-// two-handed gesture, in the other hand's turn or before the other history begins.
-bool IsGuess(const std::string& gestures, std::size_t matched, std::size_t j,
-             const std::string& history, const std::string& otherHistory) {
-  const auto m = static_cast<std::ptrdiff_t>(matched);
-  const auto jj = static_cast<std::ptrdiff_t>(j);
-  const std::ptrdiff_t pH = static_cast<std::ptrdiff_t>(history.size()) - m + jj;
-  if (pH >= 0 && pH < static_cast<std::ptrdiff_t>(history.size()) && history[pH] == '?')
+// The made gestures: 0 to the spell's length, whatever the entry says.
+std::size_t MadeGestures(const CSpell& spell, std::int32_t matched) {
+  return matched <= 0 ? 0 : std::min(spell.gestures.size(), static_cast<std::size_t>(matched));
+}
+
+// The one layout of a line: writes its count and its rest into the strings given, whose
+// storage is kept, and returns its made gestures.
+std::string_view WriteParts(const CSpell& spell, std::int32_t matched, std::string& count,
+                            std::string& rest) {
+  const std::size_t m = MadeGestures(spell, matched);
+  char digits[16];
+  count.assign(digits, std::to_chars(digits, digits + sizeof digits, matched).ptr).append(": ");
+  rest.reserve(1 + spell.gestures.size() - m + kNameSeparator.size() + spell.name.size());
+  rest.assign(1, ' ').append(spell.gestures, m).append(kNameSeparator).append(spell.name);
+  return std::string_view(spell.gestures).substr(0, m);
+}
+
+// Gesture j of an entry with m made rests on a "?": in this hand's turn, or, for a two-handed
+// gesture, in the other hand's turn or before the other history begins.
+bool IsGuess(const std::string& gestures, std::size_t m, std::size_t j, std::string_view history,
+             std::string_view otherHistory) {
+  const auto made = static_cast<std::ptrdiff_t>(m);
+  const auto at = static_cast<std::ptrdiff_t>(j);
+  const std::ptrdiff_t here = static_cast<std::ptrdiff_t>(history.size()) - made + at;
+  if (here >= 0 && here < static_cast<std::ptrdiff_t>(history.size()) &&
+      history[static_cast<std::size_t>(here)] == '?')
     return true;
   if (!IsLowerAscii(gestures[j])) return false;
-  const std::ptrdiff_t pO = static_cast<std::ptrdiff_t>(otherHistory.size()) - m + jj;
-  return pO < 0 || otherHistory[pO] == '?';
+  const std::ptrdiff_t other = static_cast<std::ptrdiff_t>(otherHistory.size()) - made + at;
+  return other < 0 || otherHistory[static_cast<std::size_t>(other)] == '?';
 }
 
 }  // namespace
 
-std::string RenderedLine::Text() const {
+MatchLine::MatchLine(const CSpell& spell, std::int32_t matched, std::string_view history,
+                     std::string_view otherHistory) {
+  Render(spell, matched, history, otherHistory);
+}
+
+void MatchLine::Render(const CSpell& spell, std::int32_t matched, std::string_view history,
+                       std::string_view otherHistory) {
+  // The count, one run per made gesture, and the rest; the runs' strings keep their storage.
+  const std::size_t m = MadeGestures(spell, matched);
+  runs_.resize(m + 2);
+  WriteParts(spell, matched, runs_[0].text, runs_[m + 1].text);
+  runs_[0].style = RunStyle::Plain;
+  for (std::size_t j = 0; j < m; ++j) {
+    runs_[j + 1].text.assign(1, spell.gestures[j]);
+    runs_[j + 1].style =
+        IsGuess(spell.gestures, m, j, history, otherHistory) ? RunStyle::Guessed : RunStyle::Made;
+  }
+  runs_[m + 1].text.append(1, '\n');
+  runs_[m + 1].style = RunStyle::Plain;
+}
+
+std::string MatchLine::Text() const {
   std::string text;
-  for (const StyledRun& run : runs) text += run.text;
+  for (const StyledRun& run : runs_) text += run.text;
   return text;
 }
 
-std::string StyleMask(const RenderedLine& line) {
+std::string MatchLine::StyleMask() const {
   std::string mask;
-  for (const StyledRun& run : line.runs) {
+  for (const StyledRun& run : runs_) {
     const char c = run.style == RunStyle::Plain ? '.' : run.style == RunStyle::Made ? 'b' : 'g';
     mask.append(run.text.size(), c);
   }
   return mask;
 }
 
-RenderedLine RenderMatchLine(const CSpell& spell, const std::string& history,
-                             const std::string& otherHistory) {
-  return RenderMatchLine(SpellMatch{&spell, spell.matched}, history, otherHistory);
+std::size_t MatchLine::Length() const {
+  // The made gestures' runs may split a character's bytes: counted in the whole text.
+  const std::size_t length = CountCharacters(Text());
+  return length == 0 ? 0 : length - 1;
 }
 
-RenderedLine RenderMatchLine(const SpellMatch& match, const std::string& history,
-                             const std::string& otherHistory) {
-  RenderedLine line;
-  RenderMatchLine(match, history, otherHistory, line);
-  return line;
+MatchLine::Parts MatchLine::PartsOf(const CSpell& spell, std::int32_t matched) {
+  Parts parts;
+  parts.made = WriteParts(spell, matched, parts.count, parts.rest);
+  return parts;
 }
 
-void RenderMatchLine(const SpellMatch& match, const std::string& history,
-                     const std::string& otherHistory, RenderedLine& line) {
-  const CSpell& spell = *match.spell;
-  const std::size_t s = spell.gestures.size();
-  // A match list's entries hold 0 <= matched <= gestures; clamp so a hand-made entry can't
-  // index past its gestures.
-  const std::size_t m =
-      match.matched <= 0 ? 0 : std::min(s, static_cast<std::size_t>(match.matched));
-  // The count, one run per made gesture, and the rest; the runs' strings keep their storage.
-  auto& runs = line.runs;
-  runs.resize(m + 2);
-  char count[16];
-  const auto written = std::to_chars(count, count + sizeof count, match.matched).ptr;
-  runs[0].text.assign(count, written).append(": ");
-  runs[0].style = RunStyle::Plain;
-  for (std::size_t j = 0; j < m; ++j) {
-    runs[j + 1].text.assign(1, spell.gestures[j]);
-    runs[j + 1].style =
-        IsGuess(spell.gestures, m, j, history, otherHistory) ? RunStyle::Guessed : RunStyle::Made;
-  }
-  std::string& rest = runs[m + 1].text;
-  rest.assign(1, ' ').append(spell.gestures, m).append(" - ").append(spell.name).append(1, '\n');
-  runs[m + 1].style = RunStyle::Plain;
+void MatchLine::AppendText(const CSpell& spell, std::int32_t matched, std::string& text) {
+  const Parts parts = PartsOf(spell, matched);
+  text.append(parts.count).append(parts.made).append(parts.rest).append(1, '\n');
 }
 
-std::vector<RenderedLine> RenderMatchLines(const CSpellMatchList& list) {
-  std::vector<RenderedLine> lines;
-  lines.reserve(list.spells.size());
-  for (const CSpell& spell : list.spells)
-    lines.push_back(RenderMatchLine(spell, list.history, list.otherHistory));
-  return lines;
+std::string MatchLine::CountText(std::int32_t matched) {
+  std::string count, rest;
+  WriteParts(CSpell("", ""), matched, count, rest);
+  return count;
+}
+
+std::size_t MatchLine::Length(const CSpell& spell, std::int32_t matched) {
+  // Each part ends where ASCII follows, so the parts' characters add up.
+  const Parts parts = PartsOf(spell, matched);
+  return parts.count.size() + CountCharacters(parts.made) + CountCharacters(parts.rest);
 }
 
 }  // namespace kr

@@ -29,11 +29,10 @@ int CompareFolded(std::string_view a, std::string_view b) {
   return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
 }
 
-// Compares the keys gestures + " - " + name byte by byte, without building them.
+// Compares the keys gestures + kNameSeparator + name byte by byte, without building them.
 int CompareWholeKeys(const CSpell& a, const CSpell& b) {
-  static constexpr std::string_view kSeparator = " - ";
-  const std::string_view aParts[] = {a.gestures, kSeparator, a.name};
-  const std::string_view bParts[] = {b.gestures, kSeparator, b.name};
+  const std::string_view aParts[] = {a.gestures, kNameSeparator, a.name};
+  const std::string_view bParts[] = {b.gestures, kNameSeparator, b.name};
   std::size_t ai = 0, bi = 0, ap = 0, bp = 0;
   for (;;) {
     while (ap < 3 && ai == aParts[ap].size()) ++ap, ai = 0;
@@ -54,15 +53,15 @@ int CompareKeys(const CSpell& a, const CSpell& b) {
   return CompareWholeKeys(a, b);
 }
 
-// The first 16 bytes of the folded key gestures + " - " + name, big-endian and padded with
-// zero bytes: keys whose prefixes differ compare as their prefixes do.
+// The first 16 bytes of the folded key gestures + kNameSeparator + name, big-endian and padded
+// with zero bytes: keys whose prefixes differ compare as their prefixes do.
 using KeyPrefix = std::array<std::uint64_t, 2>;
 
 KeyPrefix MakeKeyPrefix(const CSpell& spell) {
   KeyPrefix prefix{};
   int bytes = 0;
   for (const std::string_view part :
-       {std::string_view(spell.gestures), std::string_view(" - "), std::string_view(spell.name)})
+       {std::string_view(spell.gestures), kNameSeparator, std::string_view(spell.name)})
     for (std::size_t i = 0; i < part.size() && bytes < 16; ++i, ++bytes)
       prefix[bytes / 8] |= std::uint64_t{Fold(static_cast<unsigned char>(part[i]))}
                            << (8 * (7 - bytes % 8));

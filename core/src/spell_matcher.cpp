@@ -3,13 +3,9 @@
 #include <algorithm>
 #include <bit>
 #include <cassert>
-#include <cmath>
-#include <numbers>
 #include <optional>
 #include <string_view>
 #include <utility>
-
-#include "correlation.h"
 
 namespace kr::detail {
 namespace {
@@ -104,99 +100,6 @@ constexpr auto kClassOf = [] {
   return classes;
 }();
 
-// The position test by codes, for counting failed gestures by correlation: a gesture of
-// class c fails in a turn t exactly when
-// - this hand shows no "?" and a character other than hereCode(c), or
-// - c is two-handed and the other hand shows no "?" and other than otherCode(c), or
-// - c obeys the "P" rule and this hand's "?" stands beside the other hand's "P".
-struct ClassCodes {
-  std::uint8_t here;   // the concrete character this hand must show, or 10: "?" only
-  bool lower;          // two-handed: the other hand must show it too
-  std::uint8_t other;  // the letter (index in kTurnLetters), or 7: "?" only
-  bool pRule;
-};
-
-struct TurnCodes {
-  bool here;  // this hand shows no "?"
-  std::uint8_t hereCode;
-  bool other;              // the other hand shows no "?" (no turn counts as shown)
-  std::uint8_t otherCode;  // its letter, 8 for another character, 9 for no turn
-  bool wildcardBesideP;
-};
-
-// Codes compared on circles of these sizes, which no difference of two codes goes around.
-constexpr int kHereCodes = 11;
-constexpr int kOtherCodes = 10;
-
-constexpr ClassCodes CodesOfClass(std::uint8_t c) {
-  if (c < kLower) return {c, false, 0, c == kTurnP};
-  if (c < kOther) {
-    const auto letter = static_cast<std::uint8_t>(c - kLower);
-    const auto turn = static_cast<std::uint8_t>(kTurnChars.find(kTurnLetters[letter]));
-    return {turn, true, letter, turn == kTurnP};
-  }
-  return {kWildcard, c == kOtherLower, 7, false};
-}
-
-constexpr TurnCodes CodesOfTurn(std::uint8_t here, std::uint8_t other) {
-  const std::size_t letter =
-      other < kWildcard ? kTurnLetters.find(kTurnChars[other]) : std::string_view::npos;
-  const std::uint8_t otherCode = other == kNoTurn ? 9
-                                 : letter != std::string_view::npos
-                                     ? static_cast<std::uint8_t>(letter)
-                                     : 8;
-  return {here != kWildcard, here, other != kWildcard, otherCode,
-          here == kWildcard && other == kTurnP};
-}
-
-constexpr bool Fails(const ClassCodes& g, const TurnCodes& t) {
-  return (t.here && g.here != t.hereCode) || (g.lower && t.other && g.other != t.otherCode) ||
-         (g.pRule && t.wildcardBesideP);
-}
-
-// The codes fail exactly where the position test does, for every class and turn.
-constexpr bool CodesAgree() {
-  const auto agree = PerKind([](std::uint8_t here, std::uint8_t other) {
-    for (std::uint8_t c = 0; c < kClassCount; ++c) {
-      const ClassCodes g = CodesOfClass(c);
-      const TurnCodes t = CodesOfTurn(here, other);
-      if (g.here >= kHereCodes || t.hereCode >= kHereCodes || g.other >= kOtherCodes ||
-          t.otherCode >= kOtherCodes)
-        return false;
-      if (Fails(g, t) == (((MadeClasses(here, other) >> c) & 1) != 0)) return false;
-    }
-    return true;
-  });
-  for (const bool a : agree)
-    if (!a) return false;
-  return true;
-}
-static_assert(CodesAgree());
-
-constexpr auto kClassCodes = [] {
-  std::array<ClassCodes, kClassCount> codes{};
-  for (std::uint8_t c = 0; c < kClassCount; ++c) codes[c] = CodesOfClass(c);
-  return codes;
-}();
-
-constexpr auto kTurnCodesOfKind = PerKind(CodesOfTurn);
-
-// The points of a circle of `count` codes, code j at angle 2 pi j / count, or its conjugate.
-template <int count>
-const std::array<Complex, count>& CirclePoints(bool conjugate) {
-  static const auto points = [] {
-    std::array<std::array<Complex, count>, 2> both{};
-    for (int j = 0; j < count; ++j) {
-      both[0][j] = std::polar(1.0, 2 * std::numbers::pi * j / count);
-      both[1][j] = std::conj(both[0][j]);
-    }
-    return both;
-  }();
-  return points[conjugate ? 1 : 0];
-}
-
-constexpr std::uint64_t LowBits(std::size_t n) { return n >= 64 ? ~0ULL : (1ULL << n) - 1; }
-
 std::uint8_t ClassOf(char gesture) { return kClassOf[static_cast<unsigned char>(gesture)]; }
 
 // Bits first to first + 63 of a mask of `words` words; first may be as low as -63, and the
@@ -252,59 +155,28 @@ HandTurns::HandTurns(std::string_view history, std::string_view otherHistory, st
       byAge_[std::countr_zero(made) * ageWords_ + age / 64] |= std::uint64_t{1} << (age % 64);
 }
 
-void SpellMatcher::Load(std::string_view gestures, std::size_t depth) {
-  gestures_ = gestures;
-  bits_ = std::min(gestures.size(), depth);
-  if (bits_ <= 64) return;  // short spells are read as they are
+const std::array<std::uint8_t, 256> kClassOfByte = kClassOf;
+
+void SpellMatcher::LoadLong() {
   words_ = (bits_ + 63) / 64;
   masks_.assign(kClassCount * words_, 0);
   for (std::size_t k = 0; k < bits_; ++k)
-    masks_[ClassOf(gestures[k]) * words_ + k / 64] |= std::uint64_t{1} << (k % 64);
-}
-
-SpellResult SpellMatcher::Match(const HandTurns& hand) {
-  const std::size_t length = gestures_.size();
-  if (length == 0) return {true, 0};  // nothing to make: an empty spell always stands finished
-  if (bits_ > 64) return MatchLong(hand);
-  // All prefix lengths at once, bit L - 1 for length L, up to the turns there are. Gesture
-  // k of length L falls on the turn of age L - 1 - k, so the lengths that survive gesture k
-  // are the ages that make it, shifted up by k; lengths up to k are not concerned.
-  const std::size_t turns = std::min(hand.size(), length);
-  std::uint64_t lengths = LowBits(turns);
-  for (std::size_t k = 0; k < turns && (lengths >> k) != 0; ++k)
-    lengths &= (*hand.TurnsMaking(ClassOf(gestures_[k])) << k) | LowBits(k);
-  SpellResult result;
-  if (turns == length) {
-    const std::uint64_t whole = std::uint64_t{1} << (length - 1);
-    result.finished = (lengths & whole) != 0;
-    lengths &= ~whole;
-  }
-  result.next = static_cast<std::int32_t>(std::bit_width(lengths));
-  return result;
+    masks_[ClassOf(gestures_[k]) * words_ + k / 64] |= std::uint64_t{1} << (k % 64);
 }
 
 SpellResult SpellMatcher::MatchLong(const HandTurns& hand) {
   const std::size_t length = gestures_.size();
   const std::size_t turns = std::min(hand.size(), length);
-  if (correlationFactor_ == 0) return MatchByCorrelation(hand);
   madeAt_.fill(kNotMade);
   made_.clear();
   // Most long spells are settled at once by their greatest lengths; the pass over every
-  // length, whose cost is certain, runs only where that takes more than a few times the
+  // length, whose cost is certain, runs only where that takes more steps than there are
   // turns.
-  if (const std::optional<SpellResult> quick = MatchGreatestFirst(hand, 4 * turns + 256))
-    return *quick;
-  // The pass over words costs up to turns * words, often far less. Once it has spent a few
-  // times what the correlation would cost (seven transforms of n log n butterflies), the
-  // correlation takes over: never much more than twice the cheaper of the two.
-  const double correlationCost =
-      7.0 * static_cast<double>(std::bit_ceil(2 * turns)) / 2 * std::bit_width(2 * turns);
-  const double budget = correlationFactor_ * correlationCost;
-  double spent = 0;
+  if (const std::optional<SpellResult> quick = MatchGreatestFirst(hand, turns + 256)) return *quick;
+  // The pass over words, turn by turn: at most turns * words steps, which the bound on a
+  // history's length keeps small.
   state_.assign(words_, 0);
-  next_.assign(words_, 0);
   top_ = 0;
-  nextTop_ = 0;
   const std::uint8_t* kinds = hand.kinds().data();
   for (std::size_t t = hand.size() - turns; t < hand.size();) {
     const std::uint8_t kind = kinds[t];
@@ -315,8 +187,6 @@ SpellResult SpellMatcher::MatchLong(const HandTurns& hand) {
     // costs about three passes per bit of its length.
     const std::size_t stepCost = run * std::min(top_ + 1 + run / 128, words_);
     const std::size_t runCost = words_ * 3 * (std::bit_width(run) + 1);
-    spent += static_cast<double>(std::min(stepCost, runCost));
-    if (spent > budget) return MatchByCorrelation(hand);
     if (stepCost > runCost) {
       ApplyRun(Made(kind), run);
       continue;
@@ -337,62 +207,6 @@ SpellResult SpellMatcher::MatchLong(const HandTurns& hand) {
       result.next = static_cast<std::int32_t>(j * 64 + std::bit_width(state_[j]));
       break;
     }
-  return result;
-}
-
-SpellResult SpellMatcher::MatchByCorrelation(const HandTurns& hand) const {
-  const std::size_t length = gestures_.size();
-  const std::size_t n = std::min(hand.size(), length);
-  const std::uint8_t* kinds = hand.kinds().data() + (hand.size() - n);
-  // Length L puts gesture k on turn s + k, s = n - L: the correlation at shift s. Each failed
-  // test of a code weighs 1 - cos(2 pi d / count) for the codes' difference d, at least
-  // kLeastFailure; a match weighs 0. With this hand's "?" turns weighing nothing, the codes
-  // on circles and the two tests that need no circle as one complex sum,
-  //   failures(s) = sum of here(t) over turns s to n - 1
-  //               - Re(circle(hereCode) * conj circle(hereCode(t)) * here(t))
-  //               - Re(lower * circle(otherCode) * conj circle(otherCode(t)) * other(t))
-  //               + Re((lower + i pRule) * (other(t) - i wildcardBesideP(t))).
-  const auto& hereAt = CirclePoints<kHereCodes>(false);
-  const auto& hereBack = CirclePoints<kHereCodes>(true);
-  const auto& otherAt = CirclePoints<kOtherCodes>(false);
-  const auto& otherBack = CirclePoints<kOtherCodes>(true);
-  Correlator correlator(n);
-  const auto add = [&](auto gestureValue, auto turnValue, int sign) {
-    correlator.Add([&](std::size_t k) { return gestureValue(kClassCodes[ClassOf(gestures_[k])]); },
-                   [&](std::size_t t) { return turnValue(kTurnCodesOfKind[kinds[t]]); }, sign);
-  };
-  add([&](const ClassCodes& g) { return hereAt[g.here]; },
-      [&](const TurnCodes& t) { return t.here ? hereBack[t.hereCode] : Complex(); }, 1);
-  add([&](const ClassCodes& g) { return g.lower ? otherAt[g.other] : Complex(); },
-      [&](const TurnCodes& t) { return t.other ? otherBack[t.otherCode] : Complex(); }, 1);
-  add([](const ClassCodes& g) { return Complex(g.lower, g.pRule); },
-      [](const TurnCodes& t) { return Complex(t.other, -static_cast<double>(t.wildcardBesideP)); },
-      -1);
-  const std::vector<Complex> sums = correlator.Sums();
-  static const double kLeastFailure = 1 - std::cos(2 * std::numbers::pi / kHereCodes);
-  // A length is taken only when it also passes the position test itself: the rounding error
-  // is many orders of magnitude below kLeastFailure / 2, so no match can look failed, and a
-  // failed one that looked matched would be caught here.
-  const auto stands = [&](std::size_t s) {
-    for (std::size_t k = 0; k + s < n; ++k)
-      if (!((kMade[kinds[s + k]] >> ClassOf(gestures_[k])) & 1)) return false;
-    return true;
-  };
-  std::size_t shown = 0;  // turns s to n - 1 where this hand shows no "?"
-  for (std::size_t t = 0; t < n; ++t) shown += kTurnCodesOfKind[kinds[t]].here;
-  SpellResult result;
-  // The greatest lengths first: the smallest shifts.
-  for (std::size_t s = 0; s < n; shown -= kTurnCodesOfKind[kinds[s]].here, ++s) {
-    const double failures = static_cast<double>(shown) - sums[s].real();
-    if (failures >= kLeastFailure / 2 || !stands(s)) continue;
-    const std::size_t L = n - s;
-    if (L == length) {
-      result.finished = true;
-      continue;
-    }
-    result.next = static_cast<std::int32_t>(L);
-    break;
-  }
   return result;
 }
 
@@ -437,37 +251,32 @@ std::optional<SpellResult> SpellMatcher::MatchGreatestFirst(const HandTurns& han
   return result;
 }
 
-const std::uint64_t* SpellMatcher::Made(std::uint8_t kind) {
-  if (madeAt_[kind] == kNotMade) {
-    madeAt_[kind] = made_.size();
-    made_.resize(made_.size() + words_, 0);
-    std::uint64_t* made = &made_[madeAt_[kind]];
-    for (std::uint32_t classes = kMade[kind]; classes != 0; classes &= classes - 1) {
-      const std::uint64_t* positions = &masks_[std::countr_zero(classes) * words_];
-      for (std::size_t j = 0; j < words_; ++j) made[j] |= positions[j];
-    }
+void SpellMatcher::AddMade(std::uint8_t kind) {
+  madeAt_[kind] = made_.size();
+  made_.resize(made_.size() + words_, 0);
+  std::uint64_t* made = &made_[madeAt_[kind]];
+  for (std::uint32_t classes = kMade[kind]; classes != 0; classes &= classes - 1) {
+    const std::uint64_t* positions = &masks_[std::countr_zero(classes) * words_];
+    for (std::size_t j = 0; j < words_; ++j) made[j] |= positions[j];
   }
-  return &made_[madeAt_[kind]];
 }
 
 bool SpellMatcher::Step(const std::uint64_t* made) {
-  // The state only grows one bit per turn: one word past the highest nonzero one at most.
+  // The state only grows one bit per turn: one word past the highest nonzero one at most. From
+  // the top down, so that each word still reads the word below it as it was.
   const std::size_t limit = std::min(top_ + 1, words_);
-  const std::uint64_t* now = state_.data();
-  std::uint64_t* next = next_.data();
+  std::uint64_t* state = state_.data();
   std::uint64_t changed = 0;
-  next[0] = ((now[0] << 1) | 1) & made[0];
-  changed |= next[0] ^ now[0];
-  for (std::size_t j = 1; j < limit; ++j) {
-    next[j] = ((now[j] << 1) | (now[j - 1] >> 63)) & made[j];
-    changed |= next[j] ^ now[j];
+  for (std::size_t j = limit; j-- > 1;) {
+    const std::uint64_t next = ((state[j] << 1) | (state[j - 1] >> 63)) & made[j];
+    changed |= next ^ state[j];
+    state[j] = next;
   }
-  // What an earlier, longer state left above the new one.
-  for (std::size_t j = limit; j < nextTop_; ++j) next[j] = 0;
-  nextTop_ = top_;
-  std::swap(state_, next_);
+  const std::uint64_t first = ((state[0] << 1) | 1) & made[0];
+  changed |= first ^ state[0];
+  state[0] = first;
   top_ = limit;
-  while (top_ > 0 && state_[top_ - 1] == 0) --top_;
+  while (top_ > 0 && state[top_ - 1] == 0) --top_;
   return changed != 0;
 }
 

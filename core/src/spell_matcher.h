@@ -1,10 +1,11 @@
 #pragma once
 
 // The one matching routine of the core: a spell against the last turns of one hand, in one
-// bit-parallel pass that yields every prefix length whose gestures stand on the last turns;
-// for very long spells against very long histories, by correlation in O(n log n) instead.
+// bit-parallel pass that yields every prefix length whose gestures stand on the last turns.
 
+#include <algorithm>
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -52,48 +53,97 @@ struct SpellResult {
   std::int32_t next = 0;  // greatest L < length whose first L gestures end the history; 0: none
 };
 
-// How many words the pass over words steps through in the time of one butterfly of the
-// correlation's transforms, as measured: it may spend that many times the correlation's cost
-// before the correlation takes over.
-inline constexpr double kCorrelationFactor = 5.0;
+// The class of every spell byte.
+extern const std::array<std::uint8_t, 256> kClassOfByte;
 
-// One spell at a time, and the scratch space of the pass, reused from spell to spell.
+constexpr std::uint64_t LowBits(std::size_t n) { return n >= 64 ? ~0ULL : (1ULL << n) - 1; }
+
+// One spell at a time, and the scratch space of the pass, reused from spell to spell. The
+// short spells of a refresh take the path written here, where the compiler sees it whole.
 class SpellMatcher {
  public:
   // Takes the spell's gestures, which must outlive the matching. `depth` is the most turns
   // any hand offers: positions beyond it can never be reached and are left out.
-  void Load(std::string_view gestures, std::size_t depth);
-  // The matching decides by correlation whenever the pass over words would cost more than
-  // `factor` times the correlation's estimated cost: 0 always, the default where it pays.
-  void SetCorrelationFactor(double factor) { correlationFactor_ = factor; }
+  void Load(std::string_view gestures, std::size_t depth) {
+    gestures_ = gestures;
+    bits_ = std::min(gestures.size(), depth);
+    if (bits_ > 64) LoadLong();  // short spells are read as they are
+  }
 
-  SpellResult Match(const HandTurns& hand);
+  SpellResult Match(const HandTurns& hand) {
+    if (gestures_.empty()) return {true, 0};  // nothing to make: always stands finished
+    if (bits_ > 64) return MatchLong(hand);
+    const HandTurns* hands[] = {&hand};
+    std::uint64_t lengths[] = {LowBits(std::min(hand.size(), gestures_.size()))};
+    MatchShort(hands, lengths);
+    return Result(hand, lengths[0]);
+  }
+
+  // The same for both hands at once, each gesture read once.
+  std::array<SpellResult, 2> Match(const HandTurns& hand, const HandTurns& other) {
+    if (gestures_.empty() || bits_ > 64) return {Match(hand), Match(other)};
+    const std::size_t length = gestures_.size();
+    const HandTurns* hands[] = {&hand, &other};
+    std::uint64_t lengths[] = {LowBits(std::min(hand.size(), length)),
+                               LowBits(std::min(other.size(), length))};
+    MatchShort(hands, lengths);
+    return {Result(hand, lengths[0]), Result(other, lengths[1])};
+  }
 
  private:
-  // Spells whose reach exceeds 64: a Shift-And pass over words, turn by turn, unless that
-  // would cost more than counting the failed gestures of every length by correlation.
+  // All prefix lengths at once, bit L - 1 for length L, up to the turns there are. Gesture k
+  // of length L falls on the turn of age L - 1 - k, so the lengths that survive gesture k are
+  // the ages that make it, shifted up by k; lengths up to k are not concerned.
+  template <std::size_t N>
+  void MatchShort(const HandTurns* const (&hands)[N], std::uint64_t (&lengths)[N]) const {
+    std::uint64_t alive = 0;
+    for (const std::uint64_t l : lengths) alive |= l;
+    for (std::size_t k = 0; k < gestures_.size() && (alive >> k) != 0; ++k) {
+      const std::uint8_t spellClass = kClassOfByte[static_cast<unsigned char>(gestures_[k])];
+      alive = 0;
+      for (std::size_t i = 0; i < N; ++i) {
+        lengths[i] &= (*hands[i]->TurnsMaking(spellClass) << k) | LowBits(k);
+        alive |= lengths[i];
+      }
+    }
+  }
+
+  // The whole spell on the last turns, and the longest beginning short of it.
+  SpellResult Result(const HandTurns& hand, std::uint64_t lengths) const {
+    const std::size_t length = gestures_.size();
+    SpellResult result;
+    if (std::min(hand.size(), length) == length) {
+      const std::uint64_t whole = std::uint64_t{1} << (length - 1);
+      result.finished = (lengths & whole) != 0;
+      lengths &= ~whole;
+    }
+    result.next = static_cast<std::int32_t>(std::bit_width(lengths));
+    return result;
+  }
+
+  void LoadLong();
+  // Spells whose reach exceeds 64: the greatest lengths first, else a Shift-And pass over
+  // words, turn by turn.
   SpellResult MatchLong(const HandTurns& hand);
-  // The failed gestures of every length at once, in O(n log n) for n turns; for spells and
-  // histories so long that the pass over words would cost about n * n / 64.
-  SpellResult MatchByCorrelation(const HandTurns& hand) const;
   // The greatest lengths first, 64 at a time, each block checked from both ends, the newest
   // turn and the first gesture, until none of its lengths is left to decide; nothing once
   // `budget` steps are spent.
   std::optional<SpellResult> MatchGreatestFirst(const HandTurns& hand, std::size_t budget);
   // The positions a turn of this kind makes, computed once per hand and kind.
-  const std::uint64_t* Made(std::uint8_t kind);
+  const std::uint64_t* Made(std::uint8_t kind) {
+    if (madeAt_[kind] == kNotMade) AddMade(kind);
+    return &made_[madeAt_[kind]];
+  }
+  void AddMade(std::uint8_t kind);
   bool Step(const std::uint64_t* made);  // true when the state changed
   void ApplyRun(const std::uint64_t* made, std::size_t length);
 
   std::string_view gestures_;
-  double correlationFactor_ = kCorrelationFactor;
   std::size_t bits_ = 0;  // the positions kept: min(length, depth)
   std::size_t words_ = 0;
   std::vector<std::uint64_t> masks_;  // kClassCount x words_: the positions of each class
   std::vector<std::uint64_t> state_;  // bit k: the first k + 1 gestures stand on the last turns
   std::size_t top_ = 0;               // words of state_ that may be nonzero
-  std::vector<std::uint64_t> next_;   // the next state; nonzero only below nextTop_
-  std::size_t nextTop_ = 0;
   static constexpr std::size_t kNotMade = SIZE_MAX;
   std::array<std::size_t, kKindCount> madeAt_{};  // where in made_ each kind's positions are
   std::vector<std::uint64_t> made_;

@@ -147,6 +147,28 @@ TEST(AnalysisText, TerminalStylesOnlyWhenAsked) {
   EXPECT_NE(styled.find("  1: \x1b[1mW\x1b[0m FP - Cause Light Wounds\n"), std::string::npos);
 }
 
+// A history longer than the analysis reads is reported as cut, with the characters read; one
+// that fits says nothing of it.
+TEST(AnalysisReports, CutHistory) {
+  CSpellBook book;
+  book.name = "Long";
+  book.AddSpell(CSpell(std::string(5000, 'F'), "Very long"));
+  const std::string left(6000, 'F');
+  const json got = json::parse(AnalysisJson(book, left, "FF").dump());
+  EXPECT_EQ(got["left"]["cut"], true);
+  EXPECT_EQ(got["left"]["analysed"], 4096);
+  EXPECT_TRUE(got["left"]["finished"].empty());
+  ASSERT_EQ(got["left"]["next"].size(), 1u);
+  EXPECT_EQ(got["left"]["next"][0]["matched"], 4096);
+  EXPECT_FALSE(got["right"].contains("cut"));
+  EXPECT_FALSE(got["right"].contains("analysed"));
+
+  const std::string text = AnalysisText(book, left, "FF", false);
+  EXPECT_NE(text.find("History: " + left + "\nAnalysed: its last 4096 characters\nFinished"),
+            std::string::npos);
+  EXPECT_EQ(text.find("Analysed:"), text.rfind("Analysed:"));  // the right hand's is whole
+}
+
 // The duel 812 page, the way the game and the clipboard hand it over.
 constexpr const char* kDuel812 =
     "Duel 812, turn 7\r\nSpellbook for Game 812:\r\n\r\ncDPW: Dispel Magic\r\n"

@@ -12,7 +12,6 @@
 
 #include "kr/matching.h"
 #include "reference_matching.h"
-#include "spell_matcher.h"
 
 namespace kr {
 namespace {
@@ -177,16 +176,47 @@ TEST(MatchingReference, ManyMatchesSpreadFar) {
     ExpectSameAsReference(book, std::string(300, 'F'), other);
 }
 
-// The 240 KB page that once took seconds: every beginning up to 40,000 gestures matches.
-TEST(MatchingReference, QuadraticPageShape) {
+// A history longer than the limit is read from its last kHistoryLimit characters only: every
+// beginning of the spell up to that many turns matches, none beyond, whatever came before.
+TEST(MatchingReference, LongHistoryIsReadToTheLimit) {
   CSpellBook book;
   book.AddSpell(CSpell(std::string(40000, 'F') + std::string(40001, 'S'), "Long"));
   const std::string history(80000, 'F');
   const HistoryAnalysis both = AnalyzeHistories(book, history, history, true);
-  for (const HandMatches* hand : {&both.left, &both.right}) {
-    EXPECT_TRUE(hand->finished.empty());
-    ASSERT_EQ(hand->next.size(), 1u);
-    EXPECT_EQ(hand->next[0].matched, 40000);
+  for (const HandAnalysis* hand : {&both.left, &both.right}) {
+    EXPECT_TRUE(hand->finished.spells.empty());
+    ASSERT_EQ(hand->next.spells.size(), 1u);
+    EXPECT_EQ(hand->next.spells[0].matched, static_cast<std::int32_t>(kHistoryLimit));
+    EXPECT_EQ(hand->next.history, std::string(kHistoryLimit, 'F'));
+    EXPECT_TRUE(hand->cut);
+  }
+}
+
+// Histories around the limit, counted in characters: multi-byte and invalid ones, characters
+// that take no turn, and turns just before the cut that would change the lists.
+TEST(MatchingReference, HistoriesAroundTheLimit) {
+  const std::string limit(kHistoryLimit, 'F');
+  const std::string before = "S";  // one turn more would finish "S" + limit
+  const struct {
+    std::string hand, other;
+  } cases[] = {
+      {limit, limit},
+      {before + limit, limit},
+      {limit.substr(1), before + limit},
+      {before + "\xC3\xA4" + limit.substr(1), "?" + limit},  // "ä": one character
+      {"\xE2\x82" + limit.substr(2) + "..", limit},          // a cut-short sequence: two
+      {"WW" + std::string(kHistoryLimit / 2, '.') + std::string(kHistoryLimit / 2, 'F'), ""},
+      {"\xF0\x9F\x94\xA5" + limit, "\xF0\x9F\x94" + limit},
+      {std::string(3 * kHistoryLimit, '\x80') + "SF", limit},
+  };
+  CSpellBook book;
+  book.AddSpell(CSpell(before + limit, "Whole"));
+  book.AddSpell(CSpell("W" + limit, "From W"));
+  book.AddSpell(CSpell(limit + "S", "Begun"));
+  book.AddSpell(CSpell("cFF", "Short"));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.hand.size()) + " / " + std::to_string(c.other.size()) + " bytes");
+    ExpectSameAsReference(book, c.hand, c.other);
   }
 }
 
@@ -198,68 +228,6 @@ TEST(MatchingReference, BookSpellsWithCounts) {
   book.AddSpell(CSpell("FA", "a", 0));
   book.AddSpell(CSpell("FFM", "m", 2));
   ExpectSameAsReference(book, "FF", "SS");
-}
-
-// A matcher that takes the correlation at once (factor 0), or after a tiny budget spent on
-// the other passes, against the reference's lists for a book of that one spell. Histories
-// are normalized already.
-void ExpectCorrelatedLikeReference(const std::string& spell, const std::string& hand,
-                                   const std::string& other, double factor) {
-  CSpellBook book;
-  book.AddSpell(CSpell(spell, "Long"));
-  const CSpellMatchList finished = reference::FindFinishedSpells(book, hand, other);
-  const CSpellMatchList next = reference::FindSpellsInProgress(book, hand, other);
-  const std::size_t depth = std::max(hand.size(), other.size());
-  detail::SpellMatcher matcher;
-  matcher.Load(spell, depth);
-  matcher.SetCorrelationFactor(factor);
-  const detail::SpellResult got = matcher.Match(detail::HandTurns(hand, other, depth));
-  EXPECT_EQ(got.finished, !finished.spells.empty());
-  EXPECT_EQ(got.next, next.spells.empty() ? 0 : next.spells.front().matched);
-}
-
-// The count of failed gestures by correlation, which only very long spells against very long
-// histories reach on their own, forced on every long spell here: both hands, every rule,
-// histories shorter and longer than the spell.
-TEST(MatchingReference, CorrelationGivesTheReferenceResults) {
-  Generator g(20261222);
-  for (int round = 0; round < 3000; ++round) {
-    const Alphabets& a = kAlphabets[round % std::size(kAlphabets)];
-    const std::string hand = NormalizeGestures(g.Text(a.hand, g.Below(400)));
-    const std::string other =
-        NormalizeGestures(g.Text(a.other[0] ? a.other : a.hand, g.Below(400)));
-    std::string spell = g.OneIn(2) ? g.SpellFromEnd(hand, a.spell) : std::string();
-    if (spell.size() <= 64) spell += g.Text(a.spell, 65 - spell.size() + g.Below(200));
-    SCOPED_TRACE("round " + std::to_string(round) + ": '" + spell + "' on '" + hand + "' / '" +
-                 other + "'");
-    ExpectCorrelatedLikeReference(spell, hand, other, 0);
-    if (::testing::Test::HasFailure()) return;
-  }
-}
-
-// Long enough for the transforms' sweeps over blocks larger than the cache; long beginnings
-// that fail only in their middle, so that with a tiny budget the greatest lengths first and
-// the pass over words both start before the correlation takes over.
-TEST(MatchingReference, CorrelationOnLongShapes) {
-  const std::size_t n = 6000;
-  const std::string alternating = Repeat("FS", n / 2);
-  const std::string twoHanded = Repeat("fs", n / 2);
-  const struct {
-    std::string spell, hand, other;
-  } cases[] = {
-      {alternating.substr(0, n / 2) + "FF" + alternating.substr(0, n / 2), alternating, ""},
-      {twoHanded.substr(0, n / 2) + "ff" + twoHanded, alternating, Repeat("F?", n / 2)},
-      {std::string(n / 2, '?') + "P" + std::string(n / 2, 'P'), std::string(n, '?'),
-       std::string(n, 'P')},
-      {alternating + "F", alternating, alternating},
-      {alternating, Repeat("?S", n / 2) + "F", Repeat("S", n)},
-  };
-  for (const auto& c : cases)
-    for (const double factor : {0.0, 1e-4}) {
-      SCOPED_TRACE(c.spell.substr(0, 20) + "... / " + c.hand.substr(0, 20) + ", factor " +
-                   std::to_string(factor));
-      ExpectCorrelatedLikeReference(c.spell, c.hand, c.other, factor);
-    }
 }
 
 }  // namespace

@@ -2,22 +2,24 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
 #include "example_book.h"
 #include "kr/builtin_books.h"
 #include "kr/gestures.h"
+#include "reference_matching.h"
 
 namespace kr {
 namespace {
 
-// "3 WFP; 1 P" style summary of a list.
-std::string Summary(const CSpellMatchList& list) {
+// "3 WFP; 1 P" style summary of a list of `book`.
+std::string Summary(const CSpellBook& book, const CSpellMatchList& list) {
   std::string out;
-  for (const CSpell& spell : list.spells) {
+  for (const SpellMatch& match : list.spells) {
     if (!out.empty()) out += "; ";
-    out += std::to_string(spell.matched) + " " + spell.gestures;
+    out += std::to_string(match.matched) + " " + book.spells()[match.spell].gestures;
   }
   return out;
 }
@@ -57,22 +59,9 @@ TEST(Matching, WorkedExamples) {
   const CSpellBook book = testing::MakeExampleBook();
   for (const Example& e : kExamples) {
     SCOPED_TRACE(std::string(e.hand) + " / " + e.other);
-    const CSpellMatchList finished = FindFinishedSpells(book, e.hand, e.other);
-    const CSpellMatchList inProgress = FindSpellsInProgress(book, e.hand, e.other);
-    EXPECT_EQ(Summary(finished), e.finished);
-    EXPECT_EQ(Summary(inProgress), e.inProgress);
-    EXPECT_EQ(finished.count, book.count());
-    EXPECT_EQ(inProgress.count, book.count());
+    EXPECT_EQ(Summary(book, FindFinishedSpells(book, e.hand, e.other)), e.finished);
+    EXPECT_EQ(Summary(book, FindSpellsInProgress(book, e.hand, e.other)), e.inProgress);
   }
-}
-
-std::string Summary(const std::vector<SpellMatch>& matches) {
-  std::string out;
-  for (const SpellMatch& match : matches) {
-    if (!out.empty()) out += "; ";
-    out += std::to_string(match.matched) + " " + match.spell->gestures;
-  }
-  return out;
 }
 
 // The refresh's one-pass analysis gives both hands' lists exactly as the find operations do.
@@ -81,33 +70,36 @@ TEST(Matching, AnalyzeHistoriesGivesTheListsOfBothHands) {
   for (const Example& e : kExamples) {
     SCOPED_TRACE(std::string(e.hand) + " / " + e.other);
     const HistoryAnalysis both = AnalyzeHistories(book, e.hand, e.other, true);
-    EXPECT_EQ(Summary(both.left.finished), e.finished);
-    EXPECT_EQ(Summary(both.left.next), e.inProgress);
-    EXPECT_EQ(Summary(both.right.finished), Summary(FindFinishedSpells(book, e.other, e.hand)));
-    EXPECT_EQ(Summary(both.right.next), Summary(FindSpellsInProgress(book, e.other, e.hand)));
-    EXPECT_EQ(both.right.history, NormalizeGestures(e.other));
-    EXPECT_EQ(both.right.otherHistory, NormalizeGestures(e.hand));
+    EXPECT_EQ(Summary(book, both.left.finished), e.finished);
+    EXPECT_EQ(Summary(book, both.left.next), e.inProgress);
+    EXPECT_EQ(Summary(book, both.right.finished),
+              Summary(book, FindFinishedSpells(book, e.other, e.hand)));
+    EXPECT_EQ(Summary(book, both.right.next),
+              Summary(book, FindSpellsInProgress(book, e.other, e.hand)));
+    for (const CSpellMatchList* list : {&both.right.finished, &both.right.next}) {
+      EXPECT_EQ(list->history, NormalizeGestures(e.other));
+      EXPECT_EQ(list->otherHistory, NormalizeGestures(e.hand));
+    }
     const HistoryAnalysis nextOnly = AnalyzeHistories(book, e.hand, e.other, false);
-    EXPECT_TRUE(nextOnly.left.finished.empty());
-    EXPECT_TRUE(nextOnly.right.finished.empty());
-    EXPECT_EQ(Summary(nextOnly.left.next), e.inProgress);
+    EXPECT_TRUE(nextOnly.left.finished.spells.empty());
+    EXPECT_TRUE(nextOnly.right.finished.spells.empty());
+    EXPECT_EQ(Summary(book, nextOnly.left.next), e.inProgress);
   }
 }
 
-TEST(Matching, ListsKeepNormalizedHistoriesAndCopies) {
+TEST(Matching, ListsKeepNormalizedHistoriesAndReferToTheBook) {
   const CSpellBook book = testing::MakeExampleBook();
   CSpellMatchList list = FindFinishedSpells(book, "sw.fp", "s s d");
   EXPECT_EQ(list.history, "SWFP");
   EXPECT_EQ(list.otherHistory, "SSD");
   ASSERT_EQ(list.spells.size(), 2u);
-  EXPECT_EQ(list.spells[0].name, "Cause Light Wounds");
+  EXPECT_EQ(book.spells()[list.spells[0].spell].name, "Cause Light Wounds");
   EXPECT_EQ(book.spells()[6].matched, 0);  // the book's own spell is untouched
 }
 
 TEST(Matching, EmptyBookAndOnlyTheEndCounts) {
   CSpellBook empty;
   const CSpellMatchList none = FindSpellsInProgress(empty, "FFF", "SSS");
-  EXPECT_EQ(none.count, 0u);
   EXPECT_TRUE(none.spells.empty());
 
   // Anything before the last LongestSpell turns changes neither list.
@@ -117,10 +109,10 @@ TEST(Matching, EmptyBookAndOnlyTheEndCounts) {
   for (const std::string& prefix :
        {std::string(), std::string("??"), std::string("WPFDCwsD?#"), std::string(5000, '?')}) {
     const std::string hand = prefix + "FF" + tail, other = prefix + "SS" + otherTail;
-    EXPECT_EQ(Summary(FindSpellsInProgress(*standard, hand, other)),
-              Summary(FindSpellsInProgress(*standard, "FF" + tail, "SS" + otherTail)));
-    EXPECT_EQ(Summary(FindFinishedSpells(*standard, hand, other)),
-              Summary(FindFinishedSpells(*standard, "FF" + tail, "SS" + otherTail)));
+    EXPECT_EQ(Summary(*standard, FindSpellsInProgress(*standard, hand, other)),
+              Summary(*standard, FindSpellsInProgress(*standard, "FF" + tail, "SS" + otherTail)));
+    EXPECT_EQ(Summary(*standard, FindFinishedSpells(*standard, hand, other)),
+              Summary(*standard, FindFinishedSpells(*standard, "FF" + tail, "SS" + otherTail)));
   }
 }
 
@@ -130,20 +122,70 @@ TEST(Matching, SameNamesAndGesturesMatchIndependently) {
   book.AddSpell(CSpell("WWS", "Counter Spell"));
   book.AddSpell(CSpell("WDDc", "Lightning Bolt (+)"));
   book.AddSpell(CSpell("WDDc", "Clap of Lightning (+)"));
-  EXPECT_EQ(Summary(FindSpellsInProgress(book, "W", "")), "1 WDDc; 1 WDDc; 1 WPP; 1 WWS");
+  EXPECT_EQ(Summary(book, FindSpellsInProgress(book, "W", "")), "1 WDDc; 1 WDDc; 1 WPP; 1 WWS");
   const CSpellMatchList finished = FindFinishedSpells(book, "WDDC", "FFFC");
   ASSERT_EQ(finished.spells.size(), 2u);
-  EXPECT_EQ(finished.spells[0].name, "Clap of Lightning (+)");
-  EXPECT_EQ(finished.spells[1].name, "Lightning Bolt (+)");
+  EXPECT_EQ(book.spells()[finished.spells[0].spell].name, "Clap of Lightning (+)");
+  EXPECT_EQ(book.spells()[finished.spells[1].spell].name, "Lightning Bolt (+)");
 }
 
 // The two-handed turn lies before the other history begins: never made.
 TEST(Matching, TwoHandedGestureBeforeTheOtherHistory) {
   const CSpellBook book = testing::MakeExampleBook();
   for (const char* other : {"", "W", "?"}) {
-    EXPECT_EQ(Summary(FindFinishedSpells(book, "CW", other)), "") << other;
-    EXPECT_EQ(Summary(FindFinishedSpells(book, "?W", other)), "") << other;
+    EXPECT_EQ(Summary(book, FindFinishedSpells(book, "CW", other)), "") << other;
+    EXPECT_EQ(Summary(book, FindFinishedSpells(book, "?W", other)), "") << other;
   }
+}
+
+// The analysed part is the history's last kHistoryLimit characters, as reading the history
+// from its first byte finds them: random texts of ASCII, multi-byte sequences, stray
+// continuation bytes and cut-short or invalid leads, around the limit and far beyond it.
+TEST(Matching, AnalysedPartIsTheLastCharacters) {
+  static const char* const kPieces[] = {"F",
+                                        "?",
+                                        ".",
+                                        " ",
+                                        "\xC3\xA4",
+                                        "\xE4\xB8\xAD",
+                                        "\xF0\x9F\x94\xA5",
+                                        "\x80",
+                                        "\xBF\xBF\xBF",
+                                        "\xE4\xB8",
+                                        "\xF0\x9F",
+                                        "\xC0\xAF",
+                                        "\xED\xA0\x80",
+                                        "\xFF"};
+  std::mt19937 random(4096);
+  for (int round = 0; round < 400; ++round) {
+    const std::size_t characters = kHistoryLimit - 8 + random() % (round % 4 == 0 ? 20000 : 20);
+    // Mostly one piece throughout, so that long runs of continuation bytes occur too.
+    const std::size_t common = random() % std::size(kPieces);
+    std::string text;
+    for (std::size_t i = 0; i < characters; ++i)
+      text += kPieces[random() % 4 == 0 ? random() % std::size(kPieces) : common];
+    SCOPED_TRACE("round " + std::to_string(round));
+    const std::string_view part = AnalysedPart(text);
+    ASSERT_EQ(part, reference::LastCharacters(text, kHistoryLimit));
+    EXPECT_EQ(part.data() + part.size(), text.data() + text.size());
+  }
+  EXPECT_EQ(AnalysedPart(""), "");
+  EXPECT_EQ(AnalysedPart("BFP"), "BFP");
+}
+
+// The bound holds however the lists are asked for: a 5,000-gesture spell against 6,000 turns
+// is in progress with the limit, not finished.
+TEST(Matching, SpellLongerThanTheLimit) {
+  CSpellBook book;
+  book.AddSpell(CSpell(std::string(5000, 'F'), "Very long"));
+  const std::string history(6000, 'F');
+  EXPECT_EQ(Summary(book, FindFinishedSpells(book, history, history)), "");
+  const CSpellMatchList next = FindSpellsInProgress(book, history, "");
+  ASSERT_EQ(next.spells.size(), 1u);
+  EXPECT_EQ(next.spells[0].matched, 4096);
+  const HistoryAnalysis both = AnalyzeHistories(book, history, "FF", true);
+  EXPECT_TRUE(both.left.cut);
+  EXPECT_FALSE(both.right.cut);
 }
 
 }  // namespace

@@ -1,14 +1,17 @@
 #pragma once
 
 // The matching as it was first written: every spell retested from its start for every
-// prefix length. Slow (length x length for one long spell), but plainly right: the fast
+// prefix length, on the last kHistoryLimit characters of each history found by reading it
+// from its start. Slow (length x length for one long spell), but plainly right: the fast
 // matching must give exactly its lists, in its order.
 
+#include <algorithm>
 #include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "kr/characters.h"
 #include "kr/gestures.h"
 #include "kr/matching.h"
 #include "kr/spell.h"
@@ -44,9 +47,33 @@ inline bool PrefixMade(const std::string& gestures, std::size_t length, const st
   return true;
 }
 
-inline CSpellMatchList FindFinishedSpells(const CSpellBook& book, std::string_view history,
-                                          std::string_view otherHistory) {
-  CSpellMatchList list(book.count(), NormalizeGestures(history), NormalizeGestures(otherHistory));
+// The last `limit` characters of `text`, its characters found from its first byte on.
+inline std::string_view LastCharacters(std::string_view text, std::size_t limit) {
+  std::vector<std::size_t> starts;
+  for (std::size_t pos = 0; pos < text.size(); pos += NextCharacter(text, pos).length)
+    starts.push_back(pos);
+  if (starts.size() <= limit) return text;
+  return text.substr(starts[starts.size() - limit]);
+}
+
+inline std::string Analysed(std::string_view history) {
+  return NormalizeGestures(LastCharacters(history, kHistoryLimit));
+}
+
+// A list as first written: copies of the book's spells, each with its count.
+struct List {
+  std::vector<CSpell> spells;
+  std::string history;
+  std::string otherHistory;
+};
+
+inline void Sort(List& list) {
+  std::stable_sort(list.spells.begin(), list.spells.end(), SortsBefore);
+}
+
+inline List FindFinishedSpells(const CSpellBook& book, std::string_view history,
+                               std::string_view otherHistory) {
+  List list{{}, Analysed(history), Analysed(otherHistory)};
   const std::string& H = list.history;
   const std::string& O = list.otherHistory;
   for (const CSpell& spell : book.spells()) {
@@ -54,13 +81,13 @@ inline CSpellMatchList FindFinishedSpells(const CSpellBook& book, std::string_vi
     if (H.size() < s || !PrefixMade(spell.gestures, s, H, O)) continue;
     list.spells.emplace_back(spell.gestures, spell.name, static_cast<std::int32_t>(s));
   }
-  list.SortSpells();
+  Sort(list);
   return list;
 }
 
-inline CSpellMatchList FindSpellsInProgress(const CSpellBook& book, std::string_view history,
-                                            std::string_view otherHistory) {
-  CSpellMatchList list(book.count(), NormalizeGestures(history), NormalizeGestures(otherHistory));
+inline List FindSpellsInProgress(const CSpellBook& book, std::string_view history,
+                                 std::string_view otherHistory) {
+  List list{{}, Analysed(history), Analysed(otherHistory)};
   const std::string& H = list.history;
   const std::string& O = list.otherHistory;
   const std::vector<CSpell>& spells = book.spells();
@@ -75,7 +102,7 @@ inline CSpellMatchList FindSpellsInProgress(const CSpellBook& book, std::string_
       list.spells.emplace_back(spell.gestures, spell.name, static_cast<std::int32_t>(L));
     }
   }
-  list.SortSpells();
+  Sort(list);
   return list;
 }
 
@@ -87,66 +114,70 @@ inline std::string Describe(const std::vector<CSpell>& spells) {
   return out;
 }
 
-inline std::string Describe(const std::vector<SpellMatch>& matches) {
-  std::string out;
-  for (const SpellMatch& match : matches)
-    out += std::to_string(match.matched) + " " + match.spell->gestures + " " + match.spell->name +
-           "; ";
-  return out;
+// The entries of a list as copies of their spells; an entry outside the book gives none.
+inline std::vector<CSpell> Copies(const CSpellBook& book, const CSpellMatchList& list) {
+  std::vector<CSpell> copies;
+  for (const SpellMatch& m : list.spells)
+    if (m.spell < book.count())
+      copies.emplace_back(book.spells()[m.spell].gestures, book.spells()[m.spell].name, m.matched);
+  return copies;
+}
+
+inline std::string Describe(const CSpellBook& book, const CSpellMatchList& list) {
+  return Describe(Copies(book, list));
 }
 
 // Empty when AnalyzeHistories (with and without finished spells) and both find operations
-// give exactly the reference's lists for both hands, matches that refer to the book's own
-// spells, and lists that their own sort leaves as they are; otherwise what differs first.
+// give exactly the reference's lists for both hands, with entries that are spells of the book,
+// in the order that the rule gives them; otherwise what differs first.
 inline std::string DifferenceFromReference(const CSpellBook& book, std::string_view left,
                                            std::string_view right) {
   const HistoryAnalysis both = AnalyzeHistories(book, left, right, true);
   const HistoryAnalysis nextOnly = AnalyzeHistories(book, left, right, false);
-  const std::vector<CSpell>& spells = book.spells();
-  const auto inBook = [&](const std::vector<SpellMatch>& matches) {
-    for (const SpellMatch& m : matches)
-      if (m.spell < spells.data() || m.spell >= spells.data() + spells.size()) return false;
-    return true;
+  const auto inBook = [&](const CSpellMatchList& list) {
+    return std::all_of(list.spells.begin(), list.spells.end(),
+                       [&](const SpellMatch& m) { return m.spell < book.count(); });
   };
   const struct {
     std::string_view name, hand, other;
-    const HandMatches& matches;
-    const HandMatches& nextOnly;
+    const HandAnalysis& lists;
+    const HandAnalysis& nextOnly;
   } hands[] = {{"left", left, right, both.left, nextOnly.left},
                {"right", right, left, both.right, nextOnly.right}};
   for (const auto& h : hands) {
-    const CSpellMatchList finished = reference::FindFinishedSpells(book, h.hand, h.other);
-    const CSpellMatchList next = reference::FindSpellsInProgress(book, h.hand, h.other);
+    const List finished = reference::FindFinishedSpells(book, h.hand, h.other);
+    const List next = reference::FindSpellsInProgress(book, h.hand, h.other);
     const CSpellMatchList fastFinished = kr::FindFinishedSpells(book, h.hand, h.other);
     const CSpellMatchList fastNext = kr::FindSpellsInProgress(book, h.hand, h.other);
+    const std::string_view part = LastCharacters(h.hand, kHistoryLimit);
     const struct {
       const char* what;
       std::string got, expected;
     } lists[] = {
-        {"FindFinishedSpells", Describe(fastFinished.spells), Describe(finished.spells)},
-        {"FindSpellsInProgress", Describe(fastNext.spells), Describe(next.spells)},
-        {"finished", Describe(h.matches.finished), Describe(finished.spells)},
-        {"next", Describe(h.matches.next), Describe(next.spells)},
-        {"next without finished", Describe(h.nextOnly.next), Describe(next.spells)},
-        {"finished when not asked for", Describe(h.nextOnly.finished), ""},
-        {"history", h.matches.history, next.history},
-        {"other history", h.matches.otherHistory, next.otherHistory},
-        {"list history", fastNext.history + " / " + fastNext.otherHistory,
+        {"FindFinishedSpells", Describe(book, fastFinished), Describe(finished.spells)},
+        {"FindSpellsInProgress", Describe(book, fastNext), Describe(next.spells)},
+        {"finished", Describe(book, h.lists.finished), Describe(finished.spells)},
+        {"next", Describe(book, h.lists.next), Describe(next.spells)},
+        {"next without finished", Describe(book, h.nextOnly.next), Describe(next.spells)},
+        {"finished when not asked for", Describe(book, h.nextOnly.finished), ""},
+        {"histories", h.lists.next.history + " / " + h.lists.next.otherHistory,
          next.history + " / " + next.otherHistory},
-        {"list count", std::to_string(fastNext.count), std::to_string(next.count)},
-        {"in the book", inBook(h.matches.finished) && inBook(h.matches.next) ? "yes" : "no", "yes"},
+        {"finished histories", h.lists.finished.history + " / " + h.lists.finished.otherHistory,
+         next.history + " / " + next.otherHistory},
+        {"list histories", fastNext.history + " / " + fastNext.otherHistory,
+         next.history + " / " + next.otherHistory},
+        {"cut", h.lists.cut ? "yes" : "no", part.size() < h.hand.size() ? "yes" : "no"},
+        {"in the book",
+         inBook(h.lists.finished) && inBook(h.lists.next) && inBook(fastFinished) &&
+                 inBook(fastNext)
+             ? "yes"
+             : "no",
+         "yes"},
     };
     for (const auto& l : lists)
       if (l.got != l.expected)
         return std::string(h.name) + " hand, " + l.what + ": '" + l.got + "', expected '" +
                l.expected + "'";
-    for (const CSpellMatchList* list : {&fastFinished, &fastNext}) {
-      CSpellMatchList resorted = *list;
-      resorted.SortSpells();
-      if (Describe(resorted.spells) != Describe(list->spells))
-        return std::string(h.name) +
-               " hand: a list out of its own order: " + Describe(list->spells);
-    }
   }
   return "";
 }

@@ -2,14 +2,23 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
 #include "example_book.h"
+#include "kr/characters.h"
 #include "kr/matching.h"
 
 namespace kr {
 namespace {
+
+std::vector<MatchLine> Lines(const CSpellBook& book, const CSpellMatchList& list) {
+  std::vector<MatchLine> lines;
+  for (const SpellMatch& m : list.spells)
+    lines.emplace_back(book.spells()[m.spell], m.matched, list.history, list.otherHistory);
+  return lines;
+}
 
 TEST(Rendering, WorkedExamples) {
   const CSpellBook book = testing::MakeExampleBook();
@@ -40,29 +49,28 @@ TEST(Rendering, WorkedExamples) {
     SCOPED_TRACE(std::string(c.hand) + " / " + c.other);
     const CSpellMatchList list = c.finished ? FindFinishedSpells(book, c.hand, c.other)
                                             : FindSpellsInProgress(book, c.hand, c.other);
-    const std::vector<RenderedLine> lines = RenderMatchLines(list);
+    const std::vector<MatchLine> lines = Lines(book, list);
     ASSERT_EQ(lines.size(), c.lines.size());
     for (std::size_t i = 0; i < lines.size(); ++i) {
       EXPECT_EQ(lines[i].Text(), c.lines[i].first);
       const std::string& made = c.lines[i].second;
-      EXPECT_EQ(StyleMask(lines[i]),
+      EXPECT_EQ(lines[i].StyleMask(),
                 "..." + made + std::string(c.lines[i].first.size() - 3 - made.size(), '.'));
     }
   }
 }
 
 TEST(Rendering, EachMadeGestureIsARunOfItsOwn) {
-  const RenderedLine line =
-      RenderMatchLine(CSpell("PWPFSSSD", "Finger Of Death", 7), "PWPFSSS", "");
+  const MatchLine line(CSpell("PWPFSSSD", "Finger Of Death"), 7, "PWPFSSS", "");
   EXPECT_EQ(line.Text(), "7: PWPFSSS D - Finger Of Death\n");
   std::size_t made = 0;
-  for (const StyledRun& run : line.runs)
+  for (const StyledRun& run : line.Runs())
     if (run.style != RunStyle::Plain) {
       EXPECT_EQ(run.text.size(), 1u);
       ++made;
     }
   EXPECT_EQ(made, 7u);
-  EXPECT_EQ(line.runs.back().text.back(), '\n');
+  EXPECT_EQ(line.Runs().back().text.back(), '\n');
 }
 
 TEST(Rendering, TwoHandedGuessRule) {
@@ -83,16 +91,14 @@ TEST(Rendering, TwoHandedGuessRule) {
       {"SD", 2, "FFS?", "", "bg"},  // the match stands on the end of a longer history
   };
   for (const auto& c : cases) {
-    const RenderedLine line =
-        RenderMatchLine(CSpell(c.gestures, "n", c.matched), c.history, c.other);
-    EXPECT_EQ(StyleMask(line).substr(3, std::string(c.mask).size()), c.mask)
+    const MatchLine line(CSpell(c.gestures, "n"), c.matched, c.history, c.other);
+    EXPECT_EQ(line.StyleMask().substr(3, std::string(c.mask).size()), c.mask)
         << c.gestures << " " << c.history << " / " << c.other;
   }
 }
 
 TEST(Rendering, EmptyListRendersNothing) {
-  const CSpellMatchList list(8, "", "");
-  EXPECT_TRUE(RenderMatchLines(list).empty());
+  EXPECT_TRUE(Lines(testing::MakeExampleBook(), CSpellMatchList()).empty());
 }
 
 // A line rendered into the storage of another keeps nothing of it: longer and shorter
@@ -102,24 +108,56 @@ TEST(Rendering, ReusedLineEqualsAFreshOne) {
   const CSpell shield("P", "Shield");
   const CSpell mirror("cw", "Magic Mirror with a name longer than any small buffer");
   const struct {
-    SpellMatch match;
+    const CSpell& spell;
+    int matched;
     const char* history;
     const char* other;
   } kSteps[] = {
-      {{&giant, 5}, "BWF?SF", "SSSSSS"}, {{&shield, 1}, "P", ""}, {{&mirror, 2}, "CW", "?W"},
-      {{&giant, 0}, "", ""},             {{&giant, 12}, "?", ""}, {{&shield, 1}, "?", "S"},
+      {giant, 5, "BWF?SF", "SSSSSS"}, {shield, 1, "P", ""},
+      {mirror, 2, "CW", "?W"},        {giant, 0, "", ""},
+      {giant, 12, "?", ""},           {shield, 1, "?", "S"},
   };
-  RenderedLine reused;
+  MatchLine reused;
   for (const auto& step : kSteps) {
-    SCOPED_TRACE(step.match.spell->gestures + " " + std::to_string(step.match.matched));
-    RenderMatchLine(step.match, step.history, step.other, reused);
-    EXPECT_EQ(reused.runs, RenderMatchLine(step.match, step.history, step.other).runs);
+    SCOPED_TRACE(step.spell.gestures + " " + std::to_string(step.matched));
+    reused.Render(step.spell, step.matched, step.history, step.other);
+    EXPECT_EQ(reused.Runs(), MatchLine(step.spell, step.matched, step.history, step.other).Runs());
   }
 }
 
 TEST(Rendering, NameBytesPassThrough) {
-  const RenderedLine line = RenderMatchLine(CSpell("P", "Schild \xC3\xBC ", 1), "P", "");
+  const MatchLine line(CSpell("P", "Schild \xC3\xBC "), 1, "P", "");
   EXPECT_EQ(line.Text(), "1: P  - Schild \xC3\xBC \n");
+}
+
+// What a line is without its styles (its parts, text and length, as the lists take them for
+// many lines at once) is what its runs say, for spells whose bytes are no gestures or no UTF-8,
+// counts out of range included.
+TEST(Rendering, TextAndLengthWithoutRunsAgree) {
+  static const char* const kPieces[] = {"F",        "w",    "?",   "\xC3\xA4",
+                                        "\xE4\xB8", "\x80", " - ", "\xF0\x9F\x94\xA5"};
+  std::mt19937 random(17);
+  for (int round = 0; round < 2000; ++round) {
+    std::string gestures, name;
+    for (auto n = random() % 6; n > 0; --n) gestures += kPieces[random() % std::size(kPieces)];
+    for (auto n = random() % 4; n > 0; --n) name += kPieces[random() % std::size(kPieces)];
+    const CSpell spell(gestures, name);
+    const auto matched =
+        static_cast<std::int32_t>(random() % (gestures.size() + 3)) - (round % 50 == 0 ? 5 : 1);
+    const MatchLine line(spell, matched, "??????????", "");
+    SCOPED_TRACE("'" + gestures + "' '" + name + "' at " + std::to_string(matched));
+    std::string text = "before\n";
+    MatchLine::AppendText(spell, matched, text);
+    EXPECT_EQ(text, "before\n" + line.Text());
+    const MatchLine::Parts parts = MatchLine::PartsOf(spell, matched);
+    EXPECT_EQ(parts.count + std::string(parts.made) + parts.rest + "\n", line.Text());
+    EXPECT_EQ(parts.count, MatchLine::CountText(matched));
+    EXPECT_EQ(parts.made, gestures.substr(0, parts.made.size()));
+    EXPECT_EQ(line.Length(), CountCharacters(line.Text()) - 1);
+    EXPECT_EQ(MatchLine::Length(spell, matched), line.Length());
+  }
+  const MatchLine shield(CSpell("P", "Shield"), 1, "P", "");
+  EXPECT_EQ(shield.Length(), std::string("1: P  - Shield").size());
 }
 
 }  // namespace

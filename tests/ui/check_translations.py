@@ -6,7 +6,7 @@ update_translations would, and reports every text that the copy then lacks a tra
 for (new or changed in the code), every entry that the code no longer has, and every
 translation that drops a placeholder (%1, %n), the mnemonic (&) or the shortcut column (a tab).
 
-  check_translations.py LUPDATE SOURCE_ROOT SOURCES_LIST TS_FILE...
+  check_translations.py LUPDATE SOURCE_ROOT SOURCES_LIST TS_FILE... [-- LUPDATE_OPTION...]
 """
 import os
 import re
@@ -32,14 +32,14 @@ def where(message, ts_dir, root):
     return ", ".join(places) or "no place in the code"
 
 
-def check(lupdate, root, sources, ts_file):
+def check(lupdate, options, root, sources, ts_file):
     problems = []
     name = os.path.basename(ts_file)
     with tempfile.TemporaryDirectory() as tmp:
         copy = os.path.join(tmp, name)
         shutil.copyfile(ts_file, copy)
-        run = subprocess.run([lupdate, "-silent", "-locations", "absolute", "@" + sources,
-                              "-ts", copy], capture_output=True, text=True)
+        run = subprocess.run([lupdate, "-silent", "-locations", "absolute", *options,
+                              "@" + sources, "-ts", copy], capture_output=True, text=True)
         if run.returncode != 0:
             return [f"{name}: lupdate failed ({run.returncode}): {run.stderr.strip()}"]
         messages = 0
@@ -81,7 +81,10 @@ def main():
     if len(sys.argv) < 5:
         sys.exit(__doc__)
     lupdate, root, sources = sys.argv[1:4]
-    problems = [p for ts in sys.argv[4:] for p in check(lupdate, root, sources, ts)]
+    rest = sys.argv[4:]
+    ts_files, options = (rest[:rest.index("--")], rest[rest.index("--") + 1:]) \
+        if "--" in rest else (rest, [])
+    problems = [p for ts in ts_files for p in check(lupdate, options, root, sources, ts)]
     for problem in problems:
         print(problem)
     if problems:
@@ -90,7 +93,7 @@ def main():
               "marked unfinished (Qt Linguist, or any editor).")
         return 1
     print("every text has its translation in " +
-          ", ".join(os.path.basename(ts) for ts in sys.argv[4:]))
+          ", ".join(os.path.basename(ts) for ts in ts_files))
     return 0
 
 

@@ -117,8 +117,9 @@ void TestHistoryEdit::eachKeyIsOneChangeAndOneRefresh() {
 
   const std::string left = field->text().toStdString();
   const std::string right = Panel().rightHistoryEdit->text().toStdString();
+  const kr::CSpellBook& book = *fixture.app->currentSpellBook;
   QCOMPARE(ShownText(Panel().leftNextList),
-           ExpectedText(kr::FindSpellsInProgress(*fixture.app->currentSpellBook, left, right)));
+           ExpectedText(book, kr::FindSpellsInProgress(book, left, right)));
 }
 
 // A paste longer than the field, then the next turns typed: they all arrive.

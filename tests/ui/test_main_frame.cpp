@@ -141,7 +141,7 @@ void TestMainFrame::startUpState() {
   QVERIFY(!Panel().showFinished && !Panel().showGestureCount);
   const kr::CSpellMatchList next =
       kr::FindSpellsInProgress(*fixture.app->currentSpellBook, "B", "B");
-  QCOMPARE(ShownText(Panel().leftNextList), ExpectedText(next));
+  QCOMPARE(ShownText(Panel().leftNextList), ExpectedText(*fixture.app->currentSpellBook, next));
   QCOMPARE(Panel().leftFinishedList->toPlainText(), QString());
   QVERIFY(Frame().messagePane->isVisible());
   QCOMPARE(Frame().messagePane->text(), QString("Ready"));
@@ -252,11 +252,11 @@ void TestMainFrame::bookSelection() {
   QVERIFY(fixture.app->currentSpellBook.get() != before);
   const kr::CSpellBook& book = *fixture.app->currentSpellBook;
   QCOMPARE(ShownText(Panel().leftNextList),
-           ExpectedText(kr::FindSpellsInProgress(book, "BWFPSD", "BSSDcw")));
+           ExpectedText(book, kr::FindSpellsInProgress(book, "BWFPSD", "BSSDcw")));
   QCOMPARE(ShownText(Panel().rightNextList),
-           ExpectedText(kr::FindSpellsInProgress(book, "BSSDcw", "BWFPSD")));
+           ExpectedText(book, kr::FindSpellsInProgress(book, "BSSDcw", "BWFPSD")));
   QCOMPARE(ShownText(Panel().rightFinishedList),
-           ExpectedText(kr::FindFinishedSpells(book, "BSSDcw", "BWFPSD")));
+           ExpectedText(book, kr::FindFinishedSpells(book, "BSSDcw", "BWFPSD")));
 }
 
 void TestMainFrame::customBookMarksNoBook() {

@@ -356,13 +356,13 @@ void TestPaste::longHistoryKeepsItsEnd() {
   const std::string fullLeft = left.toStdString();
   const std::string fullRight = right.toStdString();
   QCOMPARE(ShownText(Panel().leftNextList),
-           ExpectedText(kr::FindSpellsInProgress(book, fullLeft, fullRight)));
+           ExpectedText(book, kr::FindSpellsInProgress(book, fullLeft, fullRight)));
   QCOMPARE(ShownText(Panel().rightNextList),
-           ExpectedText(kr::FindSpellsInProgress(book, fullRight, fullLeft)));
+           ExpectedText(book, kr::FindSpellsInProgress(book, fullRight, fullLeft)));
   QCOMPARE(ShownText(Panel().leftFinishedList),
-           ExpectedText(kr::FindFinishedSpells(book, fullLeft, fullRight)));
+           ExpectedText(book, kr::FindFinishedSpells(book, fullLeft, fullRight)));
   QCOMPARE(ShownText(Panel().rightFinishedList),
-           ExpectedText(kr::FindFinishedSpells(book, fullRight, fullLeft)));
+           ExpectedText(book, kr::FindFinishedSpells(book, fullRight, fullLeft)));
   // The gesture count is that of what the field holds.
   QCOMPARE(Panel().leftStatusLine->text(),
            QString::fromStdString(kr::StatusLine("Left Hand", shownLeft.toStdString())));

@@ -4,6 +4,7 @@
 #include <QFontDatabase>
 #include <QMenu>
 #include <QPalette>
+#include <QScreen>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleFactory>
@@ -43,8 +44,8 @@ std::shared_ptr<const kr::CSpellBook> Book(const Spells& spells) {
 void ShowNext(CSpellList* list, const std::shared_ptr<const kr::CSpellBook>& book,
               std::string_view history, std::string_view other) {
   kr::HistoryAnalysis analysis = kr::AnalyzeHistories(*book, history, other, false);
-  CSpellPanel::RenderMatchList(list, book, std::move(analysis.left.next), analysis.left.history,
-                               analysis.left.otherHistory);
+  CSpellPanel::RenderMatchList(list, std::make_shared<const CListBook>(book),
+                               std::move(analysis.left.next));
 }
 
 // A spell book whose spells "F" begins, so that the list shows them all.
@@ -65,6 +66,7 @@ class TestSpellList : public QObject {
   void widestLineIsTheWidestMeasured();
   void scrollRangesCoverEveryLine_data();
   void scrollRangesCoverEveryLine();
+  void scrollBarsShowTheirRanges();
   void textOutsideLatin1();
   void appendAfterMatches();
   void mouseSelection();
@@ -193,14 +195,18 @@ void TestSpellList::widestLineIsTheWidestMeasured() {
     for (auto n = random() % 8; n > 0; --n) left += kTurns[random() % (sizeof kTurns - 1)];
     for (auto n = random() % 8; n > 0; --n) right += kTurns[random() % (sizeof kTurns - 1)];
     const kr::HistoryAnalysis analysis = kr::AnalyzeHistories(*book, left, right, true);
-    for (const std::vector<kr::SpellMatch>* matches :
-         {&analysis.left.next, &analysis.left.finished}) {
-      MatchLines lines{book,     book->spells().data(), book->spells().size(),
-                       *matches, analysis.left.history, analysis.left.otherHistory};
+    const auto shown = std::make_shared<const CListBook>(book);
+    for (const kr::CSpellMatchList* matches : {&analysis.left.next, &analysis.left.finished}) {
+      const MatchLines lines{shown, *matches};
+      std::vector<kr::MatchLine> core;
+      for (const kr::SpellMatch& match : matches->spells)
+        core.emplace_back(book->spells()[match.spell], match.matched, matches->history,
+                          matches->otherHistory);
       qreal measured = 0;
-      for (const kr::SpellMatch& match : lines.matches)
-        measured = std::max(
-            measured, metrics.LineWidth(RenderListLine(match, lines.history, lines.otherHistory)));
+      for (const kr::MatchLine& line : core)
+        measured = std::max(measured, metrics.LineWidth(ToListLine(line)));
+      // Twice: measured, then from what the book keeps of its spells.
+      QCOMPARE(metrics.WidestMatchLine(lines), metrics.WidestMatchLine(lines));
       const qreal widest = metrics.WidestMatchLine(lines);
       QVERIFY2(std::abs(widest - measured) < 0.01,
                qPrintable(QString("%1 against %2 for '%3' '%4'")
@@ -212,9 +218,8 @@ void TestSpellList::widestLineIsTheWidestMeasured() {
       CListContent content;
       content.SetMatches(lines);
       QString expected;
-      for (std::size_t i = 0; i < lines.matches.size(); ++i) {
-        const QString line = FromUtf8(
-            kr::RenderMatchLine(lines.matches[i], lines.history, lines.otherHistory).Text());
+      for (std::size_t i = 0; i < core.size(); ++i) {
+        const QString line = FromUtf8(core[i].Text());
         QCOMPARE(content.LineText(i) + QLatin1Char('\n'), line);
         QCOMPARE(content.LineLength(i), content.LineText(i).size());
         expected += line;
@@ -298,6 +303,41 @@ void TestSpellList::scrollRangesCoverEveryLine() {
       coversWidest(),
       qPrintable(
           QString("%1 for %2").arg(horizontal->maximum() + horizontal->pageStep()).arg(widest)));
+}
+
+// A bar that a new range leaves alone must look as it would drawn afresh: the window's
+// picture of each bar, after contents whose lengths change by a line, a few lines and many,
+// and widths by a character, is what the bar draws now; and a bar shows just when needed.
+void TestSpellList::scrollBarsShowTheirRanges() {
+  list->resize(200, 160);
+  const struct {
+    int lines;
+    int nameLength;
+  } steps[] = {{30, 20},  {31, 20},  {31, 21},  {32, 21}, {60, 40}, {61, 40}, {300, 40},
+               {301, 41}, {302, 41}, {300, 40}, {30, 20}, {5, 5},   {30, 60}, {31, 61}};
+  for (const auto& step : steps) {
+    Spells spells;
+    for (int i = 0; i < step.lines; ++i)
+      spells.push_back({"FW", std::string(std::size_t(step.nameLength), char('a' + i % 26))});
+    ShowNext(list.get(), Book(spells), "F", "");
+    QApplication::processEvents();
+    for (QScrollBar* bar : {list->verticalScrollBar(), list->horizontalScrollBar()}) {
+      QCOMPARE(bar->isVisible(), bar->maximum() > 0);
+      if (!bar->isVisible()) continue;
+      const QPoint at = bar->mapTo(list.get(), QPoint(0, 0));
+      const QImage shown =
+          list->screen()
+              ->grabWindow(list->winId(), at.x(), at.y(), bar->width(), bar->height())
+              .toImage()
+              .convertToFormat(QImage::Format_RGB32);
+      const QImage drawn = bar->grab().toImage().convertToFormat(QImage::Format_RGB32);
+      QVERIFY2(shown == drawn,
+               qPrintable(QString("%1 lines of %2 characters, %3 bar")
+                              .arg(step.lines)
+                              .arg(step.nameLength)
+                              .arg(bar == list->verticalScrollBar() ? "vertical" : "horizontal")));
+    }
+  }
 }
 
 // Names in any script and invalid UTF-8 show as the text the core's bytes decode to, with

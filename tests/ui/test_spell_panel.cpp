@@ -186,7 +186,7 @@ void TestSpellPanel::typingRefreshesEveryList() {
     };
     for (const auto& l : lists) {
       const StyledText shown = ShownText(l.list);
-      const StyledText expected = ExpectedText(l.expected);
+      const StyledText expected = ExpectedText(book, l.expected);
       const QByteArray where = QByteArray(step) + " " + l.list->objectName().toUtf8() + " '" +
                                left.c_str() + "' '" + right.c_str() + "'";
       QVERIFY2(shown.text == expected.text, (where + "\n" + shown.text.toUtf8()).constData());
@@ -484,37 +484,38 @@ void TestSpellPanel::finishedListsKeepContentWhileHidden() {
   QVERIFY(old.expired());
   const kr::CSpellMatchList now =
       kr::FindFinishedSpells(*fixture.app->currentSpellBook, "BWFPS", "B");
-  QCOMPARE(ShownText(Panel().leftFinishedList), ExpectedText(now));
+  QCOMPARE(ShownText(Panel().leftFinishedList), ExpectedText(*fixture.app->currentSpellBook, now));
   QVERIFY(Panel().leftFinishedList->toPlainText() != shown);
 }
 
 void TestSpellPanel::renderMatchListReplacesAndScrollsBack() {
   // Many spells, all begun by "W": a list far longer than the control.
-  kr::CSpellBook book;
+  auto book = std::make_shared<kr::CSpellBook>();
   for (int i = 0; i < 120; ++i)
-    book.AddSpell(kr::CSpell("WP" + std::to_string(i % 10), "Spell " + std::to_string(i)));
-  const kr::CSpellMatchList list = kr::FindSpellsInProgress(book, "W", "");
+    book->AddSpell(kr::CSpell("WP" + std::to_string(i % 10), "Spell " + std::to_string(i)));
+  const auto shown = std::make_shared<const CListBook>(book);
+  const kr::CSpellMatchList list = kr::FindSpellsInProgress(*book, "W", "");
   CSpellList* control = Panel().leftNextList;
 
-  CSpellPanel::RenderMatchList(control, &list);
+  CSpellPanel::RenderMatchList(control, shown, list);
   const StyledText once = ShownText(control);
-  QCOMPARE(once, ExpectedText(list));
+  QCOMPARE(once, ExpectedText(*book, list));
   // The caret goes to the end, selecting on the way, and the view follows it.
   QTest::keyClick(control, Qt::Key_End, Qt::ControlModifier | Qt::ShiftModifier);
   QVERIFY(control->hasSelectedText());
   QVERIFY(control->verticalScrollBar()->value() > 0);
   control->horizontalScrollBar()->setValue(control->horizontalScrollBar()->maximum());
 
-  CSpellPanel::RenderMatchList(control, &list);
+  CSpellPanel::RenderMatchList(control, shown, list);
   QCOMPARE(ShownText(control), once);
   QCOMPARE(control->CaretPosition(), CSpellList::Position());
   QVERIFY(!control->hasSelectedText());
   QCOMPARE(control->verticalScrollBar()->value(), control->verticalScrollBar()->minimum());
   QCOMPARE(control->horizontalScrollBar()->value(), 0);
 
-  CSpellPanel::RenderMatchList(control, nullptr);
+  CSpellPanel::RenderMatchList(control, nullptr, list);
   QCOMPARE(control->toPlainText(), QString());
-  CSpellPanel::RenderMatchList(nullptr, &list);  // no control: nothing happens
+  CSpellPanel::RenderMatchList(nullptr, shown, list);  // no control: nothing happens
 }
 
 void TestSpellPanel::appendedRunsDoNotLeakStyle() {

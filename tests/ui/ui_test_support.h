@@ -42,15 +42,18 @@ inline char StyleLetter(kr::RunStyle style) {
   return 'p';
 }
 
-// What the core says a list must show.
-inline StyledText ExpectedText(const kr::CSpellMatchList& list) {
+// What the core says a list of `book` must show.
+inline StyledText ExpectedText(const kr::CSpellBook& book, const kr::CSpellMatchList& list) {
   StyledText expected;
-  for (const kr::RenderedLine& line : kr::RenderMatchLines(list))
-    for (const kr::StyledRun& run : line.runs) {
+  for (const kr::SpellMatch& match : list.spells) {
+    const kr::MatchLine line(book.spells()[match.spell], match.matched, list.history,
+                             list.otherHistory);
+    for (const kr::StyledRun& run : line.Runs()) {
       const QString text = QString::fromUtf8(run.text.data(), qsizetype(run.text.size()));
       expected.text += text;
       expected.styles += QString(text.size(), QLatin1Char(StyleLetter(run.style)));
     }
+  }
   return expected;
 }
 

@@ -10,49 +10,57 @@
 
 namespace kr {
 
-// The spells one hand has finished or begun, with both normalized histories.
-struct CSpellMatchList {
-  std::size_t count = 0;       // number of spells in the book matched against
-  std::vector<CSpell> spells;  // the matches, in list order
-  std::string history;         // this hand, normalized
-  std::string otherHistory;    // the other hand, normalized
+// The most characters of a history that the analysis reads: its last ones. Spells are matched
+// at a history's end, and no duel lasts this many turns; a spell is thus matched against at
+// most this many turns, however long the page that brought it.
+inline constexpr std::size_t kHistoryLimit = 4096;
 
-  CSpellMatchList(std::size_t count, std::string history, std::string otherHistory);
+// The part of a raw history that the analysis reads: its last kHistoryLimit characters (as
+// CountCharacters counts them), or all of it when it is no longer.
+std::string_view AnalysedPart(std::string_view history);
 
-  // Stable sort of the entries by CompareSpells.
-  void SortSpells();
-};
-
-// A book spell with the number of its leading gestures already made. It refers to the book's
-// spell, so it is valid as long as the book is.
+// An entry of a match list: a spell of the book, by its index in the book's spells(), and the
+// number of its leading gestures that the hand has made.
 struct SpellMatch {
-  const CSpell* spell = nullptr;
+  std::uint32_t spell = 0;
   std::int32_t matched = 0;
+
+  bool operator==(const SpellMatch&) const = default;
 };
 
-// One hand's lists in CompareSpells order, with both histories normalized.
-struct HandMatches {
-  std::string history;               // this hand, normalized
-  std::string otherHistory;          // the other hand, normalized
-  std::vector<SpellMatch> finished;  // empty unless asked for
-  std::vector<SpellMatch> next;
+// One hand's finished spells or spells in progress, in CompareSpells order, with both hands'
+// normalized histories (the parts that were analysed), from which its lines take their
+// guesses. The entries refer to the book that was analysed, which must outlive the list.
+struct CSpellMatchList {
+  std::vector<SpellMatch> spells;
+  std::string history;       // this hand
+  std::string otherHistory;  // the other hand
+};
+
+// One hand's lists, and whether its raw history was longer than the analysis reads.
+struct HandAnalysis {
+  CSpellMatchList finished;  // no entries unless asked for
+  CSpellMatchList next;
+  bool cut = false;  // only the history's last kHistoryLimit characters were read
 };
 
 struct HistoryAnalysis {
-  HandMatches left;
-  HandMatches right;
+  HandAnalysis left;
+  HandAnalysis right;
 };
 
-// Both hands against `book`, the way a refresh needs them: each history normalized once and
-// each spell visited once per hand. The finished lists are computed only when asked for.
+// The one analysis: both hands against `book`, each history read from its analysed part and
+// normalized once, each spell visited once per hand; the finished spells only when asked for.
 HistoryAnalysis AnalyzeHistories(const CSpellBook& book, std::string_view left,
                                  std::string_view right, bool withFinished);
 
-// Spells whose whole sequence ends on the last turn of `history`.
+// One list of AnalyzeHistories, for the hand whose raw history is `history`: the spells whose
+// whole sequence ends on its last turn.
 CSpellMatchList FindFinishedSpells(const CSpellBook& book, std::string_view history,
                                    std::string_view otherHistory);
 
-// Spells whose first L gestures (0 < L < length) are the last L turns, at the greatest L.
+// The same for the spells whose first L gestures (0 < L < length) are its last L turns, at
+// the greatest such L.
 CSpellMatchList FindSpellsInProgress(const CSpellBook& book, std::string_view history,
                                      std::string_view otherHistory);
 

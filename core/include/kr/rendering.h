@@ -1,9 +1,13 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
-#include "kr/matching.h"
+#include "kr/spell.h"
 
 namespace kr {
 
@@ -25,27 +29,51 @@ struct StyledRun {
   bool operator==(const StyledRun&) const = default;
 };
 
-// One list line: count, gestures made, the rest, the name, and a closing "\n".
-struct RenderedLine {
-  std::vector<StyledRun> runs;
+// The line of one match list entry, as the lists, the printout, the clipboard, the screen
+// reader and kr-analyze show it: "3: WFP SFW - Summon Giant" and a line break. Its runs are
+// the count and ": ", each made gesture as a run of its own (guessed where it rests on a "?"),
+// then one blank, the gestures still to make, kNameSeparator, the name and "\n", plain.
+class MatchLine {
+ public:
+  MatchLine() = default;
+  // The line of `spell` with `matched` gestures made, on the last turns of the two normalized
+  // histories (a match list's `history` and `otherHistory`).
+  MatchLine(const CSpell& spell, std::int32_t matched, std::string_view history,
+            std::string_view otherHistory);
 
+  // The same into this line's own storage, for callers that take lines one at a time.
+  void Render(const CSpell& spell, std::int32_t matched, std::string_view history,
+              std::string_view otherHistory);
+
+  const std::vector<StyledRun>& Runs() const& { return runs_; }
+  // A line about to go gives its runs away, so that a loop over a new line's runs is safe.
+  std::vector<StyledRun> Runs() && { return std::move(runs_); }
+  // The text of every run, the closing line break included.
   std::string Text() const;
+  // One character per byte of Text(): "." plain, "b" made, "g" guessed.
+  std::string StyleMask() const;
+  // Characters (as CountCharacters counts them) before the line break.
+  std::size_t Length() const;
+
+  // What the line of `spell` at `matched` is made of, which needs no histories: "3: ", the
+  // made gestures (the first of the spell's), and the rest, from the blank after them to the
+  // end of the name; the line break is no part of them.
+  struct Parts {
+    std::string count;
+    std::string_view made;
+    std::string rest;
+  };
+  static Parts PartsOf(const CSpell& spell, std::int32_t matched);
+  // The count part alone, the same for every spell: "3: ".
+  static std::string CountText(std::int32_t matched);
+
+  // The text and the length of the line of `spell` at `matched`, for callers that want many
+  // lines' texts without their styles.
+  static void AppendText(const CSpell& spell, std::int32_t matched, std::string& text);
+  static std::size_t Length(const CSpell& spell, std::int32_t matched);
+
+ private:
+  std::vector<StyledRun> runs_;
 };
-
-// One character per byte of the line's text: "." plain, "b" made, "g" guessed.
-std::string StyleMask(const RenderedLine& line);
-
-// The lines of every entry of the list, in list order.
-std::vector<RenderedLine> RenderMatchLines(const CSpellMatchList& list);
-
-// The runs of one entry, given the list's histories.
-RenderedLine RenderMatchLine(const CSpell& spell, const std::string& history,
-                             const std::string& otherHistory);
-// The same for a match that refers to its book spell.
-RenderedLine RenderMatchLine(const SpellMatch& match, const std::string& history,
-                             const std::string& otherHistory);
-// The same into `line`, reusing its storage: for callers that take the lines one at a time.
-void RenderMatchLine(const SpellMatch& match, const std::string& history,
-                     const std::string& otherHistory, RenderedLine& line);
 
 }  // namespace kr

@@ -8,6 +8,10 @@
 
 namespace kr {
 
+// Between a spell's gestures and its name wherever the two stand together: in the key that
+// orders spells, in the lines of the lists and in the book's listing.
+inline constexpr std::string_view kNameSeparator = " - ";
+
 // One spell: its gesture sequence (upper case = one hand, lower case = both hands),
 // its display name, and how many of its leading gestures a history already shows.
 struct CSpell {
@@ -19,11 +23,11 @@ struct CSpell {
   CSpell(std::string gestures, std::string name, std::int32_t matched);
 
   // Positive when this spell sorts after `other`, 0 when equal under the rule, negative
-  // otherwise: more `matched` first, then gestures + " - " + name with A-Z folded.
+  // otherwise: more `matched` first, then gestures + kNameSeparator + name with A-Z folded.
   std::int32_t CompareSpells(const CSpell& other) const;
 };
 
-// The rule's second step alone: gestures + " - " + name with A-Z folded; <0, 0 or >0.
+// The rule's second step alone: gestures + kNameSeparator + name with A-Z folded; <0, 0 or >0.
 std::int32_t CompareSpellKeys(const CSpell& a, const CSpell& b);
 
 // True when `a` must stand before `b` in every spell list.

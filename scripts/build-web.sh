@@ -1,0 +1,68 @@
+#!/usr/bin/env bash
+# Builds kr's page: the core and the battle page parser as WebAssembly (emscripten, in
+# build-wasm/), the page's folder build-web/ (serve it as it is) and its archive
+# build-wasm/kr-web-<version>.zip, and prints their paths.
+#   --test   then runs the page's tests in headless Chromium
+#   --bench  then runs the page's benchmarks in headless Chromium
+set -euo pipefail
+cd "$(dirname "$0")/.."
+source scripts/setup.sh
+
+run_tests=0
+run_bench=0
+for arg in "$@"; do
+  case "$arg" in
+    --test) run_tests=1 ;;
+    --bench) run_bench=1 ;;
+    *) echo "usage: scripts/build-web.sh [--test] [--bench]" >&2; exit 2 ;;
+  esac
+done
+
+kr_ensure_packages "${KR_WEB_PACKAGES[@]}"
+# Debian's emscripten runs its JavaScript optimizer with the acorn of node-acorn.
+export NODE_PATH=/usr/share/nodejs
+
+wasm=build-wasm
+site=build-web
+if [ ! -f "$wasm/CMakeCache.txt" ]; then
+  emcmake cmake -S . -B "$wasm" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+fi
+cmake --build "$wasm" -j "$(kr_jobs_capped)" >/dev/null
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$wasm/CMakeCache.txt")
+
+rm -rf "$site"
+mkdir -p "$site/icons" "$site/i18n"
+cp web/site/index.html web/site/kr.css web/site/manifest.webmanifest "$site/"
+cp web/site/app.js web/site/list.js web/site/session.js web/site/texts.js web/site/worker.js "$site/"
+cp web/i18n/*.json "$site/i18n/"
+for icon in app ok warning paste gesture_count finished spellbook; do
+  cp "resources/icons/$icon.svg" "$site/icons/"
+done
+cp "$wasm/web/kr.js" "$wasm/web/kr.wasm" "$site/"
+
+# The service worker keeps every other file, under a name that changes with any of them.
+mapfile -t files < <(cd "$site" && find . -type f | sed 's|^\./||' | LC_ALL=C sort)
+hash=$(cd "$site" && sha256sum "${files[@]}" | sha256sum | cut -c1-16)
+list='"./"'
+for file in "${files[@]}"; do list+=",\"$file\""; done
+sed -e "s|@CACHE@|kr-$version-$hash|" -e "s|@FILES@|[$list]|" web/site/sw.js >"$site/sw.js"
+
+zip="$PWD/$wasm/kr-web-$version.zip"
+rm -rf "$wasm/kr-web-$version" "$zip"
+cp -r "$site" "$wasm/kr-web-$version"
+(cd "$wasm" && zip -qrX "$zip" "kr-web-$version")
+rm -rf "$wasm/kr-web-$version"
+realpath "$site" "$zip"
+
+if [ "$run_tests" = 1 ]; then
+  # kr-analyze, which the differential test compares the page with.
+  kr_install_packages
+  if [ ! -f build/CMakeCache.txt ]; then
+    cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+  fi
+  cmake --build build -j "$(kr_jobs_capped)" --target kr-analyze >/dev/null
+  node --test web/tests/
+fi
+if [ "$run_bench" = 1 ]; then
+  node web/bench/bench-web.mjs "$site"
+fi

@@ -1,0 +1,377 @@
+// The page: two history fields, the status lines and icon, the four lists, the books and the
+// two views, as the desktop window has them.
+//
+// Two sessions of the same module answer it. A battle page, and every analysis against the
+// book it brought, go to the worker (worker.js), so that no page, however large, holds up this
+// thread. The built-in books stay here: a history of at most 4,096 characters against a few
+// dozen spells takes a fraction of a millisecond, and answered here a key's lists are drawn
+// in the same frame as the key itself, which a round trip to the worker would miss.
+import { LineList } from './list.js';
+import { BOOK_LIST, Session } from './session.js';
+import { Texts } from './texts.js';
+
+const $ = (id) => document.getElementById(id);
+
+const [texts, session] = await Promise.all([Texts.load(navigator.languages), Session.create()]);
+texts.apply(document);
+
+// ---- The two sessions, behind one way of asking ----
+
+let lastRequest = 0;
+const nextId = () => {
+  lastRequest += 1;
+  return lastRequest;
+};
+
+const here = {
+  ask: async (type, args = {}) => session[type]({ ...args, id: nextId() }),
+};
+
+// A page gets this long in the worker, so that a paste is answered or refused within 2 s.
+const PAGE_TIME_MS = 1200;
+
+// The worker, started afresh when a page holds it too long or its module runs out of memory.
+class Remote {
+  constructor() {
+    this.waiting = new Map();
+    this.start();
+  }
+
+  start() {
+    this.worker = new Worker(new URL('worker.js', import.meta.url), { type: 'module' });
+    this.worker.onmessage = ({ data }) => {
+      const request = this.waiting.get(data.id);
+      this.waiting.delete(data.id);
+      if (data.error === undefined) request.resolve(data.result);
+      else request.reject(Object.assign(new Error(data.error), { reset: data.reset === true }));
+    };
+  }
+
+  // Ends the worker, and with it whatever it was doing; every request still waiting fails.
+  restart(error) {
+    this.worker.terminate();
+    for (const { reject } of this.waiting.values()) reject(error);
+    this.waiting.clear();
+    this.start();
+  }
+
+  ask(type, args = {}, deadline = Infinity) {
+    return new Promise((resolve, reject) => {
+      const id = nextId();
+      let timer;
+      const settle = (done) => (value) => {
+        clearTimeout(timer);
+        done(value);
+      };
+      this.waiting.set(id, { resolve: settle(resolve), reject: settle(reject) });
+      this.worker.postMessage({ ...args, id, type });
+      if (deadline === Infinity) return;
+      timer = setTimeout(() => {
+        if (!this.waiting.has(id)) return;
+        this.restart(Object.assign(new Error('too slow'), { reset: true, slow: true }));
+      }, deadline - performance.now());
+    });
+  }
+}
+const inWorker = new Remote();
+
+// ---- State ----
+
+const view = { finished: false, gestureCount: false };
+const fields = { left: $('leftHistory'), right: $('rightHistory') };
+const statusLabels = { left: $('leftStatus'), right: $('rightStatus') };
+const icon = $('statusIcon');
+const panel = $('panel');
+const notice = $('notice');
+const bookChoice = $('book');
+const bookDialog = $('bookDialog');
+const lists = ['leftFinished', 'rightFinished', 'leftNext', 'rightNext'].map(
+  (id) => new LineList($(id)),
+);
+const bookList = new LineList($('bookList'));
+
+// The current book and the session that holds it.
+let book;
+let holder = here;
+
+function say(key, values) {
+  notice.textContent = key ? texts.get(key, values) : '';
+}
+
+// A list's model, with the lines beyond its first ones asked of the session that made it.
+function model(list, from, epoch, listId) {
+  const fetch = async (first, count) =>
+    (await from.ask('lines', { list: listId, first, count, epoch })).lines;
+  return { ...list, fetch };
+}
+
+// The panel is busy while a paste, a book or an analysis is on its way.
+let busy = 0;
+function track(promise) {
+  busy += 1;
+  panel.setAttribute('aria-busy', 'true');
+  return promise.finally(() => {
+    busy -= 1;
+    if (busy === 0) panel.setAttribute('aria-busy', 'false');
+  });
+}
+
+// ---- Books ----
+
+function showBook(summary, builtIn, from) {
+  book = summary;
+  holder = from;
+  document.title = texts.get('title', { book: summary.name });
+  const custom = bookChoice.querySelector('option.custom');
+  if (builtIn >= 0) {
+    custom?.remove();
+    bookChoice.value = String(builtIn);
+  } else {
+    const option = custom ?? document.createElement('option');
+    option.className = 'custom';
+    option.value = 'custom';
+    option.textContent = summary.name;
+    bookChoice.append(option);
+    bookChoice.value = 'custom';
+  }
+  if (bookDialog.open) fillBookDialog();
+}
+
+function fillBookDialog() {
+  $('bookTitle').textContent = book.name;
+  $('bookCount').textContent = texts.get('spellCount', { n: book.spells.count });
+  bookList.show(model(book.spells, holder, book.epoch, BOOK_LIST));
+}
+
+async function selectBuiltIn(index) {
+  showBook(await here.ask('book', { index }), index, here);
+  analyse();
+}
+
+// ---- Analysis ----
+
+// One analysis at a time: edits made while one runs are analysed together next.
+let analysing = false;
+let pending = false;
+let inputTime;
+
+function analyse(time) {
+  if (time !== undefined) inputTime = time;
+  pending = true;
+  if (!analysing) track(runAnalyses());
+}
+
+async function runAnalyses() {
+  analysing = true;
+  try {
+    while (pending) {
+      pending = false;
+      const sent = { left: fields.left.value, right: fields.right.value };
+      const started = inputTime;
+      inputTime = undefined;
+      const from = holder;
+      let result;
+      try {
+        result = await from.ask('analyze', { ...sent, finished: view.finished });
+      } catch (error) {
+        await recover(error);
+        pending = true;
+        continue;
+      }
+      if (pending) continue; // a newer edit is on its way
+      showAnalysis(result, sent, from);
+      if (started !== undefined)
+        performance.measure('kr-keystroke', { start: started, end: performance.now() });
+    }
+  } finally {
+    analysing = false;
+  }
+}
+
+function showAnalysis(result, sent, from) {
+  const state = result.consistent ? 'consistent' : 'inconsistent';
+  icon.dataset.state = state;
+  icon.setAttribute('aria-label', texts.get(state));
+  ['left', 'right'].forEach((hand, i) => {
+    const status = result.hands[i];
+    // A history longer than the analysis reads keeps its end, as a full field does.
+    if (status.cut !== null && fields[hand].value === sent[hand]) fields[hand].value = status.cut;
+    statusLabels[hand].textContent = view.gestureCount
+      ? texts.statusLine(`${hand}Hand`, status)
+      : texts.get(`${hand}Hand`);
+  });
+  lists.forEach((list, i) => {
+    // The finished lists keep their last content while they are hidden.
+    if (view.finished || i >= 2) list.show(model(result.lists[i], from, result.epoch, i));
+  });
+  if (performance.getEntriesByName('kr-first-render').length === 0)
+    performance.mark('kr-first-render');
+}
+
+// After the worker was started afresh, once for all the requests that failed with it: the
+// book a page brought is read again from that page.
+let bookPage = '';
+let recovering = { from: null, done: Promise.resolve() };
+function recover(error) {
+  if (!error.reset) throw error;
+  if (recovering.from !== error) recovering = { from: error, done: readBookAgain(error) };
+  return recovering.done;
+}
+
+async function readBookAgain(error) {
+  say(error.slow ? 'tooSlow' : 'outOfMemory');
+  if (holder !== inWorker) return;
+  try {
+    const { book: again } = await inWorker.ask('page', { text: bookPage });
+    if (again) {
+      showBook(again, -1, inWorker);
+      return;
+    }
+  } catch {
+    // Lost after all: a built-in book takes its place.
+  }
+  showBook(await here.ask('book', { index: 0 }), 0, here);
+}
+
+// ---- Views ----
+
+function applyView() {
+  for (const [key, button] of [['finished', $('finished')], ['gestureCount', $('gestureCount')]])
+    button.setAttribute('aria-pressed', String(view[key]));
+  for (const section of document.querySelectorAll('.finished-left, .finished-right'))
+    section.hidden = !view.finished;
+  for (const caption of document.querySelectorAll('.next-left h2, .next-right h2'))
+    caption.hidden = !view.finished;
+  panel.classList.toggle('with-finished', view.finished);
+  analyse();
+}
+
+// ---- Battle pages ----
+
+const tooLarge = () => {
+  const bytes = session.about.maxPageBytes;
+  const mebibytes = bytes / 2 ** 20;
+  say('tooLarge', { limit: Number.isInteger(mebibytes) ? `${mebibytes} MiB` : `${bytes} bytes` });
+};
+
+// `started`: when the user asked for the import, on performance.now()'s clock.
+async function importPage(text, started) {
+  // Every UTF-16 unit is at least one byte of UTF-8: a text that long is refused here,
+  // without a copy for the worker.
+  if (text.length > session.about.maxPageBytes) {
+    tooLarge();
+    return;
+  }
+  let result;
+  try {
+    result = await inWorker.ask('page', { text }, started + PAGE_TIME_MS);
+  } catch (error) {
+    await recover(error);
+    analyse();
+    return;
+  }
+  if (result.refused) {
+    tooLarge();
+    return;
+  }
+  if (!result.book && result.left === null && result.right === null) {
+    say('noPage');
+    return;
+  }
+  say();
+  // As the window applies a page: the book first, then each history it holds.
+  if (result.book) {
+    bookPage = text;
+    showBook(result.book, -1, inWorker);
+  }
+  if (result.left !== null) fields.left.value = result.left;
+  if (result.right !== null) fields.right.value = result.right;
+  analyse();
+}
+
+async function importFile(file, started) {
+  if (file.size > session.about.maxPageBytes) {
+    tooLarge();
+    return;
+  }
+  let text;
+  try {
+    text = await file.text();
+  } catch {
+    say('unreadableFile');
+    return;
+  }
+  await importPage(text, started);
+}
+
+async function pasteClipboard() {
+  let text;
+  try {
+    text = await navigator.clipboard.readText();
+  } catch {
+    say('clipboardDenied');
+    return;
+  }
+  await importPage(text, performance.now());
+}
+
+// Ctrl+V, Shift+Insert and the context menu, anywhere: in a history field too, where the
+// page is imported rather than its text inserted, as in the window.
+document.addEventListener('paste', (event) => {
+  event.preventDefault();
+  track(importPage(event.clipboardData?.getData('text/plain') ?? '', event.timeStamp));
+});
+
+function droppable(transfer) {
+  return transfer && (transfer.types.includes('Files') || transfer.types.includes('text/plain'));
+}
+
+document.addEventListener('dragover', (event) => {
+  if (!droppable(event.dataTransfer)) return;
+  event.preventDefault();
+  event.dataTransfer.dropEffect = 'copy';
+  document.body.classList.add('dropping');
+});
+document.addEventListener('dragleave', (event) => {
+  if (event.relatedTarget === null) document.body.classList.remove('dropping');
+});
+document.addEventListener('drop', (event) => {
+  document.body.classList.remove('dropping');
+  if (!droppable(event.dataTransfer)) return;
+  event.preventDefault();
+  const [file] = event.dataTransfer.files;
+  const text = file ? undefined : event.dataTransfer.getData('text/plain');
+  track(file ? importFile(file, event.timeStamp) : importPage(text, event.timeStamp));
+});
+
+// ---- Start ----
+
+$('version').textContent = `kr ${session.about.version}`;
+bookChoice.replaceChildren(
+  ...session.about.books.map((name, index) => new Option(name, String(index))),
+);
+bookChoice.addEventListener('change', () => {
+  if (bookChoice.value !== 'custom') track(selectBuiltIn(Number(bookChoice.value)));
+});
+for (const field of Object.values(fields))
+  field.addEventListener('input', (event) => analyse(event.timeStamp));
+$('paste').addEventListener('click', () => track(pasteClipboard()));
+$('finished').addEventListener('click', () => {
+  view.finished = !view.finished;
+  applyView();
+});
+$('gestureCount').addEventListener('click', () => {
+  view.gestureCount = !view.gestureCount;
+  applyView();
+});
+$('showBook').addEventListener('click', () => {
+  fillBookDialog();
+  bookDialog.showModal();
+});
+
+await track(selectBuiltIn(0));
+
+if ('serviceWorker' in navigator)
+  navigator.serviceWorker.register('sw.js').catch(() => {
+    // Served from a file or an insecure origin: the page works, only not offline.
+  });

@@ -1,0 +1,254 @@
+// The kr page as a test sees it: what it shows, read from the page itself (texts, the runs'
+// computed weight and colour), and the same case asked of kr-analyze --json.
+import { execFileSync } from 'node:child_process';
+import { BOOKS } from './cases.mjs';
+import { KR_ANALYZE } from './paths.mjs';
+
+// ---- In the page (each function stands alone: it is sent as its source) ----
+
+// Resolves once no paste, book or analysis is on its way.
+async function pageIdle() {
+  const panel = document.getElementById('panel');
+  while (panel.getAttribute('aria-busy') !== 'false')
+    await new Promise((resolve) => setTimeout(resolve, 2));
+}
+
+// Selects a built-in book, types both histories and pastes a page, each when given, the way
+// the page's own controls and the browser's paste event do it.
+function pageApply(c) {
+  const $ = (id) => document.getElementById(id);
+  if (c.book !== undefined && $('book').value !== String(c.book)) {
+    $('book').value = String(c.book);
+    $('book').dispatchEvent(new Event('change'));
+  }
+  for (const hand of ['left', 'right']) {
+    if (c[hand] === undefined) continue;
+    const field = $(`${hand}History`);
+    field.value = c[hand];
+    field.dispatchEvent(new InputEvent('input', { bubbles: true, inputType: 'insertText' }));
+  }
+  if (c.page !== undefined) {
+    const clipboardData = new DataTransfer();
+    clipboardData.setData('text/plain', c.page);
+    document.activeElement.dispatchEvent(
+      new ClipboardEvent('paste', { clipboardData, bubbles: true, cancelable: true }),
+    );
+  }
+}
+
+// What the panel shows: the fields, the status lines, the icon, and each shown list's lines
+// with one style letter per byte of the line ("." plain, "b" bold, "g" bold in the guess
+// colour), read by scrolling through the list. A byte that is no part of a character shows as
+// U+FFFD (the cases hold no U+FFFD of their own).
+async function pageRead(listIds) {
+  const $ = (id) => document.getElementById(id);
+  const frame = () => new Promise((resolve) => requestAnimationFrame(resolve));
+  const encoder = new TextEncoder();
+  const bytes = (text) => {
+    let count = 0;
+    for (const character of text) count += character === '\uFFFD' ? 1 : encoder.encode(character).length;
+    return count;
+  };
+  const probe = document.createElement('b');
+  probe.className = 'guess';
+  document.body.append(probe);
+  const guess = getComputedStyle(probe).color;
+  probe.remove();
+  const styleOf = (element) => {
+    const style = getComputedStyle(element);
+    if (Number(style.fontWeight) < 600) return style.color === guess ? '?' : '.';
+    return style.color === guess ? 'g' : 'b';
+  };
+  const describe = (line) => {
+    let text = '';
+    let style = '';
+    for (const node of line.childNodes) {
+      text += node.textContent;
+      style += styleOf(node.nodeType === Node.ELEMENT_NODE ? node : line).repeat(bytes(node.textContent));
+    }
+    return { text, style };
+  };
+  const readList = async (list) => {
+    if (!list.checkVisibility()) return null;
+    const found = new Map();
+    let count = 0;
+    const collect = () => {
+      for (const line of list.querySelectorAll('.line[aria-posinset]')) {
+        found.set(Number(line.getAttribute('aria-posinset')) - 1, describe(line));
+        count = Number(line.getAttribute('aria-setsize'));
+      }
+    };
+    // A list shows its first lines at once; scrolling shows the others a frame later.
+    list.scrollTop = 0;
+    collect();
+    for (let stalled = 0; found.size < count && stalled < 300; ) {
+      const before = found.size;
+      list.scrollTop += list.clientHeight / 2;
+      await frame();
+      collect();
+      stalled = found.size === before ? stalled + 1 : 0;
+    }
+    if (list.scrollTop > 0) {
+      list.scrollTop = 0;
+      await frame();
+    }
+    return Array.from({ length: count }, (_, i) => found.get(i) ?? null);
+  };
+  const lists = {};
+  for (const id of listIds) lists[id] = await readList($(id));
+  return {
+    left: $('leftHistory').value,
+    right: $('rightHistory').value,
+    leftStatus: $('leftStatus').textContent,
+    rightStatus: $('rightStatus').textContent,
+    icon: $('statusIcon').dataset.state,
+    iconName: $('statusIcon').getAttribute('aria-label'),
+    ...lists,
+  };
+}
+
+// Pastes the text that the function `source` makes, and measures how long until the page has answered
+// (`said`: until its notice changed, if it did), and the longest time its own thread was held
+// meanwhile (gaps between 10 ms timer ticks).
+async function pageTimedPaste(source) {
+  const text = eval(`(${source})`)();
+  const panel = document.getElementById('panel');
+  const notice = document.getElementById('notice');
+  let said = null;
+  const watch = new MutationObserver(() => {
+    said ??= performance.now() - started;
+  });
+  watch.observe(notice, { childList: true, characterData: true, subtree: true });
+  let last = performance.now();
+  let longestGap = 0;
+  const timer = setInterval(() => {
+    const now = performance.now();
+    longestGap = Math.max(longestGap, now - last);
+    last = now;
+  }, 10);
+  const clipboardData = new DataTransfer();
+  clipboardData.setData('text/plain', text);
+  const started = performance.now();
+  document.body.dispatchEvent(new ClipboardEvent('paste', { clipboardData, bubbles: true, cancelable: true }));
+  while (panel.getAttribute('aria-busy') !== 'false') await new Promise((resolve) => setTimeout(resolve, 5));
+  const answered = performance.now() - started;
+  clearInterval(timer);
+  watch.disconnect();
+  return { answered, said, longestGap };
+}
+
+// ---- In the test ----
+
+// A page just under 256 MiB of 53 million spells, which no worker reads in 1.2 s.
+export const SLOW_PAGE = () => `Spellbook for Game 2\r\n${'A b\r\n'.repeat(53e6)}`;
+
+// Pages that the page makes itself (for timedPaste): a title of 17 MB, and a book of 100,000
+// spells against "??" on both hands, which puts nearly all of them in every list.
+export const HOSTILE_PAGES = {
+  '17 MB title': () =>
+    `SpellBook for Game ${'7'.repeat(17 * 2 ** 20)}\r\n\r\nSD Magic Missile\r\n` +
+    'Gestures\r\nLeft: S D\r\nRight: ? ?\r\n',
+  '100,000 spells': () => {
+    const spells = Array.from(
+      { length: 100000 },
+      (_, i) => `${'PSDFW'.repeat(1 + (i % 3)).slice(0, 1 + (i % 9))} Spell ${i}\r\n`,
+    );
+    return `Spellbook for Game 1\r\n${spells.join('')}Gestures\r\nLeft: ? ?\r\nRight: ? ?\r\n`;
+  },
+};
+
+// Pastes what `make()` returns; `make` runs in the page.
+export function timedPaste(page, make) {
+  return page.evaluate(pageTimedPaste, make.toString());
+}
+
+export function idle(page) {
+  return page.evaluate(pageIdle);
+}
+
+export async function apply(page, c) {
+  await page.evaluate(pageApply, c);
+  await idle(page);
+}
+
+export const PANEL_LISTS = ['leftFinished', 'rightFinished', 'leftNext', 'rightNext'];
+
+// What the panel shows, with the lists `listIds` (the panel's four unless given).
+export function read(page, listIds = PANEL_LISTS) {
+  return page.evaluate(pageRead, listIds);
+}
+
+export async function openKr(browser, url, viewport) {
+  const page = await browser.newPage(viewport);
+  await page.goto(url);
+  await idle(page);
+  return page;
+}
+
+// Turns a view on by its button, as a click does.
+export async function setView(page, id, on) {
+  await page.evaluate(
+    (buttonId, wanted) => {
+      const button = document.getElementById(buttonId);
+      if ((button.getAttribute('aria-pressed') === 'true') !== wanted) button.click();
+    },
+    id,
+    on,
+  );
+  await idle(page);
+}
+
+// kr-analyze's answer for a case: the book by name, the page on standard input, the
+// histories after "--" so that none is taken for an option.
+export function analyze(c) {
+  const args = ['--json', '--book', BOOKS[c.book ?? 0]];
+  if (c.page !== undefined) args.push('--page', '-');
+  args.push('--', c.left ?? 'B', c.right ?? 'B');
+  return JSON.parse(execFileSync(KR_ANALYZE, args, { input: c.page ?? '', maxBuffer: 1 << 28 }));
+}
+
+// What the page must show for kr-analyze's answer, in pageRead's terms; a line's closing
+// break is the end of its element.
+export function expected(json, { finished = true, gestureCount = true } = {}) {
+  const lines = (entries) =>
+    entries.map(({ line, style }) => ({ text: line.replace(/\n$/, ''), style: style.slice(0, -1) }));
+  return {
+    left: json.left.history,
+    right: json.right.history,
+    leftStatus: gestureCount ? json.left.status : 'Left Hand',
+    rightStatus: gestureCount ? json.right.status : 'Right Hand',
+    icon: json.consistent ? 'consistent' : 'inconsistent',
+    iconName: json.consistent ? 'Histories consistent' : 'Histories inconsistent',
+    leftFinished: finished ? lines(json.left.finished) : null,
+    rightFinished: finished ? lines(json.right.finished) : null,
+    leftNext: lines(json.left.next),
+    rightNext: lines(json.right.next),
+  };
+}
+
+// A real click in the middle of the element that `selector` finds.
+export async function click(page, selector) {
+  const { x, y } = await page.evaluate((s) => {
+    const box = document.querySelector(s).getBoundingClientRect();
+    return { x: box.x + box.width / 2, y: box.y + box.height / 2 };
+  }, selector);
+  for (const type of ['mousePressed', 'mouseReleased'])
+    await page.send('Input.dispatchMouseEvent', { type, x, y, button: 'left', clickCount: 1 });
+}
+
+// Drags `data` (DevTools' DragData: items, files) onto the page and drops it there.
+export async function drop(page, data, { x = 300, y = 300 } = {}) {
+  const drag = { dragOperationsMask: 1, items: [], ...data };
+  for (const type of ['dragEnter', 'dragOver', 'drop'])
+    await page.send('Input.dispatchDragEvent', { type, x, y, data: drag });
+  await idle(page);
+}
+
+// The accessibility tree's named nodes: {name: role}.
+export async function accessibleNames(page) {
+  const { nodes } = await page.send('Accessibility.getFullAXTree');
+  const names = {};
+  for (const node of nodes)
+    if (!node.ignored && node.name?.value) names[node.name.value] = node.role?.value;
+  return names;
+}

@@ -1,0 +1,480 @@
+// The page as a person uses it, in headless Chromium: real keys, clicks, the clipboard, a
+// dropped file, the views, the spell book, hostile pastes, the layouts, dark mode, German.
+import assert from 'node:assert/strict';
+import { mkdirSync, readFileSync, rmSync, truncateSync, writeFileSync } from 'node:fs';
+import path from 'node:path';
+import { after, before, describe, test } from 'node:test';
+import { launch } from './lib/chromium.mjs';
+import {
+  HOSTILE_PAGES, SLOW_PAGE, accessibleNames, analyze, click, drop, expected, idle, openKr, read, setView,
+  timedPaste,
+} from './lib/kr-page.mjs';
+import { OUTPUT, ROOT, SITE } from './lib/paths.mjs';
+import { serve } from './lib/server.mjs';
+
+const DATA = path.join(ROOT, 'tests/data');
+const PAGE_812 = readFileSync(path.join(DATA, 'battle812.txt'), 'latin1');
+const TOO_LARGE = 'The pasted text is larger than 256 MiB: nothing changed.';
+
+let server;
+let browser;
+let origin;
+
+before(async () => {
+  mkdirSync(OUTPUT, { recursive: true });
+  server = await serve(SITE);
+  origin = server.url.replace(/\/$/, '');
+  browser = await launch();
+});
+
+after(async () => {
+  await browser?.close();
+  await server?.close();
+});
+
+const KEYS = {
+  Tab: { code: 'Tab', keyCode: 9 },
+  End: { code: 'End', keyCode: 35 },
+  Escape: { code: 'Escape', keyCode: 27 },
+  Enter: { code: 'Enter', keyCode: 13, text: '\r' },
+  Space: { code: 'Space', keyCode: 32, text: ' ' },
+};
+const press = (page, key, options = {}) =>
+  page.press(key === 'Space' ? ' ' : key, { ...KEYS[key], ...options });
+
+function pageText(page, selector) {
+  return page.evaluate((s) => document.querySelector(s).textContent, selector);
+}
+
+function setHistories(page, left, right) {
+  return page.evaluate(
+    (l, r) => {
+      for (const [id, value] of [['leftHistory', l], ['rightHistory', r]]) {
+        const field = document.getElementById(id);
+        field.value = value;
+        field.dispatchEvent(new InputEvent('input', { bubbles: true }));
+      }
+    },
+    left,
+    right,
+  );
+}
+
+// The page must show what kr-analyze shows for the same book, page and histories.
+async function assertAgrees(page, c, views) {
+  await idle(page);
+  assert.deepEqual(await read(page), expected(analyze(c), views));
+}
+
+async function putOnClipboard(page, text) {
+  await page.send('Emulation.setFocusEmulationEnabled', { enabled: true });
+  await browser.send('Browser.grantPermissions', {
+    origin,
+    permissions: ['clipboardReadWrite', 'clipboardSanitizedWrite'],
+  });
+  await page.evaluate((t) => navigator.clipboard.writeText(t), text);
+}
+
+describe('kr in the browser', () => {
+  test('starts as the window does, with its own files only', async () => {
+    const page = await browser.newPage();
+    const requested = [];
+    await page.send('Network.enable');
+    page.on('Network.requestWillBeSent', ({ request }) => requested.push(request.url));
+    await page.goto(server.url);
+    await idle(page);
+    assert.equal(await page.evaluate(() => document.title), 'kr - KR Standard spell book');
+    assert.deepEqual(
+      await page.evaluate(() => [...document.querySelectorAll('#book option')].map((o) => o.textContent)),
+      ['KR Standard', 'KR Classic', 'KR NoMonsters', 'Hexbinders'],
+    );
+    assert.equal(await pageText(page, '#version'), 'kr 2.1.0');
+    await assertAgrees(page, { book: 0 }, { finished: false, gestureCount: false });
+    assert.ok(requested.length > 5);
+    for (const url of requested) assert.ok(url.startsWith(server.url), url);
+    assert.deepEqual(page.errors, []);
+    // Installable: the browser reads the manifest without a complaint.
+    const manifest = await page.send('Page.getAppManifest');
+    assert.deepEqual(manifest.errors, []);
+    assert.equal(JSON.parse(manifest.data).name, 'kr');
+
+    // Screen readers (and tests) find the controls by the window's names.
+    const names = await accessibleNames(page);
+    for (const [name, role] of [
+      ['Left hand history', 'textbox'],
+      ['Right hand history', 'textbox'],
+      ['Left hand next spells', 'list'],
+      ['Right hand next spells', 'list'],
+      ['Histories consistent', 'image'],
+    ])
+      assert.equal(names[name], role, name);
+    await setView(page, 'finished', true);
+    const shown = await accessibleNames(page);
+    assert.equal(shown['Left hand finished spells'], 'list');
+    assert.equal(shown['Right hand finished spells'], 'list');
+    await setHistories(page, 'BFq', 'BFP');
+    await idle(page);
+    assert.equal((await accessibleNames(page))['Histories inconsistent'], 'image');
+  });
+
+  test('every control is reached by Tab, the fields before the lists', async () => {
+    const page = await openKr(browser, server.url);
+    await setView(page, 'finished', true);
+    const order = [];
+    for (let i = 0; i < 11; i += 1) {
+      await press(page, 'Tab');
+      order.push(await page.evaluate(() => document.activeElement.id));
+    }
+    assert.deepEqual(order, ['book', 'paste', 'gestureCount', 'finished', 'showBook', 'leftHistory',
+      'rightHistory', 'leftFinished', 'rightFinished', 'leftNext', 'rightNext']);
+    // The views toggle from the keyboard.
+    await page.evaluate(() => document.getElementById('gestureCount').focus());
+    await press(page, 'Space');
+    await idle(page);
+    assert.equal(await pageText(page, '#leftStatus'), 'Left Hand: 1 gesture');
+    await press(page, 'Enter');
+    await idle(page);
+    assert.equal(await pageText(page, '#leftStatus'), 'Left Hand');
+  });
+
+  test('typed keys are analysed as they come, and a full field keeps its newest turns', async () => {
+    const page = await openKr(browser, server.url);
+    await setView(page, 'gestureCount', true);
+    await setView(page, 'finished', true);
+    await click(page, '#leftHistory');
+    await press(page, 'End');
+    await page.type('wfp');
+    await assertAgrees(page, { book: 0, left: 'Bwfp', right: 'B' });
+    await press(page, 'Tab');
+    await press(page, 'End');
+    await page.type('?');
+    await assertAgrees(page, { book: 0, left: 'Bwfp', right: 'B?' });
+    assert.ok(await page.evaluate(() => performance.getEntriesByName('kr-keystroke').length) >= 1);
+
+    // 4,096 turns, then a key at the end: the oldest turn goes.
+    await setHistories(page, 'S'.repeat(4096), 'B');
+    await idle(page);
+    await click(page, '#leftHistory');
+    await press(page, 'End');
+    await page.type('FF');
+    await idle(page);
+    const left = await page.evaluate(() => document.getElementById('leftHistory').value);
+    assert.equal(left, `${'S'.repeat(4094)}FF`);
+    assert.equal(await pageText(page, '#leftStatus'), 'Left Hand: 4096 gestures');
+    assert.equal(await page.evaluate(() => document.getElementById('leftHistory').selectionStart), 4096);
+  });
+
+  test('Ctrl+V and Shift+Insert paste a battle page, in a field and elsewhere', async () => {
+    const page = await openKr(browser, server.url);
+    await setView(page, 'finished', true);
+    await setView(page, 'gestureCount', true);
+    await putOnClipboard(page, PAGE_812);
+    await click(page, '#leftHistory');
+    await page.press('v', { code: 'KeyV', keyCode: 86, modifiers: 2, commands: ['paste'] });
+    await idle(page);
+    // The field took the page's history, not the clipboard's text.
+    assert.equal(await page.evaluate(() => document.title), 'kr - Custom (#812) spell book');
+    assert.equal(await pageText(page, '#book option:checked'), 'Custom (#812)');
+    await assertAgrees(page, { page: PAGE_812 });
+    const shown = await read(page);
+    assert.equal(shown.left, 'WFPSD');
+    assert.equal(shown.right, '->P?P');
+
+    // A built-in book replaces the custom one, which only a paste brings back.
+    await page.evaluate(() => {
+      const select = document.getElementById('book');
+      select.value = '1';
+      select.dispatchEvent(new Event('change'));
+    });
+    await assertAgrees(page, { book: 1, left: 'WFPSD', right: '->P?P' });
+    assert.equal(await page.evaluate(() => document.querySelector('#book option[value=custom]')), null);
+    await setHistories(page, 'B', 'B');
+    await page.evaluate(() => document.activeElement.blur());
+    await press(page, 'Insert', { code: 'Insert', keyCode: 45, modifiers: 8, commands: ['paste'] });
+    await assertAgrees(page, { page: PAGE_812 });
+  });
+
+  test('the Paste button reads the clipboard, and says so when the browser does not let it', async () => {
+    const page = await openKr(browser, server.url);
+    await putOnClipboard(page, 'LH:F F P\r\nRH: W S\r\n');
+    await click(page, '#paste');
+    await idle(page);
+    assert.deepEqual([(await read(page)).left, (await read(page)).right], ['FFP', 'WS']);
+    assert.equal(await page.evaluate(() => document.title), 'kr - KR Standard spell book');
+
+    await browser.send('Browser.setPermission', {
+      origin,
+      permission: { name: 'clipboard-read' },
+      setting: 'denied',
+    });
+    await click(page, '#paste');
+    await idle(page);
+    assert.match(await pageText(page, '#notice'), /did not let kr read the clipboard/);
+    assert.deepEqual([(await read(page)).left, (await read(page)).right], ['FFP', 'WS']);
+    await browser.send('Browser.resetPermissions');
+  });
+
+  test('a dropped page file and dropped text are imported', async () => {
+    const page = await openKr(browser, server.url);
+    await setView(page, 'finished', true);
+    await setView(page, 'gestureCount', true);
+    await drop(page, { files: [path.join(DATA, 'battle812_lf.txt')] });
+    await assertAgrees(page, { page: readFileSync(path.join(DATA, 'battle812_lf.txt'), 'latin1') });
+    assert.equal(await page.evaluate(() => document.title), 'kr - Custom (#812) spell book');
+    const text = { mimeType: 'text/plain', data: 'Left: ? ?\r\nRight: P P\r\n' };
+    await drop(page, { items: [text] }, { x: 200, y: 120 });
+    const shown = await read(page);
+    assert.deepEqual([shown.left, shown.right], ['??', 'PP']);
+  });
+
+  test('the views show and hide the finished lists and the status lines', async () => {
+    const page = await openKr(browser, server.url);
+    const visible = () =>
+      page.evaluate(() =>
+        ['leftFinished', 'rightFinished', 'leftNext', 'rightNext'].map((id) =>
+          document.getElementById(id).checkVisibility()),
+      );
+    const captions = () =>
+      page.evaluate(() =>
+        [...document.querySelectorAll('.spells h2')]
+          .filter((h) => h.checkVisibility())
+          .map((h) => h.textContent));
+    assert.deepEqual(await visible(), [false, false, true, true]);
+    assert.deepEqual(await captions(), []);
+    await setHistories(page, 'BFq', 'BFP');
+    await setView(page, 'finished', true);
+    assert.deepEqual(await visible(), [true, true, true, true]);
+    assert.deepEqual(await captions(), ['Finished Spells', 'Finished Spells', 'Next Spells', 'Next Spells']);
+    await setView(page, 'gestureCount', true);
+    assert.equal(await pageText(page, '#leftStatus'), 'Left Hand: 3 gestures, 1 illegal');
+    assert.equal(await pageText(page, '#rightStatus'), 'Right Hand: 3 gestures');
+    assert.equal(await page.evaluate(() => document.getElementById('statusIcon').dataset.state), 'inconsistent');
+    await setHistories(page, 'B.F', 'BFF');
+    await assertAgrees(page, { left: 'B.F', right: 'BFF' });
+    assert.equal(await page.evaluate(() => document.getElementById('statusIcon').dataset.state), 'consistent');
+    await setView(page, 'finished', false);
+    assert.deepEqual(await visible(), [false, false, true, true]);
+  });
+
+  test('the spell book lists the current book', async () => {
+    const page = await openKr(browser, server.url);
+    const bookLines = (json) =>
+      json.spells.map(({ gestures, name }) => {
+        const text = `${gestures} - ${name}`;
+        return { text, style: '.'.repeat(Buffer.byteLength(text)) };
+      });
+    for (const [index, name] of [[0, 'KR Standard'], [3, 'Hexbinders']]) {
+      await page.evaluate((i) => {
+        const select = document.getElementById('book');
+        select.value = String(i);
+        select.dispatchEvent(new Event('change'));
+      }, index);
+      await idle(page);
+      await click(page, '#showBook');
+      const json = analyze({ book: index });
+      assert.equal(await pageText(page, '#bookTitle'), name);
+      assert.equal(await pageText(page, '#bookCount'), `${json.spells.length} spells`);
+      assert.deepEqual((await read(page, ['bookList'])).bookList, bookLines(json));
+      await press(page, 'Escape');
+      assert.equal(await page.evaluate(() => document.getElementById('bookDialog').open), false);
+    }
+  });
+
+  test('a text without a page, or larger than 256 MiB, changes nothing and says so', async () => {
+    const page = await openKr(browser, server.url);
+    await setHistories(page, 'WFP', 'SD');
+    await idle(page);
+    const before = await read(page);
+    const paste = (expression) =>
+      page.evaluate((source) => {
+        const clipboardData = new DataTransfer();
+        clipboardData.setData('text/plain', eval(source));
+        document.body.dispatchEvent(new ClipboardEvent('paste', { clipboardData, bubbles: true, cancelable: true }));
+      }, expression);
+    await paste('"just some words"');
+    await idle(page);
+    assert.equal(await pageText(page, '#notice'), 'The pasted text holds no battle page: nothing changed.');
+    // Too long in UTF-16, and longer only once encoded as UTF-8.
+    for (const text of ['"Left: F".padEnd(256 * 2 ** 20 + 1, "F")', '"Left: ä".padEnd(2 ** 27 + 8, "ä")']) {
+      await paste('""');
+      await idle(page);
+      await paste(text);
+      await idle(page);
+      assert.equal(await pageText(page, '#notice'), TOO_LARGE);
+      assert.deepEqual(await read(page), before);
+    }
+    const big = path.join(OUTPUT, 'too-large-page.txt');
+    writeFileSync(big, 'Left: F\r\n');
+    truncateSync(big, 256 * 2 ** 20 + 1);
+    await paste('""');
+    await idle(page);
+    await drop(page, { files: [big] });
+    rmSync(big);
+    assert.equal(await pageText(page, '#notice'), TOO_LARGE);
+    assert.deepEqual(await read(page), before);
+    assert.equal(await page.evaluate(() => document.title), 'kr - KR Standard spell book');
+  });
+
+  // The page's own thread must stay free while the worker takes the page in: the longest
+  // gap between timer ticks while a paste is answered tells.
+  test('a hostile paste is answered within 2 s and leaves the page responsive', async () => {
+    const page = await openKr(browser, server.url);
+    await setView(page, 'finished', true);
+    for (const [what, source] of Object.entries(HOSTILE_PAGES)) {
+      const { answered, longestGap } = await timedPaste(page, source);
+      console.log(`# ${what}: answered in ${answered.toFixed(0)} ms, longest gap ${longestGap.toFixed(0)} ms`);
+      assert.ok(answered < 2000, `${what}: ${answered} ms`);
+      assert.ok(longestGap < 500, `${what}: the page's thread was held ${longestGap} ms`);
+    }
+    // The 100,000-spell book is current: nearly every spell is in progress on both hands, and
+    // the last line comes when the list is scrolled to its end.
+    const { count, last } = await page.evaluate(async () => {
+      const list = document.getElementById('leftNext');
+      const size = list.querySelector('.line[aria-setsize]').getAttribute('aria-setsize');
+      list.scrollTop = list.scrollHeight;
+      const lastLine = () => list.querySelector(`.line[aria-posinset="${size}"]`);
+      for (let i = 0; i < 100 && !lastLine(); i += 1) await new Promise((resolve) => setTimeout(resolve, 20));
+      return { count: Number(size), last: lastLine()?.textContent };
+    });
+    assert.ok(count > 80000, `${count} spells in progress`);
+    assert.match(last, /^\d: .* - Spell \d+$/);
+    assert.match(await pageText(page, '#book option[value=custom]'), /^Custom \(#1\)$/);
+    // A page that takes the worker too long is refused in time, and the book stays.
+    // The notice takes room from the lists: the first lines are compared.
+    const shownLines = () =>
+      page.evaluate(() => [...document.querySelectorAll('#leftNext .line[aria-posinset]')].slice(0, 20).map((line) =>
+        `${line.getAttribute('aria-posinset')}/${line.getAttribute('aria-setsize')} ${line.textContent}`));
+    await page.evaluate(async () => {
+      document.getElementById('leftNext').scrollTop = 0;
+      await new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve)));
+    });
+    const before = await shownLines();
+    const slow = await timedPaste(page, SLOW_PAGE);
+    console.log(`# 256 MiB of spells: refused in ${slow.said?.toFixed(0)} ms, the book read again `
+      + `by ${slow.answered.toFixed(0)} ms, longest gap ${slow.longestGap.toFixed(0)} ms`);
+    assert.ok(slow.said < 2000, `refused after ${slow.said} ms`);
+    assert.equal(await pageText(page, '#notice'), 'kr took too long to read the pasted text: nothing changed.');
+    assert.equal(await pageText(page, '#book option[value=custom]'), 'Custom (#1)');
+    assert.deepEqual(await shownLines(), before);
+    // A key still answers at once.
+    await click(page, '#rightHistory');
+    await press(page, 'End');
+    await page.type('p');
+    await idle(page);
+    assert.equal((await read(page, [])).right, '??p');
+  });
+
+  test('narrow and wide, light and dark: the hands side by side where there is room', async () => {
+    const page = await openKr(browser, server.url);
+    await setView(page, 'finished', true);
+    await setView(page, 'gestureCount', true);
+    await setHistories(page, 'PSDF?W', 'DSF?wP');
+    await idle(page);
+    const box = (id) => page.evaluate((i) => document.getElementById(i).getBoundingClientRect().toJSON(), id);
+    for (const scheme of ['light', 'dark']) {
+      const features = [{ name: 'prefers-color-scheme', value: scheme }];
+      await page.send('Emulation.setEmulatedMedia', { features });
+      for (const [layout, width, height] of [['wide', 1280, 800], ['narrow', 390, 844]]) {
+        await page.setViewport(width, height);
+        await new Promise((resolve) => setTimeout(resolve, 100));
+        await page.screenshot(path.join(OUTPUT, `kr-web-${layout}-${scheme}.png`));
+        const left = await box('leftHistory');
+        const right = await box('rightHistory');
+        const leftNext = await box('leftNext');
+        if (layout === 'wide') {
+          assert.equal(left.top, right.top);
+          assert.ok(left.right < right.left);
+        } else {
+          assert.ok(right.top > leftNext.bottom, 'the right hand below the left one');
+          assert.ok(left.width > width * 0.8);
+        }
+        const overflow = await page.evaluate(
+          () => document.documentElement.scrollWidth - document.documentElement.clientWidth,
+        );
+        assert.equal(overflow, 0, `${layout}: no sideways scrolling`);
+      }
+      // Guessed gestures readable on the lists' background.
+      const colours = await page.evaluate(() => {
+        const guess = document.querySelector('#leftNext .guess');
+        return {
+          guess: getComputedStyle(guess).color,
+          text: getComputedStyle(document.querySelector('#leftNext .line')).color,
+          background: getComputedStyle(document.getElementById('leftNext')).backgroundColor,
+        };
+      });
+      assert.ok(contrast(colours.guess, colours.background) >= 4.5, JSON.stringify(colours));
+      assert.ok(contrast(colours.text, colours.background) >= 4.5, JSON.stringify(colours));
+      if (scheme === 'light') assert.equal(colours.guess, 'rgb(170, 17, 34)');
+      else assert.ok(Math.abs(hue(colours.guess) - hue('rgb(170, 17, 34)')) < 3, colours.guess);
+    }
+  });
+
+  test('German from the browser languages', async () => {
+    const page = await browser.newPage();
+    const { userAgent } = await browser.send('Browser.getVersion');
+    await page.send('Emulation.setUserAgentOverride', { userAgent, acceptLanguage: 'de-CH,de;q=0.9,en;q=0.5' });
+    await page.goto(server.url);
+    await idle(page);
+    assert.equal(await page.evaluate(() => document.documentElement.lang), 'de');
+    assert.equal(await page.evaluate(() => document.title), 'kr - Zauberbuch KR Standard');
+    assert.equal(await pageText(page, '#leftStatus'), 'Linke Hand');
+    await setView(page, 'gestureCount', true);
+    await setHistories(page, 'BFq', 'B');
+    await idle(page);
+    assert.equal(await pageText(page, '#leftStatus'), 'Linke Hand: 3 Gesten, 1 ungültig');
+    assert.equal(await pageText(page, '#rightStatus'), 'Rechte Hand: 1 Geste');
+    const names = await accessibleNames(page);
+    assert.equal(names['Verlauf der linken Hand'], 'textbox');
+    assert.equal(names['Verläufe nicht stimmig'], 'image');
+  });
+});
+
+describe('offline', () => {
+  test('opens from the service worker once the server is gone', async () => {
+    const own = await serve(SITE);
+    const offline = await launch();
+    try {
+      const page = await openKr(offline, own.url);
+      await page.until(async () => {
+        const registration = await navigator.serviceWorker.getRegistration();
+        return registration?.active?.state === 'activated' && navigator.serviceWorker.controller !== null;
+      });
+      await own.close();
+      await page.reload();
+      await idle(page);
+      assert.equal(await page.evaluate(() => document.title), 'kr - KR Standard spell book');
+      await setHistories(page, 'SWFP', 'SSD');
+      await idle(page);
+      assert.equal((await read(page)).leftNext[0].text, '3: WFP SFW - Summon Giant');
+    } finally {
+      await offline.close();
+      await own.close();
+    }
+  });
+});
+
+function channels(colour) {
+  return colour.match(/[\d.]+/g).slice(0, 3).map(Number);
+}
+
+function contrast(a, b) {
+  const luminance = (colour) => {
+    const [r, g, b2] = channels(colour).map((c) => {
+      const v = c / 255;
+      return v <= 0.04045 ? v / 12.92 : ((v + 0.055) / 1.055) ** 2.4;
+    });
+    return 0.2126 * r + 0.7152 * g + 0.0722 * b2;
+  };
+  const [high, low] = [luminance(a), luminance(b)].sort((x, y) => y - x);
+  return (high + 0.05) / (low + 0.05);
+}
+
+function hue(colour) {
+  const [r, g, b] = channels(colour).map((c) => c / 255);
+  const max = Math.max(r, g, b);
+  const min = Math.min(r, g, b);
+  if (max === min) return 0;
+  const d = max - min;
+  const h = max === r ? ((g - b) / d) % 6 : max === g ? (b - r) / d + 2 : (r - g) / d + 4;
+  return (h * 60 + 360) % 360;
+}
