@@ -9,8 +9,7 @@
 
 CClipboardFollower::CClipboardFollower(std::function<void(std::string)> import, QObject* parent)
     : QObject(parent), import_(std::move(import)) {
-  connect(QGuiApplication::clipboard(), &QClipboard::changed, this,
-          &CClipboardFollower::OnChanged);
+  connect(QGuiApplication::clipboard(), &QClipboard::changed, this, &CClipboardFollower::OnChanged);
 }
 
 void CClipboardFollower::SetOn(bool on) {

@@ -104,9 +104,10 @@ Exit HandleCommandLine(int argc, char* argv[]) {
   QCoreApplication core(argc, argv);
   QString out;
   if (!line.parsed || !oneFile) {
-    const QString error = line.parsed ? QStringLiteral("Unexpected argument '%1'.")
-                                            .arg(parser.positionalArguments().at(1))
-                                      : parser.errorText();
+    const QString error =
+        line.parsed
+            ? QStringLiteral("Unexpected argument '%1'.").arg(parser.positionalArguments().at(1))
+            : parser.errorText();
     const QString usage = parser.helpText().section(QLatin1Char('\n'), 0, 0);
     Print(stderr, QStringLiteral("kr: %1\n%2\n").arg(error, usage));
     return Exit::Usage;

@@ -129,7 +129,8 @@ QByteArray SvgForPalette(const QByteArray& svg, const QPalette& palette) {
   QString source = QString::fromUtf8(svg);
   // A stroke of one colour, and the stops of a gradient that a stroke is painted with.
   static const QRegularExpression stroke(QStringLiteral(R"re(\bstroke="(#[0-9A-Fa-f]{3,6})")re"));
-  static const QRegularExpression strokeGradient(QStringLiteral(R"re(\bstroke="url\(#([^)"]+)\)")re"));
+  static const QRegularExpression strokeGradient(
+      QStringLiteral(R"re(\bstroke="url\(#([^)"]+)\)")re"));
   static const QRegularExpression stop(QStringLiteral(R"re(\bstop-color="(#[0-9A-Fa-f]{3,6})")re"));
   QStringList gradients;
   for (const QRegularExpressionMatch& match : strokeGradient.globalMatch(source))

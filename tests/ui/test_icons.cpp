@@ -192,7 +192,8 @@ void TestIcons::toolbarStrokesStandOutFromTheButton() {
   static const QRegularExpression stroke(QStringLiteral(R"re(\bstroke="[^"n][^"]*")re"));
   for (const QRegularExpressionMatch& match : stroke.globalMatch(svg)) {
     QString without = svg;
-    without.replace(match.capturedStart(), match.capturedLength(), QStringLiteral("stroke=\"none\""));
+    without.replace(match.capturedStart(), match.capturedLength(),
+                    QStringLiteral("stroke=\"none\""));
     QFile variant(dir.filePath(QStringLiteral("variant%1.svg").arg(match.capturedStart())));
     QVERIFY(variant.open(QIODevice::WriteOnly));
     variant.write(without.toUtf8());

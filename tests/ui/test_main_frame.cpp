@@ -203,9 +203,9 @@ void TestMainFrame::promptsAndTooltips_data() {
                            << "";
   QTest::newRow("Hexbinders") << uint(ID_BOOK_HEXBINDERS) << "Use the Hexbinders spell book"
                               << "";
-  QTest::newRow("Follow Clipboard") << uint(ID_VIEW_FOLLOW_CLIPBOARD)
-                                    << "Import each battle page copied to the clipboard"
-                                    << "";
+  QTest::newRow("Follow Clipboard")
+      << uint(ID_VIEW_FOLLOW_CLIPBOARD) << "Import each battle page copied to the clipboard"
+      << "";
   QTest::newRow("Always on Top") << uint(ID_VIEW_ALWAYS_ON_TOP)
                                  << "Keep the window above all other windows"
                                  << "";

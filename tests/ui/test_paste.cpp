@@ -1,10 +1,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
-#include <QImage>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
@@ -419,7 +419,7 @@ void TestPaste::followClipboardImportsEachNewPage() {
 }
 
 void TestPaste::drop_data() {
-  QTest::addColumn<QString>("file");  // the dropped file's name in the test's folder
+  QTest::addColumn<QString>("file");        // the dropped file's name in the test's folder
   QTest::addColumn<QByteArray>("content");  // of the file; for no file, the dropped text
   QTest::addColumn<bool>("onField");        // dropped onto the right history field
   QTest::addColumn<bool>("imports");
@@ -432,15 +432,14 @@ void TestPaste::drop_data() {
   QTest::newRow("page file onto a history field") << "duel.txt" << lf << true << true << "Ready";
   QTest::newRow("page text") << QString() << lf << false << true << "Ready";
   QTest::newRow("page text onto a history field") << QString() << crlf << true << true << "Ready";
-  QTest::newRow("text without a page") << QString() << QByteArray("Turn 7: W F P") << false
-                                       << false << "Ready";
+  QTest::newRow("text without a page")
+      << QString() << QByteArray("Turn 7: W F P") << false << false << "Ready";
   QTest::newRow("missing file") << "missing.txt" << QByteArray() << false << false
                                 << "Cannot open missing.txt: No such file or directory";
   QTest::newRow("folder") << "folder" << QByteArray() << false << false
                           << "Cannot open folder: Is a directory";
-  QTest::newRow("file larger than a page may be")
-      << "huge.txt" << QByteArray() << false << false
-      << "Cannot open huge.txt: larger than 256 MiB";
+  QTest::newRow("file larger than a page may be") << "huge.txt" << QByteArray() << false << false
+                                                  << "Cannot open huge.txt: larger than 256 MiB";
 }
 
 // A page file or a page's text dropped anywhere on the window is imported as a paste would

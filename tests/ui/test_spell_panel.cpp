@@ -245,8 +245,7 @@ void TestSpellPanel::statusLinesAndIcon_data() {
       "Right Hand: 4 gestures", false, "inconsistent: 5 and 4 gestures, 1 illegal");
   row("one illegal in each, one turn each", "q", "x", "Left Hand: 1 gesture, 1 illegal",
       "Right Hand: 1 gesture, 1 illegal", false, "inconsistent: 1 gesture each, 2 illegal");
-  row("both empty", "", "", "Left Hand: 0 gestures", "Right Hand: 0 gestures", true,
-      "consistent");
+  row("both empty", "", "", "Left Hand: 0 gestures", "Right Hand: 0 gestures", true, "consistent");
   row("one empty", "", "B", "Left Hand: 0 gestures", "Right Hand: 1 gesture", false,
       "inconsistent: 0 and 1 gestures");
   row("full stop counts", "B.F", "BFF", "Left Hand: 3 gestures", "Right Hand: 3 gestures", true,

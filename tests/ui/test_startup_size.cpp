@@ -56,8 +56,8 @@ void TestStartupSize::listsShowLinesAtEveryFont() {
   CSpellPanel& panel = fixture.Panel();
   fixture.Frame().Action(kr::cmd::ID_VIEW_FINISHED)->trigger();
   fixture.Frame().Action(kr::cmd::ID_VIEW_GESTURECOUNT)->trigger();
-  for (CSpellList* list : {panel.leftFinishedList, panel.rightFinishedList, panel.leftNextList,
-                           panel.rightNextList}) {
+  for (CSpellList* list :
+       {panel.leftFinishedList, panel.rightFinishedList, panel.leftNextList, panel.rightNextList}) {
     const int lines = list->viewport()->height() / list->fontMetrics().lineSpacing();
     QVERIFY2(lines >= 2, qPrintable(QStringLiteral("%1: %2 lines in %3 pixels")
                                         .arg(list->objectName())

@@ -136,7 +136,8 @@ void TestTranslations::germanWindow() {
   QCOMPARE(Panel().statusIcon->toolTip(),
            QString::fromUtf8("Gesten nicht stimmig: 3 und 0 Gesten, 1 ungültig"));
   Panel().rightHistoryEdit->setText("BFP");
-  QCOMPARE(Panel().statusIcon->toolTip(), QString::fromUtf8("Gesten nicht stimmig: je 3 Gesten, 1 ungültig"));
+  QCOMPARE(Panel().statusIcon->toolTip(),
+           QString::fromUtf8("Gesten nicht stimmig: je 3 Gesten, 1 ungültig"));
   Panel().rightHistoryEdit->setText("");
   QCOMPARE(Panel().finishedCaption->text(), QString("Vollendete Zauber"));
   QCOMPARE(Panel().nextCaption->text(), QString("Nächste Zauber"));
@@ -148,9 +149,10 @@ void TestTranslations::germanWindow() {
   const QList<QLabel*> labels = about.findChildren<QLabel*>();
   QVERIFY(labels.size() > 4);
   // The web page where the build names a real host, the user guide otherwise.
-  const QString visit = IsRealHelpHost(QStringLiteral(KR_HELP_HOST))
-                            ? QStringLiteral("Die neueste Version und eine Anleitung gibt es unter ")
-                            : QStringLiteral("Eine Anleitung steht im Benutzerhandbuch ");
+  const QString visit =
+      IsRealHelpHost(QStringLiteral(KR_HELP_HOST))
+          ? QStringLiteral("Die neueste Version und eine Anleitung gibt es unter ")
+          : QStringLiteral("Eine Anleitung steht im Benutzerhandbuch ");
   QVERIFY2(labels[4]->text().startsWith(visit), qPrintable(labels[4]->text()));
   QCOMPARE(about.findChild<QPushButton*>()->text(), QString("OK"));
 
