@@ -423,7 +423,7 @@ void TestPaste::drop_data() {
   QTest::addColumn<QByteArray>("content");  // of the file; for no file, the dropped text
   QTest::addColumn<bool>("onField");        // dropped onto the right history field
   QTest::addColumn<bool>("imports");
-  QTest::addColumn<QString>("notice");  // the message pane's text afterwards
+  QTest::addColumn<QString>("notice");  // the message pane's text afterwards; "*": and more
 
   const QByteArray crlf = WorkedExample("\r\n").toUtf8();
   const QByteArray lf = WorkedExample("\n").toUtf8();
@@ -436,8 +436,8 @@ void TestPaste::drop_data() {
       << QString() << QByteArray("Turn 7: W F P") << false << false << "Ready";
   QTest::newRow("missing file") << "missing.txt" << QByteArray() << false << false
                                 << "Cannot open missing.txt: No such file or directory";
-  QTest::newRow("folder") << "folder" << QByteArray() << false << false
-                          << "Cannot open folder: Is a directory";
+  // The system's own words, which differ between systems.
+  QTest::newRow("folder") << "folder" << QByteArray() << false << false << "Cannot open folder: *";
   QTest::newRow("file larger than a page may be") << "huge.txt" << QByteArray() << false << false
                                                   << "Cannot open huge.txt: larger than 256 MiB";
 }
@@ -487,7 +487,13 @@ void TestPaste::drop() {
   } else {
     QVERIFY(State() == before);
   }
-  QCOMPARE(app->mainFrame->messagePane->text(), notice);
+  const QString shown = app->mainFrame->messagePane->text();
+  if (notice.endsWith('*')) {
+    notice.chop(1);
+    QVERIFY2(shown.startsWith(notice) && shown.size() > notice.size(), qPrintable(shown));
+  } else {
+    QCOMPARE(shown, notice);
+  }
   QVERIFY(OnlyTheFrameIsShown());
 }
 
