@@ -2,18 +2,19 @@
 # A saved page named on the command line, in a real X server: kr starts with the page's book
 # and histories; a file it cannot read leaves the start as it is and says why on standard
 # error. Then the help command, with a stand-in for the desktop's opener on PATH, opens the
-# user guide: a file that exists.
-#   xvfb_open_page.sh path/to/kr path/to/battle812.txt
+# user guide: a file that exists, and where GUIDE is given, that one.
+#   xvfb_open_page.sh path/to/kr path/to/battle812.txt [GUIDE]
 set -u
-usage="usage: xvfb_open_page.sh path/to/kr path/to/battle812.txt"
+usage="usage: xvfb_open_page.sh path/to/kr path/to/battle812.txt [GUIDE]"
 kr=${1:?$usage}
 page=${2:?$usage}
+guide=${3:-}
 helpers="$(cd "$(dirname "$0")" && pwd)/x11_helpers.sh"
 source "$helpers"
 kr_require_tools xvfb-run xdotool xclip truncate
 
 # shellcheck disable=SC2016  # expanded by the inner shell
-exec xvfb-run -a -s "-screen 0 1024x768x24" env KR="$kr" PAGE="$page" HELPERS="$helpers" bash -c '
+exec xvfb-run -a -s "-screen 0 1024x768x24" env KR="$kr" PAGE="$page" GUIDE="$guide" HELPERS="$helpers" bash -c '
   set -u
   source "$HELPERS"
   work=$(mktemp -d)
@@ -75,6 +76,7 @@ exec xvfb-run -a -s "-screen 0 1024x768x24" env KR="$kr" PAGE="$page" HELPERS="$
   esac
   guide=$(python3 -c "import sys, urllib.parse; print(urllib.parse.unquote(urllib.parse.urlparse(sys.argv[1]).path))" "$opened")
   [ -f "$guide" ] || { echo "the help command opened $opened, which does not exist"; exit 1; }
+  [ -z "$GUIDE" ] || [ "$guide" -ef "$GUIDE" ] || { echo "the help command opened $guide, not $GUIDE"; exit 1; }
   grep -q "<title>" "$guide" || { echo "$guide is no page"; exit 1; }
   kr_running "$pid" || exit 1
   echo "ok   the help command opened the user guide $guide"
