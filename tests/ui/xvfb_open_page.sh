@@ -14,7 +14,8 @@ source "$helpers"
 kr_require_tools xvfb-run xdotool xclip truncate
 
 # shellcheck disable=SC2016  # expanded by the inner shell
-exec xvfb-run -a -s "-screen 0 1024x768x24" env KR="$kr" PAGE="$page" GUIDE="$guide" HELPERS="$helpers" bash -c '
+# No reset when kr, the only client, ends: a new one could not connect meanwhile.
+exec xvfb-run -a -s "-screen 0 1024x768x24 -noreset" env KR="$kr" PAGE="$page" GUIDE="$guide" HELPERS="$helpers" bash -c '
   set -u
   source "$HELPERS"
   work=$(mktemp -d)
