@@ -34,7 +34,10 @@ set(overrides "${root}/share/lintian/overrides")
 file(MAKE_DIRECTORY "${overrides}")
 file(WRITE "${overrides}/${CPACK_PACKAGE_NAME}"
   "# A tool for the players of a game, not a game: its programs belong in /usr/bin.\n"
-  "${CPACK_PACKAGE_NAME}: package-section-games-but-contains-no-game\n")
+  "${CPACK_PACKAGE_NAME}: package-section-games-but-contains-no-game\n"
+  "# The help command opens the user guide, so it lives with the program's data, where no\n"
+  "# exclusion of /usr/share/doc takes it away.\n"
+  "${CPACK_PACKAGE_NAME}: package-contains-documentation-outside-usr-share-doc [usr/share/kr/help/kr.html]\n")
 
 # CPack strips with no options; Debian's packaging also drops the compiler's notes.
 if(CPACK_KR_STRIP)

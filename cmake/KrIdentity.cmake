@@ -1,6 +1,9 @@
 # The product's identity: the web host, the application id derived from it, and the generated
 # header that carries them with the version into the code.
 
+# The default is a placeholder under .example, which never resolves: like any host under
+# .example or .invalid it counts as none, and the help command and the About box name the
+# installed user guide instead of a web page (ui/user_guide.cpp).
 set(KR_HELP_HOST "kr.brightmoor-tools.example" CACHE STRING "Host name of the product's web page")
 if(NOT KR_HELP_HOST MATCHES "^[A-Za-z0-9]([A-Za-z0-9.-]*[A-Za-z0-9])?$")
   message(FATAL_ERROR "KR_HELP_HOST must be a plain host name (letters, digits, '.' and '-'), got '${KR_HELP_HOST}'")

@@ -25,6 +25,10 @@
         <source>For the latest version and instructions visit %1 . Have fun and enjoy the battles on the Kestrel Rock!</source>
         <translation>Die neueste Version und eine Anleitung gibt es unter %1 . Viel Spaß bei den Duellen auf dem Kestrel Rock!</translation>
     </message>
+    <message>
+        <source>For instructions read the user guide %1 . Have fun and enjoy the battles on the Kestrel Rock!</source>
+        <translation>Eine Anleitung steht im Benutzerhandbuch %1 . Viel Spaß bei den Duellen auf dem Kestrel Rock!</translation>
+    </message>
 </context>
 <context>
     <name>CMainFrame</name>
@@ -205,6 +209,42 @@
         <source>Ready</source>
         <translation>Bereit</translation>
     </message>
+    <message>
+        <source>Follow &amp;Clipboard</source>
+        <translation>&amp;Zwischenablage folgen</translation>
+    </message>
+    <message>
+        <source>Follow Clipboard</source>
+        <translation>Zwischenablage folgen</translation>
+    </message>
+    <message>
+        <source>Import each battle page copied to the clipboard</source>
+        <translation>Übernimmt jede Duellseite, die in die Zwischenablage kopiert wird</translation>
+    </message>
+    <message>
+        <source>Always on To&amp;p</source>
+        <translation>Immer im Vor&amp;dergrund</translation>
+    </message>
+    <message>
+        <source>Always on Top</source>
+        <translation>Immer im Vordergrund</translation>
+    </message>
+    <message>
+        <source>Keep the window above all other windows</source>
+        <translation>Hält das Fenster über allen anderen Fenstern</translation>
+    </message>
+    <message>
+        <source>The user guide kr.html is not installed</source>
+        <translation>Das Benutzerhandbuch kr.html ist nicht installiert</translation>
+    </message>
+    <message>
+        <source>Cannot open %1: %2</source>
+        <translation>%1 lässt sich nicht öffnen: %2</translation>
+    </message>
+    <message>
+        <source>The dropped text is larger than %1</source>
+        <translation>Der abgelegte Text ist größer als %1</translation>
+    </message>
 </context>
 <context>
     <name>CSpellBookDlg</name>
@@ -280,6 +320,13 @@
     </message>
 </context>
 <context>
+    <name>Display</name>
+    <message>
+        <source>no display to open a window on (DISPLAY or WAYLAND_DISPLAY is not set)</source>
+        <translation>kein Bildschirm, auf dem sich ein Fenster öffnen ließe (weder DISPLAY noch WAYLAND_DISPLAY ist gesetzt)</translation>
+    </message>
+</context>
+<context>
     <name>Hand</name>
     <message>
         <source>Left Hand</source>
@@ -309,6 +356,39 @@
             <numerusform>%1, %n ungültig</numerusform>
             <numerusform>%1, %n ungültig</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>Histories consistent</source>
+        <translation>Gesten stimmig</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n gesture each</source>
+        <translation>
+            <numerusform>je %n Geste</numerusform>
+            <numerusform>je %n Geste</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n gestures each</source>
+        <translation>
+            <numerusform>je %n Geste</numerusform>
+            <numerusform>je %n Gesten</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1 and %2 gestures</source>
+        <translation>%1 und %2 Gesten</translation>
+    </message>
+    <message>
+        <source>Histories inconsistent: %1</source>
+        <translation>Gesten nicht stimmig: %1</translation>
+    </message>
+</context>
+<context>
+    <name>PageFile</name>
+    <message>
+        <source>larger than %1</source>
+        <translation>größer als %1</translation>
     </message>
 </context>
 <context>

@@ -1,5 +1,6 @@
 #include "about_dlg.h"
 
+#include <QDir>
 #include <QLabel>
 #include <QUrl>
 #include <initializer_list>
@@ -11,15 +12,29 @@
 #include "tool_app.h"
 #include "ui_about.h"
 
-CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
+CAboutDlg::CAboutDlg(QWidget* parent) : CAboutDlg(parent, CMainFrame::HelpAddress()) {}
+
+CAboutDlg::CAboutDlg(QWidget* parent, const QUrl& address) : QDialog(parent) {
   Ui::CAboutDlg ui;
   ui.setupUi(this);
   ui.versionLabel->setText(ui.versionLabel->text().arg(QStringLiteral(KR_VERSION_SHORT)));
-  // The same web page as the remote help; the notice names its site.
-  const QUrl address = CMainFrame::HelpAddress();
-  ui.noticeLabel->setText(
-      ui.noticeLabel->text().arg(address.adjusted(QUrl::RemovePath).toString()));
-  ui.visitLabel->setText(ui.visitLabel->text().arg(address.toString()));
+  // The web page, whose site the notice names, or where the build names no real host, the
+  // user guide.
+  if (address.isLocalFile() || address.isEmpty()) {
+    ui.noticeLabel->setText(ui.noticeLabel->text().arg(QString()).trimmed());
+    QString guide = address.isEmpty() ? QStringLiteral("kr.html")
+                                      : QDir::toNativeSeparators(address.toLocalFile());
+    // A long path may break after each of its separators.
+    guide.replace(QDir::separator(), QString(QDir::separator()) + QChar(0x200B));
+    ui.visitLabel->setText(
+        tr("For instructions read the user guide %1 . Have fun and enjoy the battles on the "
+           "Kestrel Rock!")
+            .arg(guide));
+  } else {
+    ui.noticeLabel->setText(
+        ui.noticeLabel->text().arg(address.adjusted(QUrl::RemovePath).toString()));
+    ui.visitLabel->setText(ui.visitLabel->text().arg(address.toString()));
+  }
   ui.iconLabel->setPixmap(CToolApp::LoadIcon(kr::cmd::IDR_MAINFRAME).pixmap(32, 32));
 
   // Template 100: the icon at 11,12, the text column at x 40, rows 6 units apart, OK at the

@@ -26,3 +26,25 @@ QString StatusLine(Hand hand, std::string_view rawHistory) {
     line = QCoreApplication::translate("Hand", "%1, %n illegal", nullptr, illegal).arg(line);
   return line;
 }
+
+QString StatusIconTip(bool consistent, std::string_view left, std::string_view right) {
+  if (consistent) return QCoreApplication::translate("Hand", "Histories consistent");
+  const int leftGestures = static_cast<int>(kr::CountCharacters(left));
+  const int rightGestures = static_cast<int>(kr::CountCharacters(right));
+  const int illegal =
+      static_cast<int>(kr::CountIllegalGestures(left) + kr::CountIllegalGestures(right));
+  // As for the status lines, one text for one and one for any other number.
+  QString counts;
+  if (leftGestures == rightGestures) {
+    counts = leftGestures == 1
+                 ? QCoreApplication::translate("Hand", "%n gesture each", nullptr, leftGestures)
+                 : QCoreApplication::translate("Hand", "%n gestures each", nullptr, leftGestures);
+  } else {
+    counts = QCoreApplication::translate("Hand", "%1 and %2 gestures")
+                 .arg(leftGestures)
+                 .arg(rightGestures);
+  }
+  if (illegal > 0)
+    counts = QCoreApplication::translate("Hand", "%1, %n illegal", nullptr, illegal).arg(counts);
+  return QCoreApplication::translate("Hand", "Histories inconsistent: %1").arg(counts);
+}

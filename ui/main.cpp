@@ -6,7 +6,14 @@
 #include <cstdio>
 #include <initializer_list>
 
+#ifdef Q_OS_WIN
+#include <QDir>
+#include <QMessageBox>
+#endif
+
+#include "display_check.h"
 #include "kr/version.h"
+#include "main_frame.h"
 #include "tool_app.h"
 #include "translations.h"
 
@@ -40,44 +47,72 @@ bool Print(std::FILE* stream, const QString& text) {
          std::fflush(stream) == 0;
 }
 
+// kr's options, the toolkit's and the page file, as kr reads its command line.
+struct CommandLine {
+  QCommandLineParser parser;
+  const QCommandLineOption help{{QStringLiteral("h"), QStringLiteral("help")},
+                                QStringLiteral("Print this help and exit.")};
+  const QCommandLineOption version{{QStringLiteral("v"), QStringLiteral("version")},
+                                   QStringLiteral("Print the version and exit.")};
+  bool parsed = false;
+
+  explicit CommandLine(const QStringList& arguments) {
+    // Single-dash words such as -platform and -style are the toolkit's options, as it reads
+    // them.
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    parser.setApplicationDescription(
+        QStringLiteral("Follow the spells of both hands in a turn-based wizards' duel.\n"
+                       "The toolkit's own options, such as -platform NAME and -style STYLE,\n"
+                       "work as well."));
+    parser.addOption(help);
+    parser.addOption(version);
+    AddToolkitOptions(parser);
+    parser.addPositionalArgument(QStringLiteral("FILE"),
+                                 QStringLiteral("A saved battle page to import at start-up."),
+                                 QStringLiteral("[FILE]"));
+    parsed = parser.parse(arguments);
+  }
+
+  // The page file named, if any.
+  QString PageFile() const {
+    const QStringList files = parser.positionalArguments();
+    return files.isEmpty() ? QString() : files.constFirst();
+  }
+};
+
 // Handles the command line before any window system is touched, so that --help, --version
 // and a wrong option work without a display. Exit::None means: go on and open the window.
 Exit HandleCommandLine(int argc, char* argv[]) {
   QStringList arguments;
   for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
+  const CommandLine line(arguments);
+  const QCommandLineParser& parser = line.parser;
+  const bool oneFile = parser.positionalArguments().size() <= 1;
 
-  QCommandLineParser parser;
-  // Single-dash words such as -platform and -style are the toolkit's options, as it reads them.
-  parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-  parser.setApplicationDescription(
-      QStringLiteral("Follow the spells of both hands in a turn-based wizards' duel.\n"
-                     "The toolkit's own options, such as -platform NAME and -style STYLE,\n"
-                     "work as well."));
-  const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
-                                QStringLiteral("Print this help and exit."));
-  const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},
-                                   QStringLiteral("Print the version and exit."));
-  parser.addOption(help);
-  parser.addOption(version);
-  AddToolkitOptions(parser);
-
-  const bool parsed = parser.parse(arguments);
-  if (parsed && parser.positionalArguments().isEmpty() && !parser.isSet(help) &&
-      !parser.isSet(version))
-    return Exit::None;
+  if (line.parsed && oneFile && !parser.isSet(line.help) && !parser.isSet(line.version)) {
+    if (!MissingDisplay(parser.value(QStringLiteral("platform")),
+                        parser.isSet(QStringLiteral("display"))))
+      return Exit::None;
+    // In the user's language, as the window would have spoken.
+    QCoreApplication core(argc, argv);
+    const CTranslations translations;
+    Print(stderr, QStringLiteral("kr: %1\n").arg(NoDisplayMessage()));
+    return Exit::Failed;
+  }
 
   // The help's usage line names the program as it was started; that needs an application.
   QCoreApplication core(argc, argv);
   QString out;
-  if (!parsed || !parser.positionalArguments().isEmpty()) {
-    const QString error = parsed ? QStringLiteral("Unexpected argument '%1'.")
-                                       .arg(parser.positionalArguments().constFirst())
-                                 : parser.errorText();
+  if (!line.parsed || !oneFile) {
+    const QString error =
+        line.parsed
+            ? QStringLiteral("Unexpected argument '%1'.").arg(parser.positionalArguments().at(1))
+            : parser.errorText();
     const QString usage = parser.helpText().section(QLatin1Char('\n'), 0, 0);
     Print(stderr, QStringLiteral("kr: %1\n%2\n").arg(error, usage));
     return Exit::Usage;
   }
-  if (parser.isSet(help))
+  if (parser.isSet(line.help))
     out = parser.helpText();
   else
     out = QStringLiteral("kr " KR_VERSION "\n");
@@ -86,6 +121,18 @@ Exit HandleCommandLine(int argc, char* argv[]) {
     return Exit::Failed;
   }
   return Exit::Done;
+}
+
+// Says why the page file named on the command line changed nothing: on standard error, or
+// where a Windows program has none to write to, in a message box.
+void ReportPageFile(QWidget* window, const QString& path, const QString& reason) {
+#ifdef Q_OS_WIN
+  QMessageBox::warning(window, CToolApp::AppTitle(),
+                       QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), reason));
+#else
+  Q_UNUSED(window);
+  Print(stderr, QStringLiteral("kr: %1: %2\n").arg(path, reason));
+#endif
 }
 
 }  // namespace
@@ -108,5 +155,11 @@ int main(int argc, char* argv[]) {
 
   CToolApp app;
   if (!app.InitInstance()) return 0;
+  // The arguments as the application has them: the toolkit's options taken out, and on
+  // Windows every character of the file's name kept.
+  if (const QString page = CommandLine(QCoreApplication::arguments()).PageFile(); !page.isEmpty()) {
+    QString reason;
+    if (!app.mainFrame->OpenPageFile(page, reason)) ReportPageFile(app.mainFrame, page, reason);
+  }
   return QApplication::exec();
 }

@@ -4,24 +4,39 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QDesktopServices>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QLabel>
+#include <QLineEdit>
 #include <QList>
 #include <QMenu>
+#include <QMimeData>
+#include <QScreen>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QWindow>
 #include <algorithm>
+#include <optional>
+#include <string>
+#include <utility>
 
+#include "clipboard_follower.h"
 #include "kr/builtin_books.h"
 #include "kr/command_ids.h"
+#include "kr/page_reader.h"
 #include "kr/version.h"
+#include "page_file.h"
 #include "spell_panel.h"
 #include "system_menu.h"
 #include "tool_app.h"
+#include "toolbar_icons.h"
 #include "ui_main_frame.h"
+#include "user_guide.h"
+#include "utf8.h"
 
 namespace {
 
@@ -38,6 +53,13 @@ constexpr Indicator kIndicators[] = {
     {kr::cmd::ID_INDICATOR_SCRL, QT_TRANSLATE_NOOP("CMainFrame", "SCRL"), &CMainFrame::scrollPane},
 };
 
+// The first local file among the dropped URLs; empty if none.
+QString DroppedFile(const QMimeData& data) {
+  for (const QUrl& url : data.urls())
+    if (url.isLocalFile()) return url.toLocalFile();
+  return QString();
+}
+
 }  // namespace
 
 std::uint32_t CommandId(const QAction& action) { return action.property("commandId").toUInt(); }
@@ -50,18 +72,32 @@ CMainFrame::CMainFrame(CToolApp& app) : ui(std::make_unique<Ui::CMainFrame>()), 
   panel = new CSpellPanel(app, this);
   setCentralWidget(panel);
 
-  // The menus show no pictures; the toolbar does.
-  for (QAction* action : findChildren<QAction*>()) action->setIconVisibleInMenu(false);
+  // The menus show no pictures; the toolbar does, drawn for the palette.
+  for (QAction* action : findChildren<QAction*>()) {
+    action->setIconVisibleInMenu(false);
+    const QString file = action->property("iconFile").toString();
+    if (!file.isEmpty()) action->setIcon(ToolbarIcon(file));
+  }
   connect(ui->actionHelpRemote, &QAction::triggered, this, &CMainFrame::OnHelpRemote);
   // The check marks of the bars' items are the bars' visibility.
   connect(ui->actionToolbar, &QAction::toggled, toolBar, &QWidget::setVisible);
   connect(toolBar, &QToolBar::visibilityChanged, ui->actionToolbar, &QAction::setChecked);
   connect(ui->actionStatusBar, &QAction::toggled, statusBar(), &QWidget::setVisible);
+  clipboardFollower = new CClipboardFollower(
+      [this](std::string text) { panel->ImportBattleText(*this->app, std::move(text)); }, this);
+  connect(ui->actionFollowClipboard, &QAction::toggled, clipboardFollower,
+          &CClipboardFollower::SetOn);
+  connect(ui->actionAlwaysOnTop, &QAction::toggled, this, &CMainFrame::SetAlwaysOnTop);
   CreateAccelerators();
   CreateStatusBar();
+  // A page file or a page's text dropped anywhere on the window is imported, on the history
+  // fields too, which would take text in otherwise.
+  setAcceptDrops(true);
+  panel->leftHistoryEdit->setAcceptDrops(false);
+  panel->rightHistoryEdit->setAcceptDrops(false);
 
   // Outer size; once the window is shown and its frame is known, it is set again.
-  resize(640, 400);
+  resize(StartUpSize());
   panel->LoadStatusIcons(app);
 
   UpdateLockIndicators();
@@ -107,7 +143,13 @@ void CMainFrame::CreateStatusBar() {
   // A normal item: the status bar hides it while it shows a prompt.
   messagePane = new QLabel(tr("Ready"), bar);
   messagePane->setObjectName(QStringLiteral("messagePane"));
+  // A long notice is cut off at the window's edge rather than widening the window.
+  messagePane->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   bar->addWidget(messagePane, 1);
+  // A notice in the pane lasts until the next prompt; after it, the pane is ready again.
+  connect(bar, &QStatusBar::messageChanged, this, [this](const QString& prompt) {
+    if (!prompt.isEmpty()) messagePane->setText(tr("Ready"));
+  });
   for (const Indicator& indicator : kIndicators) {
     auto* pane = new QLabel(bar);
     pane->setObjectName(QStringLiteral("indicator%1").arg(indicator.id));
@@ -139,12 +181,61 @@ void CMainFrame::OnPaste() { panel->PasteBattle(*app); }
 void CMainFrame::OnPrint() { panel->PrintSpells(); }
 
 QUrl CMainFrame::HelpAddress() {
-  return QUrl(QStringLiteral("https://" KR_HELP_HOST "/kr/kr.html"));
+  return HelpAddressFor(QStringLiteral(KR_HELP_HOST), UserGuidePath());
 }
 
 void CMainFrame::OnHelpRemote() {
+  const QUrl address = HelpAddress();
+  if (address.isEmpty()) {
+    ShowNotice(tr("The user guide kr.html is not installed"));
+    return;
+  }
   // Whether a browser opened is not examined.
-  QDesktopServices::openUrl(HelpAddress());
+  QDesktopServices::openUrl(address);
+}
+
+void CMainFrame::SetAlwaysOnTop(bool on) {
+  const Qt::WindowFlags flags = windowFlags().setFlag(Qt::WindowStaysOnTopHint, on);
+  if (flags == windowFlags()) return;
+  // New flags for the widget would make its window anew, hidden and placed afresh; the
+  // window itself takes them as it is, mapped, where it is.
+  overrideWindowFlags(flags);
+  if (QWindow* window = windowHandle()) window->setFlags(flags);
+}
+
+bool CMainFrame::OpenPageFile(const QString& path, QString& reason) {
+  std::optional<std::string> text = ReadPageFileText(path, reason);
+  if (!text) return false;
+  panel->ImportBattleText(*app, std::move(*text));
+  return true;
+}
+
+void CMainFrame::ShowNotice(const QString& text) { messagePane->setText(text); }
+
+void CMainFrame::dragEnterEvent(QDragEnterEvent* event) {
+  const QMimeData* data = event->mimeData();
+  if (data && (!DroppedFile(*data).isEmpty() || data->hasText())) event->acceptProposedAction();
+}
+
+void CMainFrame::dropEvent(QDropEvent* event) {
+  const QMimeData* data = event->mimeData();
+  if (!data) return;
+  event->acceptProposedAction();
+  if (const QString file = DroppedFile(*data); !file.isEmpty()) {
+    QString reason;
+    ShowNotice(OpenPageFile(file, reason)
+                   ? tr("Ready")
+                   : tr("Cannot open %1: %2").arg(QFileInfo(file).fileName(), reason));
+    return;
+  }
+  std::string text = ToUtf8(data->text());
+  if (text.size() > kr::kMaxPageBytes) {
+    ShowNotice(tr("The dropped text is larger than %1")
+                   .arg(QString::fromStdString(kr::ByteSizeText(kr::kMaxPageBytes))));
+    return;
+  }
+  ShowNotice(tr("Ready"));
+  panel->ImportBattleText(*app, std::move(text));
 }
 
 void CMainFrame::UpdateLockIndicators() {
@@ -153,6 +244,14 @@ void CMainFrame::UpdateLockIndicators() {
   for (std::size_t i = 0; i < std::size(kIndicators); ++i)
     if (QLabel* pane = this->*kIndicators[i].pane)
       pane->setText(on[i] ? tr(kIndicators[i].text) : QString());
+}
+
+QSize CMainFrame::StartUpSize() const {
+  // 640 by 400 in the layout's units, so that a large font has room as at the usual one; never
+  // more than the screen has.
+  QSize size = panel->ScaledSize(QSize(640, 400));
+  if (const QScreen* shown = screen()) size = size.boundedTo(shown->availableGeometry().size());
+  return size;
 }
 
 void CMainFrame::SetOuterSize(const QSize& size) {
@@ -189,7 +288,10 @@ void CMainFrame::focusInEvent(QFocusEvent* event) {
 
 void CMainFrame::changeEvent(QEvent* event) {
   QMainWindow::changeEvent(event);
-  if (event->type() == QEvent::ActivationChange) UpdateLockIndicators();
+  if (event->type() == QEvent::ActivationChange) {
+    UpdateLockIndicators();
+    if (isActiveWindow()) clipboardFollower->WindowActivated();
+  }
   // The panel skips layouts while minimised; restored, it catches up.
   if (event->type() == QEvent::WindowStateChange && !isMinimized()) {
     const QRect client = panel->contentsRect();

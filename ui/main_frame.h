@@ -10,6 +10,7 @@
 
 #include "lock_keys.h"
 
+class CClipboardFollower;
 class CSpellPanel;
 class CToolApp;
 class QAction;
@@ -51,12 +52,27 @@ class CMainFrame : public QMainWindow {
   void OnPaste();
   void OnPrint();
   void OnHelpRemote();
+  // Keeps the window above all others, or no longer; it stays where it is, as large as it is.
+  void SetAlwaysOnTop(bool on);
 
-  // The product's web page.
+  // What the help command opens: the product's web page where the build names a real host,
+  // otherwise the installed user guide (empty when it is missing).
   static QUrl HelpAddress();
+
+  // Imports the battle page in the file named `path`; false, with the reason in the user's
+  // language in `why`, when the file cannot be read.
+  bool OpenPageFile(const QString& path, QString& why);
+  // Shows `text` in the message pane instead of "Ready", until the next prompt.
+  void ShowNotice(const QString& text);
+
+  // Imports each battle page that another program puts on the clipboard, while Follow
+  // Clipboard is on.
+  CClipboardFollower* clipboardFollower = nullptr;
 
   // Shows each lock key's indicator text while the key is on.
   void UpdateLockIndicators();
+  // The outer size the window starts at.
+  QSize StartUpSize() const;
   // Resizes the window so that its outer size, frame included, is `size`; where the window
   // manager adds its frame only later, the size is applied again once the frame is known,
   // unless the window has been sized otherwise in between.
@@ -74,6 +90,8 @@ class CMainFrame : public QMainWindow {
   void changeEvent(QEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
   void moveEvent(QMoveEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
   QMenu* createPopupMenu() override;
 #ifdef Q_OS_WIN
   bool nativeEvent(const QByteArray& eventType, void* message, qintptr* result) override;

@@ -22,16 +22,24 @@ void SetHistory(QLineEdit* field, const std::optional<std::string>& history) {
 }  // namespace
 
 void CSpellPanel::PasteBattle(CToolApp& app) {
-  kr::BattleImport battle;
+  // A program that holds the clipboard and answers slowly, never, or without end leaves
+  // the paste without text, soon.
+  std::optional<std::string> clipboardText;
   try {
-    // A program that holds the clipboard and answers slowly, never, or without end leaves
-    // the paste without text, soon.
-    std::optional<std::string> clipboardText = ReadClipboardText();
-    if (!clipboardText) return;
-    // The page is made from the text in place, and goes once it is read.
-    battle = kr::ParseBattlePage(kr::ClipboardTextToPage(std::move(*clipboardText)));
+    clipboardText = ReadClipboardText();
   } catch (const std::bad_alloc&) {
     return;  // a page larger than the memory there is changes nothing
+  }
+  if (clipboardText) ImportBattleText(app, std::move(*clipboardText));
+}
+
+void CSpellPanel::ImportBattleText(CToolApp& app, std::string text) {
+  kr::BattleImport battle;
+  try {
+    // The page is made from the text in place, and goes once it is read.
+    battle = kr::ParseBattlePage(kr::ClipboardTextToPage(std::move(text)));
+  } catch (const std::bad_alloc&) {
+    return;
   }
 
   // The book goes first, so that the histories are analysed against it.

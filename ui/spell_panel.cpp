@@ -46,27 +46,30 @@ CSpellList* CreateList(QWidget* parent) {
   return list;
 }
 
-// The layout rule's numbers, in pixels. They were made for a GUI font whose lines are 13
-// pixels high: up to that, a unit is a pixel; above it, every number grows by line height / 13.
-// All spacings are multiples of 5 units, so the 5-unit step is rounded once and the others
-// are made from it: margins and the column gap stay equal, the gap stays centred on the
-// middle, and a text row stays a step of padding plus its height.
+// The layout's units in pixels, rounded to the nearest. They were made for a GUI font whose
+// lines are 13 pixels high: up to that, a unit is a pixel; above it, a unit grows by line
+// height / 13.
+int ScaledUnits(int units, int lineHeight) {
+  constexpr int base = 13;
+  if (lineHeight <= base) return units;
+  return (2 * units * lineHeight + base) / (2 * base);
+}
+
+// The layout rule's numbers, in pixels. All spacings are multiples of 5 units, so the 5-unit
+// step is rounded once and the others are made from it: margins and the column gap stay
+// equal, the gap stays centred on the middle, and a text row stays a step of padding plus its
+// height.
 struct LayoutUnits {
   explicit LayoutUnits(int lineHeight)
-      : pad(Scaled(5, lineHeight)), margin(2 * pad), row(4 * pad), field(Scaled(17, lineHeight)) {}
+      : pad(ScaledUnits(5, lineHeight)),
+        margin(2 * pad),
+        row(4 * pad),
+        field(ScaledUnits(17, lineHeight)) {}
 
   int pad;     // 5: above a status line or caption; each side of the middle
   int margin;  // 10: the outer margins, and the gap under the fields when nothing follows
   int row;     // 20: a status line or caption, 15 high, with the pad above it
   int field;   // 17: a history field and the status icon
-
- private:
-  // Rounded to the nearest pixel.
-  static int Scaled(int units, int lineHeight) {
-    constexpr int base = 13;
-    if (lineHeight <= base) return units;
-    return (2 * units * lineHeight + base) / (2 * base);
-  }
 };
 
 QLabel* CreateStatic(QWidget* parent, const QString& text) {
@@ -184,6 +187,10 @@ void CSpellPanel::SetGuiFont(const QFont& font) {
   Layout(client.width(), client.height());
 }
 
+QSize CSpellPanel::ScaledSize(const QSize& units) const {
+  return {ScaledUnits(units.width(), guiLineHeight_), ScaledUnits(units.height(), guiLineHeight_)};
+}
+
 void CSpellPanel::LoadStatusIcons(const CToolApp& app) {
   okIcon = app.LoadIcon(kr::cmd::IDI_OK);
   warningIcon = app.LoadIcon(kr::cmd::IDI_WARNING);
@@ -207,7 +214,9 @@ void CSpellPanel::Refresh() {
   const std::string left = ToUtf8(leftHistoryEdit->text());
   const std::string right = ToUtf8(rightHistoryEdit->text());
 
-  ShowStatusIcon(kr::HistoriesConsistent(left, right) ? okIcon : warningIcon);
+  const bool consistent = kr::HistoriesConsistent(left, right);
+  ShowStatusIcon(consistent ? okIcon : warningIcon);
+  SetStatusIconTip(StatusIconTip(consistent, left, right));
   if (showGestureCount) {
     leftStatusLine->setText(StatusLine(Hand::Left, left));
     rightStatusLine->setText(StatusLine(Hand::Right, right));
@@ -227,6 +236,11 @@ void CSpellPanel::Refresh() {
   }
   RenderMatchList(leftNextList, listBook_, std::move(analysis.left.next));
   RenderMatchList(rightNextList, listBook_, std::move(analysis.right.next));
+}
+
+void CSpellPanel::SetStatusIconTip(const QString& tip) {
+  // Set only on a change: a shown tooltip follows every setting.
+  if (statusIcon->toolTip() != tip) statusIcon->setToolTip(tip);
 }
 
 void CSpellPanel::ShowStatusIcon(const QIcon& icon) {

@@ -54,6 +54,8 @@ class CSpellPanel : public QFrame {
   void Layout(int cx, int cy);
   // Gives the text controls `font` as their GUI font and lays the panel out for it.
   void SetGuiFont(const QFont& font);
+  // A size in the layout rule's units, in pixels for the GUI font.
+  QSize ScaledSize(const QSize& units) const;
 
   // Replaces the list's content by the lines of `matches`, whose entries are spells of
   // `book`, which the list keeps alive; no book leaves it empty.
@@ -65,6 +67,9 @@ class CSpellPanel : public QFrame {
 
   // The battle import (Paste) and the printout (Print).
   void PasteBattle(CToolApp& app);
+  // The same import from a page's text as the clipboard, a file or a drop gives it (UTF-8,
+  // lines ending in CR LF or LF).
+  void ImportBattleText(CToolApp& app, std::string text);
   void PrintSpells();
 
  protected:
@@ -73,6 +78,7 @@ class CSpellPanel : public QFrame {
  private:
   void OnHistoryChange();
   void ShowStatusIcon(const QIcon& icon);
+  void SetStatusIconTip(const QString& tip);
 
   const CToolApp& app_;
   // The current book as the lists show it, and the measures of their one font.

@@ -23,7 +23,7 @@ bool CToolApp::InitInstance() {
   connect(mainFrame, &QObject::destroyed, this, [this] { mainFrame = nullptr; });
   ConnectCommands();
   mainFrame->show();
-  mainFrame->SetOuterSize(QSize(640, 400));
+  mainFrame->SetOuterSize(mainFrame->StartUpSize());
   SelectBuiltInBook(kr::cmd::ID_BOOK_STANDARD);
   mainFrame->ApplyViewSettings();
   return true;

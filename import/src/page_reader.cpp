@@ -36,7 +36,7 @@ std::optional<std::string> ReadPage(std::istream& in, std::size_t limit, std::st
     const auto got = static_cast<std::size_t>(in.gcount());
     if (got == 0) break;
     if (page.size() == limit) {
-      error = "larger than " + ByteSizeText(limit);
+      error = TooLargeReason(limit);
       return std::nullopt;
     }
     page.append(buffer, got);
@@ -56,7 +56,7 @@ std::optional<std::string> ReadPageFile(const std::string& path, std::size_t lim
   if (std::filesystem::is_regular_file(name, failed)) {
     const std::uintmax_t size = std::filesystem::file_size(name, failed);
     if (!failed && size > limit) {
-      error = "larger than " + ByteSizeText(limit);
+      error = TooLargeReason(limit);
       return std::nullopt;
     }
   }
@@ -71,6 +71,8 @@ std::optional<std::string> ReadPageFile(const std::string& path, std::size_t lim
   if (!page && file.bad() && errno != 0) error = ErrorText(errno);
   return page;
 }
+
+std::string TooLargeReason(std::size_t limit) { return "larger than " + ByteSizeText(limit); }
 
 std::string ByteSizeText(std::size_t bytes) {
   constexpr std::size_t kMiB = std::size_t{1} << 20;

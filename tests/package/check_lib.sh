@@ -28,6 +28,8 @@ kr_expected_files() {
       echo "share/metainfo/$id.metainfo.xml"
       echo "share/icons/hicolor/scalable/apps/$id.svg"
       echo share/kr/translations/kr_de.qm
+      echo share/kr/help/kr.html
+      echo share/kr/help/screenshot.png
       for size in 16 32 48 64 128 256; do
         echo "share/icons/hicolor/${size}x${size}/apps/$id.png"
       done

@@ -22,6 +22,8 @@ case $mode in
       fail "Icon=$icon is not an installed icon"
     exec=$(key Exec)
     [ -x "$prefix/bin/${exec%% *}" ] || fail "Exec=$exec is not an installed program"
+    # "Open with" hands kr the file; kr imports one page.
+    [ "${exec#* }" = "%f" ] || fail "Exec=$exec does not take one file"
     ;;
   appstream)
     command -v appstreamcli >/dev/null || { echo "skipped: no appstreamcli"; exit 77; }

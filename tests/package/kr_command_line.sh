@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # kr's command line with no display at all: help, version, the toolkit's options and usage
-# errors answer without a window; a plain start with a toolkit option opens one.
+# errors answer without a window; a start that needs a display says that there is none; a
+# start with the offscreen platform, by option or environment, opens its window.
 #   kr_command_line.sh path/to/kr version
 set -u
 kr=$1 version=$2
@@ -15,12 +16,16 @@ cases=(
   "-style Fusion --version|0|kr $version|"
   "-style=Fusion -v|0|kr $version|"
   "--style Fusion -reverse --version|0|kr $version|"
-  "--help|0|Usage: *kr \[options\]*-platform*--help*--version*|"
+  "--help|0|Usage: *kr \[options\] \[FILE\]*-platform*--help*--version*FILE*saved battle page*|"
   "-h|0|Usage: *kr \[options\]*|"
-  "--frobnicate|2||kr: Unknown option 'frobnicate'.*Usage: *kr \[options\]"
+  "--frobnicate|2||kr: Unknown option 'frobnicate'.*Usage: *kr \[options\] \[FILE\]"
   "-x --version|2||kr: Unknown option 'x'.*Usage: *"
   "-style|2||kr: Missing value after '-style'.*Usage: *"
-  "battle812.txt|2||kr: Unexpected argument 'battle812.txt'.*Usage: *"
+  "battle812.txt other.txt|2||kr: Unexpected argument 'other.txt'.*Usage: *"
+  "|1||kr: no display to open a window on (DISPLAY or WAYLAND_DISPLAY is not set)"
+  "battle812.txt|1||kr: no display to open a window on (DISPLAY or WAYLAND_DISPLAY is not set)"
+  "-platform xcb|1||kr: no display to open a window on*"
+  "-platform wayland;xcb|1||kr: no display to open a window on*"
 )
 for case in "${cases[@]}"; do
   IFS='|' read -r args want_status want_out want_err <<<"$case"
@@ -37,25 +42,35 @@ for case in "${cases[@]}"; do
   fi
 done
 
+# In the user's language, as the window would have spoken.
+err=$(nodisplay env LANGUAGE=de LANG=de_DE.UTF-8 "$kr" 2>&1 >/dev/null)
+status=$?
+[ "$status" -eq 1 ] && [ "$err" = "kr: kein Bildschirm, auf dem sich ein Fenster öffnen ließe (weder DISPLAY noch WAYLAND_DISPLAY ist gesetzt)" ] ||
+  fail "kr in German without a display: status $status, stderr '$err'"
+
 # A version that cannot be written is an error, not a silent success.
 err=$(nodisplay "$kr" --version 2>&1 >/dev/full)
 status=$?
 [ "$status" -eq 1 ] && [[ "$err" == *"kr: cannot write"* ]] ||
   fail "kr --version >/dev/full: status $status, stderr '$err'"
 
-# -platform reaches the toolkit: with it kr opens its window offscreen and keeps running
-# instead of aborting for want of a display.
+# -platform and QT_QPA_PLATFORM reach the toolkit: with either kr opens its window offscreen
+# and keeps running instead of aborting for want of a display.
 # Started without the shell function, so that $! is kr itself (env becomes kr) and the kill
 # below reaches it.
-env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb "$kr" -platform offscreen >/dev/null 2>&1 &
-pid=$!
-sleep 2
-if kill -0 "$pid" 2>/dev/null; then
-  kill "$pid"
-  wait "$pid" 2>/dev/null
-else
-  wait "$pid"
-  fail "kr -platform offscreen ended with status $? instead of running"
-fi
+for platform in "xcb -platform offscreen" "offscreen" "minimal;xcb"; do
+  read -r variable option <<<"$platform"
+  # shellcheck disable=SC2086  # the option and its value, if any
+  env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM="$variable" "$kr" $option >/dev/null 2>&1 &
+  pid=$!
+  sleep 2
+  if kill -0 "$pid" 2>/dev/null; then
+    kill "$pid"
+    wait "$pid" 2>/dev/null
+  else
+    wait "$pid"
+    fail "kr with QT_QPA_PLATFORM=$variable $option ended with status $? instead of running"
+  fi
+done
 
 kr_finish "kr's command line answers without a display"

@@ -1,6 +1,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -14,9 +15,9 @@
 #include "kr/builtin_books.h"
 #include "kr/command_ids.h"
 #include "kr/spell.h"
+#include "kr/version.h"
 #include "main_frame.h"
 #include "spell_book_dlg.h"
-#include "kr/version.h"
 #include "spell_panel.h"
 #include "tool_app.h"
 #include "translations.h"
@@ -192,23 +193,48 @@ void TestDialogs::spellBookTextCopiesButDoesNotChange() {
 
 void TestDialogs::aboutBox_data() {
   QTest::addColumn<QStringList>("languages");
+  QTest::addColumn<QUrl>("help");  // what the help command opens
   QTest::addColumn<QString>("title");
-  QTest::addColumn<QString>("visitText");  // around the web page's address
-  QTest::newRow("English") << QStringList() << "About kr"
-                           << "For the latest version and instructions visit %1 . Have fun and "
-                              "enjoy the battles on the Kestrel Rock!";
-  QTest::newRow("German") << QStringList{"de"} << QString::fromUtf8("Info über kr")
-                          << QString::fromUtf8(
-                                 "Die neueste Version und eine Anleitung gibt es unter %1 . "
-                                 "Viel Spaß bei den Duellen auf dem Kestrel Rock!");
+  QTest::addColumn<QString>("site");       // the notice's second line
+  QTest::addColumn<QString>("visitText");  // with the help's address or the guide's path
+
+  const QString web =
+      "For the latest version and instructions visit %1 . Have fun and enjoy the battles on "
+      "the Kestrel Rock!";
+  const QString webDe = QString::fromUtf8(
+      "Die neueste Version und eine Anleitung gibt es unter %1 . Viel Spaß bei den Duellen auf "
+      "dem Kestrel Rock!");
+  const QString guide =
+      "For instructions read the user guide %1 . Have fun and enjoy the battles on the Kestrel "
+      "Rock!";
+  const QString guideDe = QString::fromUtf8(
+      "Eine Anleitung steht im Benutzerhandbuch %1 . Viel Spaß bei den Duellen auf dem Kestrel "
+      "Rock!");
+  const QUrl page("https://kr.brightmoor-tools.org/kr/kr.html");
+  const QString site = "https://kr.brightmoor-tools.org";
+  const QString installed = QDir::cleanPath(QDir::temp().filePath("kr/share/kr/help/kr.html"));
+  const QString shown = QDir::toNativeSeparators(installed);
+  const QString german = QString::fromUtf8("Info über kr");
+  QTest::newRow("web page") << QStringList() << page << "About kr" << site
+                            << web.arg(page.toString());
+  QTest::newRow("web page, German")
+      << QStringList{"de"} << page << german << site << webDe.arg(page.toString());
+  QTest::newRow("guide") << QStringList() << QUrl::fromLocalFile(installed) << "About kr"
+                         << QString() << guide.arg(shown);
+  QTest::newRow("guide, German") << QStringList{"de"} << QUrl::fromLocalFile(installed) << german
+                                 << QString() << guideDe.arg(shown);
+  QTest::newRow("guide missing") << QStringList() << QUrl() << "About kr" << QString()
+                                 << guide.arg("kr.html");
 }
 
 void TestDialogs::aboutBox() {
   QFETCH(QStringList, languages);
+  QFETCH(QUrl, help);
   QFETCH(QString, title);
+  QFETCH(QString, site);
   QFETCH(QString, visitText);
   const CTranslations translations(languages, {QStringLiteral(KR_TRANSLATIONS_BUILD_DIR)});
-  CAboutDlg dlg(app->mainFrame);
+  CAboutDlg dlg(app->mainFrame, help);
   dlg.open();
   QVERIFY(QTest::qWaitForWindowExposed(&dlg));
   QCOMPARE(dlg.windowTitle(), title);
@@ -224,12 +250,15 @@ void TestDialogs::aboutBox() {
   QLabel* shortBlank = labels[5];
   QVERIFY(!icon->pixmap().isNull());
   QCOMPARE(version->text(), QString("kr Version 2.1"));
-  QVERIFY(notice->text().contains("Brightmoor Tools"));
-  QVERIFY(notice->text().contains(QRegularExpression("\\b20\\d\\d(-20\\d\\d)?\\b")));  // the years
-  QVERIFY(notice->text().contains("https://" KR_HELP_HOST));
+  const QStringList noticeLines = notice->text().split('\n');
+  QVERIFY(noticeLines.front().contains("Brightmoor Tools"));
+  QVERIFY(noticeLines.front().contains(QRegularExpression("\\b20\\d\\d(-20\\d\\d)?\\b")));
+  // The site of the web page, and no address at all without one.
+  QCOMPARE(noticeLines.mid(1).join('\n'), site);
   QCOMPARE(blank->text(), QString());
   QCOMPARE(shortBlank->text(), QString());
-  QCOMPARE(visit->text(), visitText.arg("https://" KR_HELP_HOST "/kr/kr.html"));
+  // A long path may break after each separator, where nothing more is shown.
+  QCOMPARE(visit->text().remove(QChar(0x200B)), visitText);
   auto* ok = dlg.findChild<QPushButton*>();
   QCOMPARE(ok->text(), QString("OK"));
   QVERIFY(ok->isDefault());

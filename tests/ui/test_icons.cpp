@@ -5,14 +5,50 @@
 #include <QStyle>
 #include <QStyleOption>
 #include <QSvgRenderer>
+#include <QTemporaryDir>
 #include <QtTest>
+#include <algorithm>
+#include <vector>
 
+#include "dark_palette.h"
+#include "list_colours.h"
+#include "pixels.h"
+#include "toolbar_icons.h"
 #include "ui_test_support.h"
 
 namespace {
 
 // A picture of the program as the window loads it: by file, through Qt's SVG icon plugin.
 QIcon Icon(const QString& file) { return QIcon(QStringLiteral(":/icons/") + file); }
+
+// The icon drawn at `side` pixels, on transparent and on the button face.
+struct Drawn {
+  QImage bare;
+  QImage onFace;
+};
+
+Drawn Draw(const QIcon& icon, int side, const QColor& face) {
+  Drawn drawn{DevicePixels(icon.pixmap(QSize(side, side), 1.0)), QImage()};
+  drawn.onFace = QImage(drawn.bare.size(), QImage::Format_RGB32);
+  drawn.onFace.fill(face);
+  QPainter painter(&drawn.onFace);
+  painter.drawImage(0, 0, drawn.bare);
+  return drawn;
+}
+
+bool Differ(const QColor& a, const QColor& b) { return !ColoursNear(a, b, 16); }
+
+// The palette the toolbar's pictures are drawn for while it lives.
+class PaletteScope {
+ public:
+  explicit PaletteScope(const QPalette& palette) : before_(QApplication::palette()) {
+    QApplication::setPalette(palette);
+  }
+  ~PaletteScope() { QApplication::setPalette(before_); }
+
+ private:
+  QPalette before_;
+};
 
 }  // namespace
 
@@ -26,6 +62,9 @@ class TestIcons : public QObject {
   void eachSizeIsDrawnOnceAndShared();
   void disabledLooksAsTheStyleMakesIt();
   void missingFileGivesNullIcon();
+  void toolbarStrokesStandOutFromTheButton_data();
+  void toolbarStrokesStandOutFromTheButton();
+  void toolbarIconsKeepTheirColoursOnALightPalette();
 };
 
 void TestIcons::sharpAtEveryPixelRatio_data() {
@@ -104,6 +143,104 @@ void TestIcons::missingFileGivesNullIcon() {
   QVERIFY(icon.isNull());
   QVERIFY(icon.pixmap(16, 16).isNull());
   QVERIFY(!Icon("ok.svg").isNull());
+}
+
+void TestIcons::toolbarStrokesStandOutFromTheButton_data() {
+  QTest::addColumn<QString>("file");
+  QTest::addColumn<bool>("dark");
+  for (const QString file :
+       {"paste.svg", "print.svg", "gesture_count.svg", "finished.svg", "spellbook.svg", "app.svg"})
+    for (const bool dark : {false, true})
+      QTest::newRow(qPrintable(file + (dark ? ", dark" : ", light"))) << file << dark;
+}
+
+// Every stroke of a toolbar picture that meets the button face stands out from it by at
+// least 3:1, measured where it is drawn: each stroke is left out in turn, and the pixels that
+// change are its own. Its colour against the face is read in the band just inside the
+// picture's edge (two pixels in, past the smoothing), where it meets the face and nothing
+// else of the picture.
+void TestIcons::toolbarStrokesStandOutFromTheButton() {
+  QFETCH(QString, file);
+  QFETCH(bool, dark);
+  const QPalette palette = dark ? DarkPalette() : QApplication::style()->standardPalette();
+  const PaletteScope scope(palette);
+  const QColor face = palette.color(QPalette::Button);
+  constexpr int side = 512;  // the thinnest stroke is 8 pixels wide
+
+  QFile source(QStringLiteral(":/icons/") + file);
+  QVERIFY(source.open(QIODevice::ReadOnly));
+  const QString svg = QString::fromUtf8(source.readAll());
+  const Drawn whole = Draw(ToolbarIcon(source.fileName()), side, face);
+  const QRect area(0, 0, side, side);
+  // Each pixel's distance from the nearest bare one, up to 3, in steps to any neighbour.
+  std::vector<int> distance(std::size_t(side) * side, 3);
+  const auto at = [side](int x, int y) { return std::size_t(y) * side + x; };
+  for (int y = 0; y < side; ++y)
+    for (int x = 0; x < side; ++x)
+      if (qAlpha(whole.bare.pixel(x, y)) == 0) distance[at(x, y)] = 0;
+  for (int ring = 1; ring < 3; ++ring)
+    for (int y = 0; y < side; ++y)
+      for (int x = 0; x < side; ++x)
+        for (int dy = -1; dy <= 1; ++dy)
+          for (int dx = -1; dx <= 1; ++dx)
+            if (area.contains(x + dx, y + dy) && distance[at(x + dx, y + dy)] == ring - 1 &&
+                distance[at(x, y)] > ring)
+              distance[at(x, y)] = ring;
+
+  QTemporaryDir dir;
+  int measured = 0;
+  static const QRegularExpression stroke(QStringLiteral(R"re(\bstroke="[^"n][^"]*")re"));
+  for (const QRegularExpressionMatch& match : stroke.globalMatch(svg)) {
+    QString without = svg;
+    without.replace(match.capturedStart(), match.capturedLength(),
+                    QStringLiteral("stroke=\"none\""));
+    QFile variant(dir.filePath(QStringLiteral("variant%1.svg").arg(match.capturedStart())));
+    QVERIFY(variant.open(QIODevice::WriteOnly));
+    variant.write(without.toUtf8());
+    variant.close();
+    const Drawn rest = Draw(ToolbarIcon(variant.fileName()), side, face);
+
+    const auto own = [&](int x, int y) {
+      return area.contains(x, y) &&
+             Differ(whole.onFace.pixelColor(x, y), rest.onFace.pixelColor(x, y));
+    };
+    int band = 0;
+    double least = 21;
+    for (int y = 0; y < side; ++y)
+      for (int x = 0; x < side; ++x) {
+        if (distance[at(x, y)] != 2) continue;
+        bool inside = true;
+        for (int dy = -1; dy <= 1; ++dy)
+          for (int dx = -1; dx <= 1; ++dx) inside = inside && own(x + dx, y + dy);
+        if (!inside) continue;
+        ++band;
+        least = std::min(least, ContrastRatio(whole.onFace.pixelColor(x, y), face));
+      }
+    if (band == 0) continue;  // inside the picture, against its own colours
+    ++measured;
+    QVERIFY2(least >= 3.0, qPrintable(QStringLiteral("%1: %2 against the button: %3:1")
+                                          .arg(file, match.captured())
+                                          .arg(least, 0, 'f', 2)));
+  }
+  QVERIFY(measured > 0);
+}
+
+// On a light palette the toolbar shows the pictures as their files draw them, through Qt's
+// own SVG icon engine; only a dark one changes them.
+void TestIcons::toolbarIconsKeepTheirColoursOnALightPalette() {
+  for (const QString file : {"finished.svg", "gesture_count.svg"}) {
+    const QString path = QStringLiteral(":/icons/") + file;
+    {
+      const PaletteScope scope(QApplication::style()->standardPalette());
+      QCOMPARE(DevicePixels(ToolbarIcon(path).pixmap(QSize(16, 16), 2.0)),
+               DevicePixels(QIcon(path).pixmap(QSize(16, 16), 2.0)));
+    }
+    const PaletteScope scope(DarkPalette());
+    QVERIFY(DevicePixels(ToolbarIcon(path).pixmap(QSize(16, 16), 2.0)) !=
+            DevicePixels(QIcon(path).pixmap(QSize(16, 16), 2.0)));
+    QCOMPARE(ToolbarIcon(path).pixmap(QSize(16, 16), 2.0).deviceIndependentSize().toSize(),
+             QSize(16, 16));
+  }
 }
 
 QTEST_MAIN(TestIcons)

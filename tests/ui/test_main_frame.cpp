@@ -2,6 +2,8 @@
 #include <QActionGroup>
 #include <QClipboard>
 #include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -17,6 +19,7 @@
 #include <optional>
 #include <string>
 
+#include "clipboard_follower.h"
 #include "kr/battle_import.h"
 #include "kr/builtin_books.h"
 #include "kr/command_ids.h"
@@ -24,6 +27,7 @@
 #include "kr/version.h"
 #include "spell_book_dlg.h"
 #include "ui_test_support.h"
+#include "user_guide.h"
 
 using namespace kr::cmd;
 
@@ -67,7 +71,10 @@ class TestMainFrame : public QObject {
   void lockKeyIndicators_data();
   void lockKeyIndicators();
   void lockKeysReadOnlyWhenTheyCanChange();
-  void remoteHelpOpensWebPage();
+  void helpAddress_data();
+  void helpAddress();
+  void helpCommandOpensWhatThisBuildHas();
+  void alwaysOnTopKeepsTheWindow();
   void exitClosesWindow();
 
  private:
@@ -101,7 +108,8 @@ QList<std::uint32_t> TestMainFrame::MarkedBooks() {
 
 void TestMainFrame::startUpState() {
   QCOMPARE(Frame().windowTitle(), QString("kr - KR Standard spell book"));
-  QCOMPARE(Frame().frameGeometry().size(), QSize(640, 400));
+  // 640 by 400 in the layout's units; test_startup_size holds them against the font.
+  QCOMPARE(Frame().frameGeometry().size(), Panel().ScaledSize(QSize(640, 400)));
   QVERIFY(!Frame().windowIcon().isNull());
   QCOMPARE(Frame().centralWidget(), &Panel());
   QCOMPARE(MarkedBooks(), QList<std::uint32_t>{ID_BOOK_STANDARD});
@@ -115,6 +123,12 @@ void TestMainFrame::startUpState() {
     QVERIFY(!Action(toggle)->isChecked());
     QVERIFY(!Button(toggle)->isChecked());
   }
+  for (const std::uint32_t toggle : {ID_VIEW_FOLLOW_CLIPBOARD, ID_VIEW_ALWAYS_ON_TOP}) {
+    QVERIFY(Action(toggle)->isCheckable());
+    QVERIFY(!Action(toggle)->isChecked());
+  }
+  QVERIFY(!Frame().clipboardFollower->IsOn());
+  QVERIFY(!(Frame().windowFlags() & Qt::WindowStaysOnTopHint));
   QVERIFY(Action(ID_VIEW_TOOLBAR)->isChecked());
   QVERIFY(Action(ID_VIEW_STATUS_BAR)->isChecked());
   QCOMPARE(Frame().toolBarArea(Frame().toolBar), Qt::TopToolBarArea);
@@ -146,8 +160,8 @@ void TestMainFrame::menusAndToolbarFromTheTables() {
   };
   QCOMPARE(items(0), QStringList({"E&xit", "&Print"}));
   QCOMPARE(items(1), QStringList({"&Paste\tCtrl+V"}));
-  QCOMPARE(items(2),
-           QStringList({"&Gesture Count", "&Finished Spells", "-", "&Toolbar", "&Status Bar"}));
+  QCOMPARE(items(2), QStringList({"&Gesture Count", "&Finished Spells", "-", "&Toolbar",
+                                  "&Status Bar", "-", "Follow &Clipboard", "Always on To&p"}));
   QCOMPARE(items(3), QStringList({"KR &Standard", "KR &Classic", "KR &NoMonsters", "&Hexbinders",
                                   "-", "Show Spell &Book"}));
   QCOMPARE(items(4), QStringList({"&About", "&Help (remote)"}));
@@ -189,6 +203,12 @@ void TestMainFrame::promptsAndTooltips_data() {
                            << "";
   QTest::newRow("Hexbinders") << uint(ID_BOOK_HEXBINDERS) << "Use the Hexbinders spell book"
                               << "";
+  QTest::newRow("Follow Clipboard")
+      << uint(ID_VIEW_FOLLOW_CLIPBOARD) << "Import each battle page copied to the clipboard"
+      << "";
+  QTest::newRow("Always on Top") << uint(ID_VIEW_ALWAYS_ON_TOP)
+                                 << "Keep the window above all other windows"
+                                 << "";
 }
 
 void TestMainFrame::promptsAndTooltips() {
@@ -539,18 +559,82 @@ void TestMainFrame::lockKeysReadOnlyWhenTheyCanChange() {
   Frame().readLockKeys = nullptr;
 }
 
-void TestMainFrame::remoteHelpOpensWebPage() {
+// What the help command opens: the web page of a real host; for the placeholder host, a build
+// without one, the user guide, and nothing without a guide.
+void TestMainFrame::helpAddress_data() {
+  QTest::addColumn<QString>("host");
+  QTest::addColumn<QString>("guide");
+  QTest::addColumn<QUrl>("address");
+  const QString guide = QDir::cleanPath(QDir::temp().filePath("share/kr/help/kr.html"));
+  const QUrl file = QUrl::fromLocalFile(guide);
+  const QUrl web("https://kr.brightmoor-tools.org/kr/kr.html");
+  QTest::newRow("a real host") << "kr.brightmoor-tools.org" << guide << web;
+  QTest::newRow("a real host, no guide") << "kr.brightmoor-tools.org" << QString() << web;
+  QTest::newRow("a host named like the placeholder")
+      << "myexample.org" << guide << QUrl("https://myexample.org/kr/kr.html");
+  QTest::newRow("the placeholder") << "kr.brightmoor-tools.example" << guide << file;
+  QTest::newRow("the placeholder, in capitals") << "KR.EXAMPLE" << guide << file;
+  QTest::newRow("a host that never resolves") << "kr.invalid" << guide << file;
+  QTest::newRow("the bare reserved name") << "example" << guide << file;
+  QTest::newRow("the placeholder, no guide") << "kr.example" << QString() << QUrl();
+}
+
+void TestMainFrame::helpAddress() {
+  QFETCH(QString, host);
+  QFETCH(QString, guide);
+  QFETCH(QUrl, address);
+  QCOMPARE(HelpAddressFor(host, guide), address);
+}
+
+// The command itself, through the desktop's URL handlers: this build's host, or its guide,
+// which exists.
+void TestMainFrame::helpCommandOpensWhatThisBuildHas() {
   UrlCatcher catcher;
   QDesktopServices::setUrlHandler("https", &catcher, "Open");
+  QDesktopServices::setUrlHandler("file", &catcher, "Open");
   Action(ID_HELP_REMOTE)->trigger();
   QDesktopServices::unsetUrlHandler("https");
+  QDesktopServices::unsetUrlHandler("file");
 
-  QCOMPARE(catcher.opened, QList<QUrl>{QUrl("https://" KR_HELP_HOST "/kr/kr.html")});
-  QCOMPARE(catcher.opened.front().path(), QString("/kr/kr.html"));
-  QCOMPARE(catcher.opened.front().host(), QString(KR_HELP_HOST));
+  QCOMPARE(catcher.opened.size(), qsizetype(1));
+  const QUrl opened = catcher.opened.front();
+  if (IsRealHelpHost(QStringLiteral(KR_HELP_HOST))) {
+    QCOMPARE(opened, QUrl("https://" KR_HELP_HOST "/kr/kr.html"));
+  } else {
+    QVERIFY2(opened.isLocalFile(), qPrintable(opened.toString()));
+    QCOMPARE(QFileInfo(opened.toLocalFile()).fileName(), QString("kr.html"));
+    QVERIFY2(QFileInfo(opened.toLocalFile()).isFile(), qPrintable(opened.toString()));
+    // The guide shows its screenshot from beside it.
+    QVERIFY(QFileInfo(QFileInfo(opened.toLocalFile()).dir(), "screenshot.png").isFile());
+  }
   // No message of any kind: the frame is the only window.
   for (QWidget* window : QApplication::topLevelWidgets())
     QVERIFY(!window->isVisible() || window == &Frame());
+  QCOMPARE(Frame().messagePane->text(), QString("Ready"));
+}
+
+// The window stays above the others while the item is on, and keeps its place, its size and
+// its native window through each change.
+void TestMainFrame::alwaysOnTopKeepsTheWindow() {
+  QWindow* native = Frame().windowHandle();
+  QVERIFY(native);
+  Frame().move(40, 30);
+  QTRY_COMPARE(Frame().pos(), QPoint(40, 30));
+  const QRect before = Frame().frameGeometry();
+  QSignalSpy hidden(native, &QWindow::visibleChanged);
+  for (const bool on : {true, false, true}) {
+    Action(ID_VIEW_ALWAYS_ON_TOP)->trigger();
+    QCOMPARE(Action(ID_VIEW_ALWAYS_ON_TOP)->isChecked(), on);
+    QCOMPARE(bool(Frame().windowFlags() & Qt::WindowStaysOnTopHint), on);
+    QCOMPARE(bool(native->flags() & Qt::WindowStaysOnTopHint), on);
+    QCOMPARE(Frame().windowHandle(), native);
+    QVERIFY(Frame().isVisible());
+    QCOMPARE(Frame().frameGeometry(), before);
+  }
+  QCOMPARE(hidden.count(), 0);
+  // The other flags stay as they were: a frame with its title and buttons.
+  QVERIFY(Frame().windowFlags() & Qt::WindowTitleHint);
+  QCOMPARE(Frame().windowFlags() & Qt::WindowType_Mask, Qt::Window);
 }
 
 void TestMainFrame::exitClosesWindow() {

@@ -1,9 +1,17 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFile>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <QToolBar>
+#include <QToolButton>
 #include <QtTest>
 #include <memory>
 #include <string>
@@ -12,6 +20,7 @@
 #include "kr/command_ids.h"
 #include "kr/gestures.h"
 #include "kr/matching.h"
+#include "kr/page_reader.h"
 #include "main_frame.h"
 #include "spell_list.h"
 #include "spell_panel.h"
@@ -60,6 +69,11 @@ class TestPaste : public QObject {
   void secondPasteReplacesFirstBook();
   void longHistoryKeepsItsEnd_data();
   void longHistoryKeepsItsEnd();
+  void followClipboardImportsEachNewPage();
+  void drop_data();
+  void drop();
+  void dropNoticeLastsUntilThePrompt();
+  void pageFileAsOnTheCommandLine();
 
  private:
   CSpellPanel& Panel() { return *app->mainFrame->panel; }
@@ -68,6 +82,9 @@ class TestPaste : public QObject {
   // Ctrl+V (or another key) in a focused history field, as the user presses it.
   void PressInField(QLineEdit* field, Qt::Key key, Qt::KeyboardModifiers modifiers);
   bool OnlyTheFrameIsShown() const;
+  // Drags `data` onto the window at `position` (in the frame's coordinates) and drops it, as
+  // the window system hands a drop over; true when the window took the drop.
+  bool Drop(QMimeData* data, const QPoint& position);
 
   std::unique_ptr<CToolApp> app;
 };
@@ -99,6 +116,22 @@ void TestPaste::PressInField(QLineEdit* field, Qt::Key key, Qt::KeyboardModifier
   field->setFocus();
   QTRY_COMPARE(QApplication::focusWidget(), field);
   QTest::keyClick(field, key, modifiers);
+}
+
+bool TestPaste::Drop(QMimeData* data, const QPoint& position) {
+  // The window finds the widget under the point that takes drops, as for a real drag.
+  QWindow* window = app->mainFrame->windowHandle();
+  const QPoint at = app->mainFrame->mapTo(app->mainFrame->window(), position);
+  QDragEnterEvent enter(at, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(window, &enter);
+  if (!enter.isAccepted()) {
+    delete data;
+    return false;
+  }
+  QDropEvent drop(at, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(window, &drop);
+  delete data;
+  return drop.isAccepted();
 }
 
 bool TestPaste::OnlyTheFrameIsShown() const {
@@ -333,6 +366,177 @@ void TestPaste::longHistoryKeepsItsEnd() {
   // The gesture count is that of what the field holds.
   QCOMPARE(Panel().leftStatusLine->text(),
            QString::fromStdString(kr::StatusLine("Left Hand", shownLeft.toStdString())));
+}
+
+// While Follow Clipboard is on, each new text on the clipboard is imported as Paste imports it,
+// with no key pressed; the text it found, the same text again, text without a page, and
+// everything while it is off change nothing.
+void TestPaste::followClipboardImportsEachNewPage() {
+  QAction* follow = app->mainFrame->Action(kr::cmd::ID_VIEW_FOLLOW_CLIPBOARD);
+  QCOMPARE(follow->toolTip(), QString("Follow Clipboard"));
+  QClipboard* clipboard = QGuiApplication::clipboard();
+  const QString page813 =
+      "Spellbook for Game 813:\r\nPSDF Charm Person\r\nGestures\r\nLeft: P S\r\nRight: W\r\n";
+  SetHistories("WF", "S");
+  const PanelState start = State();
+
+  clipboard->setText(WorkedExample("\r\n"));
+  QVERIFY(State() == start);  // off
+
+  follow->trigger();
+  QVERIFY(follow->isChecked());
+  QVERIFY(State() == start);  // the page that was there when it was turned on
+  clipboard->setText(WorkedExample("\r\n"));
+  QVERIFY(State() == start);  // and that page again
+
+  clipboard->setText(page813);
+  QCOMPARE(app->mainFrame->windowTitle(), QString("kr - Custom (#813) spell book"));
+  QCOMPARE(Panel().leftHistoryEdit->text(), QString("PS"));
+  QCOMPARE(Panel().rightHistoryEdit->text(), QString("W"));
+  QCOMPARE(Panel().leftNextList->toPlainText().trimmed(), QString("2: PS DF - Charm Person"));
+
+  // The same page copied again is no new page: what the user typed since stays.
+  Panel().leftHistoryEdit->setText("PSD");
+  const PanelState typed = State();
+  clipboard->setText(page813);
+  QVERIFY(State() == typed);
+
+  clipboard->setText("Duel 813, turn 3: no page here");
+  QVERIFY(State() == typed);
+
+  // Lines ending in LF alone, as a browser copies them.
+  clipboard->setText(WorkedExample("\n"));
+  QCOMPARE(app->mainFrame->windowTitle(), QString("kr - Custom (#812) spell book"));
+  QCOMPARE(Panel().leftHistoryEdit->text(), QString("WFPSD"));
+  QCOMPARE(Panel().rightHistoryEdit->text(), QString("->P?P"));
+
+  follow->trigger();
+  QVERIFY(!follow->isChecked());
+  const PanelState off = State();
+  clipboard->setText(page813);
+  QVERIFY(State() == off);
+  QVERIFY(OnlyTheFrameIsShown());
+}
+
+void TestPaste::drop_data() {
+  QTest::addColumn<QString>("file");        // the dropped file's name in the test's folder
+  QTest::addColumn<QByteArray>("content");  // of the file; for no file, the dropped text
+  QTest::addColumn<bool>("onField");        // dropped onto the right history field
+  QTest::addColumn<bool>("imports");
+  QTest::addColumn<QString>("notice");  // the message pane's text afterwards; "*": and more
+
+  const QByteArray crlf = WorkedExample("\r\n").toUtf8();
+  const QByteArray lf = WorkedExample("\n").toUtf8();
+  QTest::newRow("page file, CR LF") << "duel 812.txt" << crlf << false << true << "Ready";
+  QTest::newRow("page file, LF") << "duel.txt" << lf << false << true << "Ready";
+  QTest::newRow("page file onto a history field") << "duel.txt" << lf << true << true << "Ready";
+  QTest::newRow("page text") << QString() << lf << false << true << "Ready";
+  QTest::newRow("page text onto a history field") << QString() << crlf << true << true << "Ready";
+  QTest::newRow("text without a page")
+      << QString() << QByteArray("Turn 7: W F P") << false << false << "Ready";
+  QTest::newRow("missing file") << "missing.txt" << QByteArray() << false << false
+                                << "Cannot open missing.txt: No such file or directory";
+  // The system's own words, which differ between systems.
+  QTest::newRow("folder") << "folder" << QByteArray() << false << false << "Cannot open folder: *";
+  QTest::newRow("file larger than a page may be") << "huge.txt" << QByteArray() << false << false
+                                                  << "Cannot open huge.txt: larger than 256 MiB";
+}
+
+// A page file or a page's text dropped anywhere on the window is imported as a paste would
+// import it; a file that cannot be read changes nothing, and the message pane says why.
+void TestPaste::drop() {
+  QFETCH(QString, file);
+  QFETCH(QByteArray, content);
+  QFETCH(bool, onField);
+  QFETCH(bool, imports);
+  QFETCH(QString, notice);
+
+  QTemporaryDir dir;
+  QVERIFY(dir.isValid());
+  auto* data = new QMimeData;
+  if (file.isEmpty()) {
+    data->setText(QString::fromUtf8(content));
+  } else {
+    const QString path = dir.filePath(file);
+    if (file == "folder") {
+      QVERIFY(QDir(dir.path()).mkdir(file));
+    } else if (file == "huge.txt") {
+      // Sparse: one byte more than the limit, without writing it.
+      QFile huge(path);
+      QVERIFY(huge.open(QIODevice::WriteOnly));
+      QVERIFY(huge.resize(qint64(kr::kMaxPageBytes) + 1));
+    } else if (!content.isEmpty()) {
+      QFile page(path);
+      QVERIFY(page.open(QIODevice::WriteOnly));
+      QCOMPARE(page.write(content), content.size());
+    }
+    data->setUrls({QUrl::fromLocalFile(path)});
+  }
+  SetHistories("WF", "S");
+  const PanelState before = State();
+  QLineEdit* field = Panel().rightHistoryEdit;
+  const QPoint position = onField ? field->mapTo(app->mainFrame, field->rect().center())
+                                  : Panel().leftNextList->mapTo(app->mainFrame, QPoint(20, 20));
+
+  QVERIFY(Drop(data, position));
+
+  if (imports) {
+    QCOMPARE(app->mainFrame->windowTitle(), QString("kr - Custom (#812) spell book"));
+    QCOMPARE(Panel().leftHistoryEdit->text(), QString("WFPSD"));
+    QCOMPARE(Panel().rightHistoryEdit->text(), QString("->P?P"));
+  } else {
+    QVERIFY(State() == before);
+  }
+  const QString shown = app->mainFrame->messagePane->text();
+  if (notice.endsWith('*')) {
+    notice.chop(1);
+    QVERIFY2(shown.startsWith(notice) && shown.size() > notice.size(), qPrintable(shown));
+  } else {
+    QCOMPARE(shown, notice);
+  }
+  QVERIFY(OnlyTheFrameIsShown());
+}
+
+// The reason a drop failed stays in the message pane until a prompt takes its place; then
+// the pane is ready again.
+void TestPaste::dropNoticeLastsUntilThePrompt() {
+  auto* data = new QMimeData;
+  data->setUrls({QUrl::fromLocalFile(QDir::temp().filePath("kr-no-such-page.txt"))});
+  QVERIFY(Drop(data, Panel().mapTo(app->mainFrame, QPoint(30, 30))));
+  QLabel* pane = app->mainFrame->messagePane;
+  QVERIFY(pane->text().startsWith("Cannot open kr-no-such-page.txt: "));
+  QTest::mouseMove(&Panel(), Panel().rect().center());
+  QVERIFY(pane->text().startsWith("Cannot open kr-no-such-page.txt: "));
+
+  QToolBar* bar = app->mainFrame->toolBar;
+  auto* print = qobject_cast<QToolButton*>(
+      bar->widgetForAction(app->mainFrame->Action(kr::cmd::ID_FILE_PRINT)));
+  QTest::mouseMove(print, print->rect().center());
+  QTRY_COMPARE(app->mainFrame->statusBar()->currentMessage(), QString("Print spells"));
+  QTest::mouseMove(&Panel(), Panel().rect().center());
+  QTRY_COMPARE(app->mainFrame->statusBar()->currentMessage(), QString());
+  QVERIFY(pane->isVisible());
+  QCOMPARE(pane->text(), QString("Ready"));
+}
+
+// The start-up import of a page named on the command line: the same as a drop.
+void TestPaste::pageFileAsOnTheCommandLine() {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QString::fromUtf8("Duell 812 – Zug 7.txt"));
+  QFile page(path);
+  QVERIFY(page.open(QIODevice::WriteOnly));
+  page.write(WorkedExample("\r\n").toUtf8());
+  page.close();
+  QString reason;
+  QVERIFY(app->mainFrame->OpenPageFile(path, reason));
+  QCOMPARE(app->mainFrame->windowTitle(), QString("kr - Custom (#812) spell book"));
+  QCOMPARE(Panel().leftHistoryEdit->text(), QString("WFPSD"));
+
+  SetHistories("B", "B");
+  const PanelState before = State();
+  QVERIFY(!app->mainFrame->OpenPageFile(dir.filePath("gone.txt"), reason));
+  QCOMPARE(reason, QString("No such file or directory"));
+  QVERIFY(State() == before);
 }
 
 QTEST_MAIN(TestPaste)

@@ -58,7 +58,7 @@ void TestResources::everyCommandHasOneActionWithItsTexts() {
     QVERIFY2(ids.insert(id).second, qPrintable(action->objectName()));
     QCOMPARE(Frame().Action(id), action);
   }
-  QCOMPARE(ids.size(), std::size_t{19});
+  QCOMPARE(ids.size(), std::size_t{21});
   QVERIFY(!Frame().Action(1));
 
   // What a user can point at has a prompt; a toolbar button also has a tooltip.

@@ -228,48 +228,38 @@ void TestSpellPanel::statusLinesAndIcon_data() {
   QTest::addColumn<QString>("leftLine");
   QTest::addColumn<QString>("rightLine");
   QTest::addColumn<bool>("ok");
+  QTest::addColumn<QString>("tip");  // the icon's tooltip, after "Histories "
 
-  QTest::newRow("start") << "B"
-                         << "B"
-                         << "Left Hand: 1 gesture"
-                         << "Right Hand: 1 gesture" << true;
-  QTest::newRow("lengths differ") << "BFP"
-                                  << "BF"
-                                  << "Left Hand: 3 gestures"
-                                  << "Right Hand: 2 gestures" << false;
-  QTest::newRow("one illegal") << "BFq"
-                               << "BFP"
-                               << "Left Hand: 3 gestures, 1 illegal"
-                               << "Right Hand: 3 gestures" << false;
-  QTest::newRow("illegal on the right") << "BFPW"
-                                        << "BxyP"
-                                        << "Left Hand: 4 gestures"
-                                        << "Right Hand: 4 gestures, 2 illegal" << false;
-  QTest::newRow("both empty") << ""
-                              << ""
-                              << "Left Hand: 0 gestures"
-                              << "Right Hand: 0 gestures" << true;
-  QTest::newRow("one empty") << ""
-                             << "B"
-                             << "Left Hand: 0 gestures"
-                             << "Right Hand: 1 gesture" << false;
-  QTest::newRow("full stop counts") << "B.F"
-                                    << "BFF"
-                                    << "Left Hand: 3 gestures"
-                                    << "Right Hand: 3 gestures" << true;
-  QTest::newRow("lower case is legal") << "Bcdsw"
-                                       << "BCDSW"
-                                       << "Left Hand: 5 gestures"
-                                       << "Right Hand: 5 gestures" << true;
+  const auto row = [](const char* name, const QString& left, const QString& right,
+                      const char* leftLine, const char* rightLine, bool ok, const char* tip) {
+    QTest::newRow(name) << left << right << leftLine << rightLine << ok << tip;
+  };
+  row("start", "B", "B", "Left Hand: 1 gesture", "Right Hand: 1 gesture", true, "consistent");
+  row("lengths differ", "BFP", "BF", "Left Hand: 3 gestures", "Right Hand: 2 gestures", false,
+      "inconsistent: 3 and 2 gestures");
+  row("one illegal", "BFq", "BFP", "Left Hand: 3 gestures, 1 illegal", "Right Hand: 3 gestures",
+      false, "inconsistent: 3 gestures each, 1 illegal");
+  row("illegal on the right", "BFPW", "BxyP", "Left Hand: 4 gestures",
+      "Right Hand: 4 gestures, 2 illegal", false, "inconsistent: 4 gestures each, 2 illegal");
+  row("illegal and lengths differ", "BFPqD", "BFPS", "Left Hand: 5 gestures, 1 illegal",
+      "Right Hand: 4 gestures", false, "inconsistent: 5 and 4 gestures, 1 illegal");
+  row("one illegal in each, one turn each", "q", "x", "Left Hand: 1 gesture, 1 illegal",
+      "Right Hand: 1 gesture, 1 illegal", false, "inconsistent: 1 gesture each, 2 illegal");
+  row("both empty", "", "", "Left Hand: 0 gestures", "Right Hand: 0 gestures", true, "consistent");
+  row("one empty", "", "B", "Left Hand: 0 gestures", "Right Hand: 1 gesture", false,
+      "inconsistent: 0 and 1 gestures");
+  row("full stop counts", "B.F", "BFF", "Left Hand: 3 gestures", "Right Hand: 3 gestures", true,
+      "consistent");
+  row("lower case is legal", "Bcdsw", "BCDSW", "Left Hand: 5 gestures", "Right Hand: 5 gestures",
+      true, "consistent");
   // Characters, not bytes: "ä", "中" and a 4-byte character are each one turn and one
   // illegal character.
-  QTest::newRow("non-ASCII counts characters") << QString::fromUtf8("B\xc3\xa4") << "BFP"
-                                               << "Left Hand: 2 gestures, 1 illegal"
-                                               << "Right Hand: 3 gestures" << false;
-  QTest::newRow("CJK and 4-byte characters")
-      << QString::fromUtf8("\xe4\xb8\xad\xf0\x9f\x90\x89") << "BF"
-      << "Left Hand: 2 gestures, 2 illegal"
-      << "Right Hand: 2 gestures" << false;
+  row("non-ASCII counts characters", QString::fromUtf8("B\xc3\xa4"), "BFP",
+      "Left Hand: 2 gestures, 1 illegal", "Right Hand: 3 gestures", false,
+      "inconsistent: 2 and 3 gestures, 1 illegal");
+  row("CJK and 4-byte characters", QString::fromUtf8("\xe4\xb8\xad\xf0\x9f\x90\x89"), "BF",
+      "Left Hand: 2 gestures, 2 illegal", "Right Hand: 2 gestures", false,
+      "inconsistent: 2 gestures each, 2 illegal");
 }
 
 void TestSpellPanel::statusLinesAndIcon() {
@@ -278,6 +268,7 @@ void TestSpellPanel::statusLinesAndIcon() {
   QFETCH(QString, leftLine);
   QFETCH(QString, rightLine);
   QFETCH(bool, ok);
+  QFETCH(QString, tip);
 
   Toggle(kr::cmd::ID_VIEW_GESTURECOUNT);
   Panel().leftHistoryEdit->setText(left);
@@ -287,6 +278,7 @@ void TestSpellPanel::statusLinesAndIcon() {
   QCOMPARE(Panel().rightStatusLine->text(), rightLine);
   QVERIFY(ShowsIcon(Panel().statusIcon, ok ? Panel().okIcon : Panel().warningIcon));
   QVERIFY(!ShowsIcon(Panel().statusIcon, ok ? Panel().warningIcon : Panel().okIcon));
+  QCOMPARE(Panel().statusIcon->toolTip(), "Histories " + tip);
 }
 
 void TestSpellPanel::statusLinesUntouchedWhileHidden() {
@@ -294,6 +286,9 @@ void TestSpellPanel::statusLinesUntouchedWhileHidden() {
   QCOMPARE(Panel().leftStatusLine->text(), QString("Left Hand"));
   QCOMPARE(Panel().rightStatusLine->text(), QString("Right Hand"));
   QVERIFY(ShowsIcon(Panel().statusIcon, Panel().warningIcon));
+  // The icon tells its reasons whatever the view.
+  QCOMPARE(Panel().statusIcon->toolTip(),
+           QString("Histories inconsistent: 3 and 1 gestures, 1 illegal"));
 
   Toggle(kr::cmd::ID_VIEW_GESTURECOUNT);
   QCOMPARE(Panel().leftStatusLine->text(), QString("Left Hand: 3 gestures, 1 illegal"));

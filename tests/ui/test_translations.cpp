@@ -15,9 +15,11 @@
 #include "hand_texts.h"
 #include "kr/command_ids.h"
 #include "kr/gestures.h"
+#include "kr/version.h"
 #include "spell_book_dlg.h"
 #include "translations.h"
 #include "ui_test_support.h"
+#include "user_guide.h"
 
 #ifndef Q_OS_WIN
 #include <QPrintDialog>
@@ -131,6 +133,12 @@ void TestTranslations::germanWindow() {
   Panel().rightHistoryEdit->setText("");
   QCOMPARE(Panel().leftStatusLine->text(), QString("Linke Hand: 3 Gesten, 1 ungültig"));
   QCOMPARE(Panel().rightStatusLine->text(), QString("Rechte Hand: 0 Gesten"));
+  QCOMPARE(Panel().statusIcon->toolTip(),
+           QString::fromUtf8("Gesten nicht stimmig: 3 und 0 Gesten, 1 ungültig"));
+  Panel().rightHistoryEdit->setText("BFP");
+  QCOMPARE(Panel().statusIcon->toolTip(),
+           QString::fromUtf8("Gesten nicht stimmig: je 3 Gesten, 1 ungültig"));
+  Panel().rightHistoryEdit->setText("");
   QCOMPARE(Panel().finishedCaption->text(), QString("Vollendete Zauber"));
   QCOMPARE(Panel().nextCaption->text(), QString("Nächste Zauber"));
   QCOMPARE(Panel().leftHistoryEdit->accessibleName(), QString("Gesten der linken Hand"));
@@ -140,8 +148,12 @@ void TestTranslations::germanWindow() {
   QCOMPARE(about.windowTitle(), QString("Info über kr"));
   const QList<QLabel*> labels = about.findChildren<QLabel*>();
   QVERIFY(labels.size() > 4);
-  QVERIFY2(labels[4]->text().startsWith("Die neueste Version und eine Anleitung gibt es unter "),
-           qPrintable(labels[4]->text()));
+  // The web page where the build names a real host, the user guide otherwise.
+  const QString visit =
+      IsRealHelpHost(QStringLiteral(KR_HELP_HOST))
+          ? QStringLiteral("Die neueste Version und eine Anleitung gibt es unter ")
+          : QStringLiteral("Eine Anleitung steht im Benutzerhandbuch ");
+  QVERIFY2(labels[4]->text().startsWith(visit), qPrintable(labels[4]->text()));
   QCOMPARE(about.findChild<QPushButton*>()->text(), QString("OK"));
 
   CSpellBookDlg book(*fixture.app->currentSpellBook, &Frame());

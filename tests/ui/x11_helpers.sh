@@ -117,15 +117,23 @@ kr_atspi_walk() {
 kr_atspi_tree() { kr_atspi_walk /org/a11y/atspi/accessible/root 0; }
 
 # Puts file $1 on the clipboard, owned by an xclip in the background (it ends when another
-# program takes the clipboard), then presses Ctrl+V in window $2.
-kr_paste() {
+# program takes the clipboard), and waits until the clipboard is its.
+kr_copy() {
   xclip -quiet -selection clipboard -i "$1" >/dev/null 2>&1 &
+  local owner=$!
   # Each look bounded: until the new xclip holds the clipboard, a previous owner may be one
   # that never answers.
   for _ in $(seq 100); do
-    timeout 1 xclip -o -selection clipboard -t TARGETS >/dev/null 2>&1 && break
+    kill -0 "$owner" 2>/dev/null || return 1
+    timeout 5 xclip -o -selection clipboard 2>/dev/null | cmp -s - "$1" && return 0
     sleep 0.1
   done
+  return 1
+}
+
+# Puts file $1 on the clipboard as kr_copy does, then presses Ctrl+V in window $2.
+kr_paste() {
+  kr_copy "$1" || true
   timeout 10 xdotool windowfocus --sync "$2" key ctrl+v
 }
 

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Without a window manager no frame is ever reported; a size given to the window after
-# start-up still stays when the window then moves.
+# start-up still stays when the window then moves. kr runs at a font whose lines are at most
+# 13 pixels high, where it starts at exactly 640 by 400.
 #   xvfb_kept_size.sh path/to/kr
 set -u
 kr=${1:?usage: xvfb_kept_size.sh path/to/kr}
@@ -9,7 +10,8 @@ source "$helpers"
 kr_require_tools xvfb-run xdotool xwininfo
 
 # shellcheck disable=SC2016  # expanded by the inner shell
-exec xvfb-run -a -s "-screen 0 1024x768x24" env KR="$kr" HELPERS="$helpers" bash -c '
+exec xvfb-run -a -s "-screen 0 1024x768x24" env KR="$kr" HELPERS="$helpers" \
+  QT_FONT_DPI=72 QT_ENABLE_HIGHDPI_SCALING=0 bash -c '
   set -u
   source "$HELPERS"
   kr_start "$KR" || exit 1

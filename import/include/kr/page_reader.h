@@ -20,6 +20,9 @@ std::optional<std::string> ReadPage(std::istream& in, std::size_t limit, std::st
 std::optional<std::string> ReadPageFile(const std::string& path, std::size_t limit,
                                         std::string& error);
 
+// The reason a page over `limit` is refused: "larger than 256 MiB".
+std::string TooLargeReason(std::size_t limit);
+
 // "256 MiB" for whole mebibytes, else "1 byte" or "N bytes".
 std::string ByteSizeText(std::size_t bytes);
 

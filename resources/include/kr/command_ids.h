@@ -15,6 +15,8 @@ inline constexpr std::uint32_t ID_SHOW_SPELLBOOK = 32777;
 inline constexpr std::uint32_t ID_VIEW_FINISHED = 32778;
 inline constexpr std::uint32_t ID_VIEW_GESTURECOUNT = 32780;
 inline constexpr std::uint32_t ID_BOOK_HEXBINDERS = 32785;
+inline constexpr std::uint32_t ID_VIEW_FOLLOW_CLIPBOARD = 32786;
+inline constexpr std::uint32_t ID_VIEW_ALWAYS_ON_TOP = 32787;
 
 inline constexpr std::uint32_t ID_FILE_PRINT = 57607;
 inline constexpr std::uint32_t ID_EDIT_CLEAR = 57632;
