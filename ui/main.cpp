@@ -8,6 +8,9 @@
 
 #include "kr/version.h"
 #include "tool_app.h"
+#ifdef Q_OS_WIN
+#include "windows_app.h"
+#endif
 
 namespace {
 
@@ -33,6 +36,9 @@ void AddToolkitOptions(QCommandLineParser& parser) {
 }
 
 bool Print(std::FILE* stream, const QString& text) {
+#ifdef Q_OS_WIN
+  if (kr::windows::ShowInMessageBox(text, stream == stderr)) return true;
+#endif
   const QByteArray bytes = text.toLocal8Bit();
   return std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stream) ==
              static_cast<std::size_t>(bytes.size()) &&
@@ -99,6 +105,9 @@ int main(int argc, char* argv[]) {
   if (const Exit status = HandleCommandLine(argc, argv); status != Exit::None)
     return static_cast<int>(status);
 
+#ifdef Q_OS_WIN
+  kr::windows::MarkRunning();
+#endif
   QApplication application(argc, argv);
   // Wayland compositors and X11 docks find the window's icon and name through this entry.
   QGuiApplication::setDesktopFileName(QStringLiteral(KR_APP_ID));
