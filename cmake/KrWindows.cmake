@@ -106,20 +106,35 @@ if(CMAKE_CROSSCOMPILING)
   endif()
 endif()
 
-# Icon 128 of both programs and of the installer: the application's SVG drawn into an .ico by
-# our own renderer, which needs Qt (a cross build runs it under the emulator). A given file
-# takes its place; without Qt and without one there is no icon.
+# Icon 128 of both programs and of the installer: the application's SVG drawn by our own
+# renderer, which needs Qt (a cross build runs it under the emulator), into PNG files that
+# icotool puts together. A given file takes its place; without Qt and without one there is
+# no icon.
 set(KR_WINDOWS_ICON "" CACHE FILEPATH
     "Icon 128 of the Windows programs (.ico); empty: drawn from resources/icons/app.svg")
 if(NOT KR_WINDOWS_ICON AND kr_with_ui)
+  find_program(KR_ICOTOOL icotool REQUIRED)
   set(KR_WINDOWS_ICON ${PROJECT_BINARY_DIR}/generated/kr.ico)
   set(kr_icon_prefix)
   if(TARGET kr_wine_prefixes)
     set(kr_icon_prefix kr_wine_prefixes)
   endif()
+  # The sizes Windows picks from for the taskbar, the title bar, Explorer's views and the
+  # high-resolution tiles; each stored as PNG, as Windows reads them since Vista.
+  set(kr_icon_pngs)
+  set(kr_render_args)
+  set(kr_icotool_args)
+  foreach(size 16 24 32 48 64 256)
+    set(png ${PROJECT_BINARY_DIR}/generated/kr-icon-${size}.png)
+    list(APPEND kr_icon_pngs ${png})
+    list(APPEND kr_render_args --png ${size}:${png})
+    list(APPEND kr_icotool_args --raw=${png})
+  endforeach()
   add_custom_command(OUTPUT ${KR_WINDOWS_ICON}
-    COMMAND kr_render_icons ${PROJECT_SOURCE_DIR}/resources/icons/app.svg --ico ${KR_WINDOWS_ICON}
+    COMMAND kr_render_icons ${PROJECT_SOURCE_DIR}/resources/icons/app.svg ${kr_render_args}
+    COMMAND ${KR_ICOTOOL} --create --output=${KR_WINDOWS_ICON} ${kr_icotool_args}
     DEPENDS kr_render_icons ${PROJECT_SOURCE_DIR}/resources/icons/app.svg ${kr_icon_prefix}
+    BYPRODUCTS ${kr_icon_pngs}
     COMMENT "Drawing the Windows icon"
     VERBATIM)
   add_custom_target(kr_windows_icon DEPENDS ${KR_WINDOWS_ICON})

@@ -38,7 +38,7 @@ fail() { echo "FAIL: $*"; exit 1; }
 [ -f "$zip" ] || fail "no ZIP $zip"
 [ -d "$prefix/drive_c" ] || fail "no Wine prefix at '$prefix'"
 
-pid= wm=
+pid='' wm=''
 kr_start_window_manager
 # A home of its own for Wine, empty, where its menu builder would write entries and icons.
 home=$(mktemp -d)
@@ -59,6 +59,10 @@ reg_value() { "${wine[@]}" reg query "$1" /v "$2" 2>/dev/null | tr -d '\r' | sed
 uninstall_key='Software\Microsoft\Windows\CurrentVersion\Uninstall\kr'
 vendor_key="Software\\$organization"
 
+for root in HKLM HKCU; do
+  "${wine[@]}" reg query "$root\\$uninstall_key" >/dev/null 2>&1 &&
+    fail "the prefix holds kr from an earlier, interrupted run; delete $prefix/.kr-ready and build again"
+done
 before=$(files)
 zipped=$(python3 -c '
 import sys, zipfile
@@ -181,6 +185,20 @@ install CurrentUser
 report=$("${wine[@]}" "$dir/bin/kr-analyze.exe" --page "$page") || fail "the per-user kr-analyze.exe failed"
 [[ "$report" == "Spell book: Custom (#812)"* ]] || fail "the per-user kr-analyze.exe reports: $report"
 echo "ok   the per-user kr-analyze.exe reads the battle page"
+# The uninstaller as Settings starts it: its window is titled "kr Uninstall", nothing after.
+"${wine[@]}" "$dir/Uninstall.exe" /CurrentUser &
+shown=
+for _ in $(seq 60); do
+  shown=$(xdotool search --name '^kr Uninstall$' 2>/dev/null | head -n1)
+  [ -n "$shown" ] && break
+  sleep 0.5
+done
+[ -n "$shown" ] || fail "no uninstaller window titled 'kr Uninstall': $(xdotool search --name 'Uninstall' getwindowname %@ 2>/dev/null)"
+kr_activate "$shown"
+xdotool key Escape  # Cancel
+for _ in $(seq 40); do xdotool search --name '^kr Uninstall$' >/dev/null 2>&1 || break; sleep 0.5; done
+xdotool search --name '^kr Uninstall$' >/dev/null 2>&1 && fail "the uninstaller's window did not close on Escape"
+echo "ok   the uninstaller's window is titled 'kr Uninstall'"
 uninstall CurrentUser
 
 left=$(cd "$home" && find . -mindepth 1 | head)

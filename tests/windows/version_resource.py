@@ -5,7 +5,7 @@
                         [--installer] EXE...
 
 A program's FileDescription is its own name, the name Task Manager shows; an installer's
-(--installer) names the product. With --manifest each program must carry the application
+(--installer) names the product, and its manifest declares it DPI-aware. With --manifest each program must carry the application
 manifest: Windows 10 and 11, Common Controls 6, the UTF-8 code page and per-monitor (v2) DPI
 awareness. Exits 0 when every file passes, 1 when one does not, 77 when pefile is missing.
 """
@@ -110,6 +110,13 @@ def check(exe, args):
 
     if args.icon and resource(pe, RT_ICON_GROUP, 128) is None:
         errors.append("no icon group 128")
+    if args.installer:
+        # NSIS writes the installer's manifest; it must declare the installer DPI-aware.
+        manifest = resource(pe, RT_MANIFEST, 1)
+        settings = {local(e.tag): (e.text or "").strip()
+                    for e in ElementTree.fromstring(manifest).iter()} if manifest else {}
+        if settings.get("dpiAware") not in ("true", "true/pm"):
+            errors.append(f"the installer is not DPI-aware: dpiAware {settings.get('dpiAware')!r}")
     if args.manifest:
         manifest = resource(pe, RT_MANIFEST, 1)
         if manifest is None:
