@@ -13,6 +13,13 @@ set(KR_HOMEPAGE "https://${KR_HELP_HOST}/kr/kr.html")
 # The date of release ${PROJECT_VERSION}, for the metainfo, the man pages and the packaging
 # changelog's latest entry.
 set(KR_RELEASE_DATE "2026-12-22")
+# The years of the copyright: LICENSE, the Debian copyright file and the Windows programs'
+# version resource state them.
+set(KR_COPYRIGHT_YEARS "2026")
+file(READ ${PROJECT_SOURCE_DIR}/LICENSE kr_license)
+if(NOT kr_license MATCHES "Copyright \\(c\\) ${KR_COPYRIGHT_YEARS} ${KR_ORGANIZATION}\n")
+  message(FATAL_ERROR "kr: LICENSE does not state the copyright ${KR_COPYRIGHT_YEARS} ${KR_ORGANIZATION}")
+endif()
 
 # The host reversed (kr.example.org -> org.example.kr). Desktop files, AppStream and D-Bus
 # want no '-' and no segment that starts with a digit.

@@ -42,6 +42,15 @@ if(UNIX AND NOT APPLE)
   endif()
   set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 
+  # LICENSE's terms, below its title and copyright line, as the copyright file's licence
+  # paragraph: each line indented by one space, an empty line as " .".
+  file(READ ${PROJECT_SOURCE_DIR}/LICENSE kr_license)
+  string(REGEX REPLACE "^MIT License\n\nCopyright [^\n]*\n\n" "" kr_license "${kr_license}")
+  string(STRIP "${kr_license}" kr_license)
+  string(REPLACE "\n\n" "\n.\n" kr_license "${kr_license}")
+  string(REPLACE "\n" "\n " kr_license "${kr_license}")
+  set(KR_LICENSE_DEB " ${kr_license}")
+
   set(kr_doc_out ${PROJECT_BINARY_DIR}/packaging/doc)
   foreach(doc copyright changelog)
     configure_file(${PROJECT_SOURCE_DIR}/packaging/linux/${doc}.in ${kr_doc_out}/${doc} @ONLY)

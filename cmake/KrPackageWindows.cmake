@@ -6,26 +6,37 @@
 set(CPACK_PACKAGE_FILE_NAME "${KR_WINDOWS_PACKAGE_NAME}")
 set(CPACK_PACKAGE_INSTALL_DIRECTORY kr)
 set(CPACK_PACKAGE_INSTALL_REGISTRY_KEY kr)
-if(kr_with_ui)
-  set(CPACK_PACKAGE_EXECUTABLES kr kr)  # the Start menu shortcut, with the program's icon
-endif()
 set(CPACK_GENERATOR NSIS ZIP)
 
-# The installer's title and the Start menu folder.
+# The installer is written from the project's own template (cmake/NSIS.template.in): for the
+# current user or for all users, refusing while kr runs; the variables named CPACK_KR_* are
+# its own.
 set(CPACK_NSIS_PACKAGE_NAME kr)
 set(CPACK_NSIS_DISPLAY_NAME kr)
-set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES64")
 # A 64-bit installer: it writes to the 64-bit registry and Program Files, and runs where
 # 32-bit programs cannot.
 set(CPACK_NSIS_DEFINES "Target amd64-unicode")
 set(CPACK_NSIS_EXECUTABLES_DIRECTORY bin)
-set(CPACK_NSIS_INSTALLED_ICON_NAME bin/kr.exe)
+set(CPACK_KR_PROGRAM kr.exe)
+set(CPACK_KR_MUTEX "${KR_RUNNING_MUTEX}")
+set(CPACK_KR_FILE_VERSION "${PROJECT_VERSION}.0")
+set(CPACK_KR_COPYRIGHT "Copyright (C) ${KR_COPYRIGHT_YEARS} ${KR_ORGANIZATION}, MIT licence")
+set(CPACK_NSIS_MANIFEST_DPI_AWARE ON)
+set(CPACK_RESOURCE_FILE_LICENSE "${PROJECT_SOURCE_DIR}/LICENSE")
 set(CPACK_NSIS_URL_INFO_ABOUT "${KR_HOMEPAGE}")
 set(CPACK_NSIS_HELP_LINK "${KR_HOMEPAGE}")
 if(KR_WINDOWS_ICON)
   set(CPACK_NSIS_MUI_ICON "${KR_WINDOWS_ICON}")
   set(CPACK_NSIS_MUI_UNIICON "${KR_WINDOWS_ICON}")
 endif()
+
+# Signing, when KR_SIGN_PFX names a certificate (PKCS #12; KR_SIGN_PASSWORD its password) at
+# packaging time: the staged programs before they are packed, then the installer.
+find_program(KR_OSSLSIGNCODE NAMES osslsigncode)
+set(CPACK_KR_OSSLSIGNCODE "${KR_OSSLSIGNCODE}")
+set(CPACK_KR_SIGN_URL "${KR_HOMEPAGE}")
+set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/KrSignWindows.cmake)
+set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/KrSignWindows.cmake)
 
 # Reads the imports of the programs for the deployment.
 find_program(KR_OBJDUMP NAMES x86_64-w64-mingw32-objdump objdump)
@@ -60,6 +71,31 @@ function(kr_windows_install)
   if(KR_QT_TRANSLATION_FILES)
     install(FILES ${KR_QT_TRANSLATION_FILES} DESTINATION bin/translations)
   endif()
+
+  # The notices of what the packages hold: kr's licence, and those of the Qt and MinGW
+  # runtime libraries beside the programs, as Debian's packages of them state them.
+  install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION licenses RENAME kr.txt)
+  if(kr_with_ui)
+    install(FILES /usr/share/common-licenses/LGPL-3 DESTINATION licenses RENAME Qt-LGPL-3.0.txt)
+    install(FILES /usr/share/common-licenses/GPL-3 DESTINATION licenses RENAME Qt-GPL-3.0.txt)
+    install(FILES /usr/share/doc/libqt6core6/copyright DESTINATION licenses RENAME Qt-qtbase.txt)
+    install(FILES /usr/share/doc/libqt6svg6/copyright DESTINATION licenses RENAME Qt-qtsvg.txt)
+  endif()
+  # Each runtime DLL's package, as dpkg knows it: GCC's runtime (with its runtime library
+  # exception) and MinGW-w64's winpthreads.
+  foreach(dll libgcc_s_seh-1.dll libwinpthread-1.dll)
+    execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=${dll}
+                    OUTPUT_VARIABLE path OUTPUT_STRIP_TRAILING_WHITESPACE)
+    get_filename_component(path "${path}" REALPATH)
+    execute_process(COMMAND dpkg-query -S "${path}" OUTPUT_VARIABLE owner RESULT_VARIABLE status)
+    string(REGEX REPLACE ":.*" "" package "${owner}")
+    if(NOT status EQUAL 0 OR NOT EXISTS /usr/share/doc/${package}/copyright)
+      message(FATAL_ERROR "kr: no Debian package with a copyright file holds ${path}")
+    endif()
+    string(REGEX REPLACE "(-1)?\\.dll$" "" name "${dll}")
+    install(FILES /usr/share/doc/${package}/copyright DESTINATION licenses
+            RENAME MinGW-${name}.txt)
+  endforeach()
 
   # Qt looks for its plugins beside the program, not where Qt was built.
   file(WRITE ${PROJECT_BINARY_DIR}/qt.conf "[Paths]\nPrefix = .\nPlugins = plugins\n")

@@ -26,6 +26,7 @@ for var in $(env | sed -n 's/^\(QT_[A-Za-z0-9_]*\)=.*/\1/p'); do
   eval "export WINE$var=\"\$$var\""
 done
 export WINEDEBUG="${WINEDEBUG:--all}"
-# No prompts to install Wine's .NET and browser engine into a new prefix.
-export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-mscoree,mshtml=}"
+# No prompts to install Wine's .NET and browser engine into a new prefix, and no menu
+# entries in the user's desktop menus for what is installed in it.
+export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-mscoree,mshtml=;winemenubuilder.exe=d}"
 exec "$@"

@@ -9,14 +9,21 @@ KR_WINDOWS_PACKAGES=(
   qt6-base-dev qt6-base-dev-tools nsis icoutils
   qt6-tools-dev qt6-l10n-tools qt6-translations-l10n  # kr's translations, and Qt's beside kr.exe
   xvfb xauth xdotool xclip x11-utils openbox
+  # The version resource and manifest test reads the programs; signing and its test.
+  python3-pefile osslsigncode openssl
+  # The sans-serif font that the Wine prefixes draw the dialog and message fonts in.
+  fonts-liberation2
+  # The notices the packages carry, from Debian's copies.
+  base-files libqt6core6 libqt6svg6
 )
 KR_WINDOWS_BUILD=build-windows
 
 # Finds Qt for Windows and prints its toolchain file, or nothing: KR_QT_MINGW names an
-# unpacked Qt or a directory with its tarball; otherwise ../shared/windows/ holds the tarball.
-# A tarball is unpacked into the build directory once.
+# unpacked Qt or a directory with its tarball (see scripts/build-qt-mingw.sh). A tarball is
+# unpacked into the build directory once.
 kr_windows_qt() {
-  local source=${KR_QT_MINGW:-../shared/windows}
+  [ -n "${KR_QT_MINGW:-}" ] || return 0
+  local source=$KR_QT_MINGW
   if [ -f "$source/lib/cmake/Qt6/qt.toolchain.cmake" ]; then
     realpath "$source/lib/cmake/Qt6/qt.toolchain.cmake"
     return
@@ -35,9 +42,9 @@ kr_windows_qt() {
 
 kr_windows_no_qt_note() {
   cat >&2 <<NOTE
-No Qt for Windows in ${KR_QT_MINGW:-../shared/windows/}. To make one, run the recipe that
-comes with the Qt tarball, build-qt-mingw.sh WORKDIR [QTSVG_SRC] (10 to 40 minutes), and
-point KR_QT_MINGW at WORKDIR/qt6-mingw-w64 or at the directory of the tarball it writes.
+No Qt for Windows${KR_QT_MINGW:+ in $KR_QT_MINGW}. To make one, run
+  scripts/build-qt-mingw.sh WORKDIR      (10 to 40 minutes)
+and point KR_QT_MINGW at WORKDIR/qt6-mingw-w64, or at WORKDIR, where its tarball is.
 Until then only the platform-free half (kr-analyze.exe and its tests) is built.
 NOTE
 }

@@ -16,6 +16,9 @@
 #include "main_frame.h"
 #include "tool_app.h"
 #include "translations.h"
+#ifdef Q_OS_WIN
+#include "windows_app.h"
+#endif
 
 namespace {
 
@@ -41,6 +44,9 @@ void AddToolkitOptions(QCommandLineParser& parser) {
 }
 
 bool Print(std::FILE* stream, const QString& text) {
+#ifdef Q_OS_WIN
+  if (kr::windows::ShowInMessageBox(text, stream == stderr)) return true;
+#endif
   const QByteArray bytes = text.toLocal8Bit();
   return std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stream) ==
              static_cast<std::size_t>(bytes.size()) &&
@@ -147,6 +153,9 @@ int main(int argc, char* argv[]) {
   if (const Exit status = HandleCommandLine(argc, argv); status != Exit::None)
     return static_cast<int>(status);
 
+#ifdef Q_OS_WIN
+  kr::windows::MarkRunning();
+#endif
   QApplication application(argc, argv);
   // Before any window: every text is translated as it is made.
   const CTranslations translations;

@@ -50,6 +50,10 @@ release=$(sed -n 's/.*<release version="[^"]*" date="\([^"]*\)".*/\1/p' "$tree/u
   fail "the changelog's latest entry is not $version"
 [ "$(date -u -d "$(dpkg-parsechangelog -l "$tree/changelog" -S Date)" +%F)" = "$release" ] ||
   fail "the changelog's latest entry is not of the metainfo's release date $release"
+# The licence: MIT (Debian's short name Expat), with LICENSE's terms.
+copyright=$tree/usr/share/doc/kr/copyright
+grep -qx 'License: Expat' "$copyright" && grep -q '^ Permission is hereby granted, free of charge' "$copyright" ||
+  fail "the copyright file does not state the MIT licence"
 out=$(nodisplay "$tree/usr/bin/kr" --version 2>&1)
 [ "$out" = "kr $version" ] || fail "the packaged kr --version says '$out'"
 

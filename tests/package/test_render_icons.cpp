@@ -1,15 +1,11 @@
-// The icon renderer as the build runs it: PNG files and a Windows icon read back byte by
-// byte, and its refusals.
+// The icon renderer as the build runs it: PNG files read back, and its refusals.
 
 #include <QByteArray>
 #include <QFile>
 #include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QtEndian>
 #include <QtTest>
-#include <array>
-#include <cstdint>
 
 namespace {
 
@@ -35,14 +31,6 @@ void CheckBadge(const QImage& image, int size) {
   QCOMPARE(qAlpha(image.pixel(size / 2, size / 2)), 255);
 }
 
-std::uint16_t Word(const QByteArray& bytes, qsizetype at) {
-  return qFromLittleEndian<std::uint16_t>(bytes.constData() + at);
-}
-
-std::uint32_t DoubleWord(const QByteArray& bytes, qsizetype at) {
-  return qFromLittleEndian<std::uint32_t>(bytes.constData() + at);
-}
-
 }  // namespace
 
 class TestRenderIcons : public QObject {
@@ -51,7 +39,7 @@ class TestRenderIcons : public QObject {
  private slots:
   void pngSizes_data();
   void pngSizes();
-  void windowsIcon();
+  void severalSizes();
   void keepsAspectRatio();
   void refusals_data();
   void refusals();
@@ -69,8 +57,8 @@ void TestRenderIcons::pngSizes_data() {
 void TestRenderIcons::pngSizes() {
   QFETCH(int, size);
   const QString png = Path(QStringLiteral("app-%1.png").arg(size));
-  const Run run = RenderIcons({QStringLiteral(KR_APP_SVG), QStringLiteral("--png"),
-                               QString::number(size), png});
+  const Run run = RenderIcons(
+      {QStringLiteral(KR_APP_SVG), QStringLiteral("--png"), QStringLiteral("%1:%2").arg(size).arg(png)});
   QVERIFY2(run.status == 0, qPrintable(run.err));
   QVERIFY2(run.err.isEmpty(), qPrintable(run.err));
   QImage image;
@@ -78,41 +66,18 @@ void TestRenderIcons::pngSizes() {
   CheckBadge(image, size);
 }
 
-void TestRenderIcons::windowsIcon() {
-  const QString ico = Path(QStringLiteral("kr.ico"));
-  const Run run = RenderIcons({QStringLiteral(KR_APP_SVG), QStringLiteral("--ico"), ico});
+void TestRenderIcons::severalSizes() {
+  // One run, one file per --png, each of its own size; a path with a colon of its own.
+  const QString small = Path(QStringLiteral("small.png"));
+  const QString large = Path(QStringLiteral("large:2.png"));
+  const Run run = RenderIcons({QStringLiteral(KR_APP_SVG), QStringLiteral("--png"),
+                               QStringLiteral("24:") + small, QStringLiteral("--png=64:") + large});
   QVERIFY2(run.status == 0, qPrintable(run.err));
-  QFile file(ico);
-  QVERIFY(file.open(QIODevice::ReadOnly));
-  const QByteArray bytes = file.readAll();
-
-  constexpr std::array<int, 6> sizes = {16, 24, 32, 48, 64, 256};
-  QVERIFY(bytes.size() >= 6 + 16 * static_cast<qsizetype>(sizes.size()));
-  QCOMPARE(Word(bytes, 0), 0);  // reserved
-  QCOMPARE(Word(bytes, 2), 1);  // an icon, not a cursor
-  QCOMPARE(Word(bytes, 4), sizes.size());
-
-  // The images follow the directory one after the other, to the end of the file.
-  std::uint32_t expectedOffset = 6 + 16 * static_cast<std::uint32_t>(sizes.size());
-  for (std::size_t i = 0; i < sizes.size(); ++i) {
-    const qsizetype entry = 6 + 16 * static_cast<qsizetype>(i);
-    const int size = sizes[i];
-    QCOMPARE(static_cast<unsigned char>(bytes[entry]), size % 256);      // 0 means 256
-    QCOMPARE(static_cast<unsigned char>(bytes[entry + 1]), size % 256);
-    QCOMPARE(static_cast<unsigned char>(bytes[entry + 2]), 0);  // no palette
-    QCOMPARE(Word(bytes, entry + 4), 1);                         // planes
-    QCOMPARE(Word(bytes, entry + 6), 32);                        // bits per pixel
-    const std::uint32_t length = DoubleWord(bytes, entry + 8);
-    const std::uint32_t offset = DoubleWord(bytes, entry + 12);
-    QCOMPARE(offset, expectedOffset);
-    QVERIFY(offset + length <= static_cast<std::uint32_t>(bytes.size()));
-    expectedOffset = offset + length;
-
-    const QByteArray png = bytes.mid(offset, length);
-    QVERIFY(png.startsWith("\x89PNG\r\n\x1a\n"));
-    CheckBadge(QImage::fromData(png, "PNG"), size);
-  }
-  QCOMPARE(expectedOffset, static_cast<std::uint32_t>(bytes.size()));
+  QImage image;
+  QVERIFY(image.load(small, "PNG"));
+  CheckBadge(image, 24);
+  QVERIFY(image.load(large, "PNG"));
+  CheckBadge(image, 64);
 }
 
 void TestRenderIcons::keepsAspectRatio() {
@@ -124,7 +89,7 @@ void TestRenderIcons::keepsAspectRatio() {
              R"(<rect width="40" height="20" fill="#204080"/></svg>)");
   file.close();
   const QString png = Path(QStringLiteral("wide.png"));
-  const Run run = RenderIcons({svg, QStringLiteral("--png"), QStringLiteral("32"), png});
+  const Run run = RenderIcons({svg, QStringLiteral("--png"), QStringLiteral("32:") + png});
   QVERIFY2(run.status == 0, qPrintable(run.err));
   QImage image;
   QVERIFY(image.load(png, "PNG"));
@@ -144,26 +109,30 @@ void TestRenderIcons::refusals_data() {
   const QString svg = QStringLiteral(KR_APP_SVG);
   const QString out = Path(QStringLiteral("refused.png"));
   const QString notSvg = QStringLiteral(KR_NOT_SVG);
-  QTest::newRow("missing SVG") << QStringList{Path(QStringLiteral("none.svg")), "--png", "16", out}
+  auto png = [](const QString& size, const QString& file) { return size + ':' + file; };
+  QTest::newRow("missing SVG") << QStringList{Path(QStringLiteral("none.svg")), "--png", png("16", out)}
                                << 1 << "cannot read the SVG image" << out;
-  QTest::newRow("not an SVG") << QStringList{notSvg, "--png", "16", out} << 1
+  QTest::newRow("not an SVG") << QStringList{notSvg, "--png", png("16", out)} << 1
                               << "cannot read the SVG image" << out;
   const QString deep = Path(QStringLiteral("no/such/dir/app.png"));
-  QTest::newRow("unwritable PNG") << QStringList{svg, "--png", "16", deep} << 1
+  QTest::newRow("unwritable PNG") << QStringList{svg, "--png", png("16", deep)} << 1
                                   << "cannot write" << deep;
-  const QString deepIco = Path(QStringLiteral("no/such/dir/kr.ico"));
-  QTest::newRow("unwritable icon") << QStringList{svg, "--ico", deepIco} << 1 << "cannot write"
-                                   << deepIco;
-  QTest::newRow("size zero") << QStringList{svg, "--png", "0", out} << 2 << "bad size '0'" << out;
-  QTest::newRow("size not a number") << QStringList{svg, "--png", "16px", out} << 2
-                                     << "bad size '16px'" << out;
-  QTest::newRow("size too large") << QStringList{svg, "--png", "4096", out} << 2
-                                  << "bad size '4096'" << out;
+  QTest::newRow("size zero") << QStringList{svg, "--png", png("0", out)} << 2 << "bad size in '0:"
+                             << out;
+  QTest::newRow("size not a number") << QStringList{svg, "--png", png("16px", out)} << 2
+                                     << "bad size in '16px:" << out;
+  QTest::newRow("size with a sign") << QStringList{svg, "--png", png("+16", out)} << 2
+                                    << "bad size in '+16:" << out;
+  QTest::newRow("size too large") << QStringList{svg, "--png", png("4096", out)} << 2
+                                  << "bad size in '4096:" << out;
+  QTest::newRow("no size") << QStringList{svg, "--png", out} << 2 << "bad size in" << out;
   QTest::newRow("no output") << QStringList{svg} << 2 << "usage:" << out;
-  QTest::newRow("--png without a file") << QStringList{svg, "--png", "16"} << 2
-                                        << "unexpected argument '--png'" << out;
+  QTest::newRow("two SVGs") << QStringList{svg, svg, "--png", png("16", out)} << 2 << "usage:"
+                            << out;
+  QTest::newRow("--png without a value") << QStringList{svg, "--png"} << 2
+                                         << "Missing value after '--png'" << out;
   QTest::newRow("unknown option") << QStringList{svg, "--svg", out} << 2
-                                  << "unexpected argument '--svg'" << out;
+                                  << "Unknown option 'svg'" << out;
 }
 
 void TestRenderIcons::refusals() {

@@ -58,6 +58,8 @@ copied_left_next() {
   printf '%s' "$text"
 }
 
+trap 'kr_end_wine "${kr[@]}"' EXIT
+kr_begin_wine "${kr[@]}"
 kr_start_window_manager
 QT_QPA_PLATFORM=windows "${kr[@]}" &
 pid=$!

@@ -1,105 +1,128 @@
-#!/usr/bin/env python3
-"""Reads the version resource back from Windows programs (through wrestool) and checks it.
+#!/usr/bin/python3
+"""Reads the version resource, the icon and the manifest back from Windows programs and checks them.
 
-    version_resource.py --version 2.1.0.0 --product kr --company NAME [--icon] EXE...
+    version_resource.py --version 2.1.0.0 --product kr --company NAME [--icon] [--manifest]
+                        [--installer] EXE...
 
-Exits 0 when every program passes, 1 when one does not, 77 when wrestool is missing.
+A program's FileDescription is its own name, the name Task Manager shows; an installer's
+(--installer) names the product, and its manifest declares it DPI-aware. With --manifest each program must carry the application
+manifest: Windows 10 and 11, Common Controls 6, the UTF-8 code page and per-monitor (v2) DPI
+awareness. Exits 0 when every file passes, 1 when one does not, 77 when pefile is missing.
 """
 import argparse
 import os
-import shutil
-import struct
-import subprocess
 import sys
+import xml.etree.ElementTree as ElementTree
 
-FIXED_SIGNATURE = 0xFEEF04BD
-VFT_APP = 1
+try:
+    import pefile
+except ImportError:
+    pefile = None
 
-
-def align(offset):
-    return (offset + 3) & ~3
-
-
-def parse_node(data, offset):
-    """One VS_VERSIONINFO-style node: (key, type, value bytes, children), and its end."""
-    length, value_length, value_type = struct.unpack_from("<HHH", data, offset)
-    end = offset + length
-    key_end = offset + 6
-    while data[key_end:key_end + 2] != b"\0\0":
-        key_end += 2
-    key = data[offset + 6:key_end].decode("utf-16-le")
-    position = align(key_end + 2)
-    size = value_length * 2 if value_type == 1 else value_length
-    value = data[position:position + size]
-    position = align(position + size)
-    children = []
-    while position < end:
-        child, child_end = parse_node(data, position)
-        children.append(child)
-        position = align(child_end)
-    return (key, value_type, value, children), end
+WINDOWS_10_AND_11 = "{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}"
+COMMON_CONTROLS = ("Microsoft.Windows.Common-Controls", "6.0.0.0")
+RT_ICON_GROUP = pefile.RESOURCE_TYPE["RT_GROUP_ICON"] if pefile else 14
+RT_MANIFEST = pefile.RESOURCE_TYPE["RT_MANIFEST"] if pefile else 24
 
 
-def text(value):
-    return value.decode("utf-16-le").rstrip("\0")
+def resource(pe, kind, name):
+    """The bytes of resource (kind, name), or None."""
+    if not hasattr(pe, "DIRECTORY_ENTRY_RESOURCE"):
+        return None
+    for entry in pe.DIRECTORY_ENTRY_RESOURCE.entries:
+        if entry.id == kind:
+            for named in entry.directory.entries:
+                if named.id == name:
+                    data = named.directory.entries[0].data.struct
+                    return pe.get_data(data.OffsetToData, data.Size)
+    return None
+
+
+def local(tag):
+    return tag.rsplit("}", 1)[-1]
+
+
+def manifest_errors(text):
+    errors = []
+    root = ElementTree.fromstring(text)
+    elements = list(root.iter())
+    supported = [e.get("Id") for e in elements if local(e.tag) == "supportedOS"]
+    if WINDOWS_10_AND_11 not in supported:
+        errors.append(f"manifest: supportedOS {supported}, not Windows 10 and 11")
+    identities = [(e.get("name"), e.get("version")) for e in elements
+                  if local(e.tag) == "assemblyIdentity"]
+    if COMMON_CONTROLS not in identities:
+        errors.append(f"manifest: dependencies {identities}, not Common Controls 6")
+    settings = {local(e.tag): (e.text or "").strip() for e in elements}
+    if settings.get("activeCodePage") != "UTF-8":
+        errors.append(f"manifest: activeCodePage {settings.get('activeCodePage')!r}")
+    if settings.get("dpiAwareness") != "PerMonitorV2":
+        errors.append(f"manifest: dpiAwareness {settings.get('dpiAwareness')!r}")
+    if settings.get("dpiAware") != "true/pm":
+        errors.append(f"manifest: dpiAware {settings.get('dpiAware')!r}")
+    return errors
 
 
 def check(exe, args):
     errors = []
-    listing = subprocess.run(["wrestool", "-l", exe], capture_output=True, text=True, check=True).stdout
-    raw = subprocess.run(["wrestool", "-x", "--raw", "--type=16", "--name=1", exe],
-                         capture_output=True, check=True).stdout
-    if not raw:
+    pe = pefile.PE(exe)
+    if not hasattr(pe, "VS_FIXEDFILEINFO"):
         return ["no version resource"]
-    (key, _, fixed, children), _ = parse_node(raw, 0)
-    if key != "VS_VERSION_INFO":
-        errors.append(f"root key {key!r}")
-    (signature, _, file_ms, file_ls, product_ms, product_ls, _, _, file_os, file_type,
-     _, _, _) = struct.unpack_from("<13I", fixed)
+    fixed = pe.VS_FIXEDFILEINFO[0]
     numbers = [int(part) for part in args.version.split(".")]
     expected_ms = numbers[0] << 16 | numbers[1]
     expected_ls = numbers[2] << 16 | numbers[3]
-    if signature != FIXED_SIGNATURE:
-        errors.append(f"fixed info signature {signature:#x}")
-    if (file_ms, file_ls) != (expected_ms, expected_ls):
-        errors.append(f"file version {file_ms >> 16}.{file_ms & 0xFFFF}.{file_ls >> 16}.{file_ls & 0xFFFF}")
-    if (product_ms, product_ls) != (expected_ms, expected_ls):
-        errors.append(f"product version {product_ms >> 16}.{product_ms & 0xFFFF}."
-                      f"{product_ls >> 16}.{product_ls & 0xFFFF}")
-    if file_type != VFT_APP:
-        errors.append(f"file type {file_type}, not an application")
+    if (fixed.FileVersionMS, fixed.FileVersionLS) != (expected_ms, expected_ls):
+        errors.append(f"file version {fixed.FileVersionMS:#x} {fixed.FileVersionLS:#x}")
+    if (fixed.ProductVersionMS, fixed.ProductVersionLS) != (expected_ms, expected_ls):
+        errors.append(f"product version {fixed.ProductVersionMS:#x} {fixed.ProductVersionLS:#x}")
+    if fixed.FileType != 1:  # VFT_APP
+        errors.append(f"file type {fixed.FileType}, not an application")
 
-    blocks = {child[0]: child for child in children}
-    tables = blocks.get("StringFileInfo", ("", 0, b"", []))[3]
-    if [table[0] for table in tables] != ["040904b0"]:
-        errors.append(f"string blocks {[table[0] for table in tables]}, expected ['040904b0']")
-        return errors
-    strings = {entry[0]: text(entry[2]) for entry in tables[0][3]}
+    tables = [table for info in pe.FileInfo[0] if info.Key == b"StringFileInfo"
+              for table in info.StringTable]
+    translations = [var.entry.get(b"Translation") for info in pe.FileInfo[0]
+                    if info.Key == b"VarFileInfo" for var in info.Var]
     name = os.path.basename(exe)
-    version_text = ", ".join(args.version.split("."))
-    expected = {
-        "FileVersion": version_text,
-        "ProductVersion": version_text,
-        "ProductName": args.product,
-        "CompanyName": args.company,
-        "OriginalFilename": name,
-        "InternalName": os.path.splitext(name)[0],
-    }
+    if args.installer:
+        expected = {"ProductName": args.product, "CompanyName": args.company,
+                    "ProductVersion": args.version, "FileVersion": args.version}
+        contains = {"FileDescription": args.product, "LegalCopyright": args.company}
+    else:
+        if [table.LangID for table in tables] != [b"040904b0"]:
+            errors.append(f"string blocks {[table.LangID for table in tables]}, expected 040904b0")
+        if translations != ["0x0409 0x04b0"]:
+            errors.append(f"translation {translations}, expected US English, Unicode")
+        version_text = ", ".join(args.version.split("."))
+        expected = {"FileVersion": version_text, "ProductVersion": version_text,
+                    "ProductName": args.product, "CompanyName": args.company,
+                    "OriginalFilename": name, "InternalName": os.path.splitext(name)[0],
+                    "FileDescription": os.path.splitext(name)[0]}
+        contains = {"LegalCopyright": args.company, "Comments": "https://"}
+    strings = {key.decode(): value.decode() for table in tables[:1]
+               for key, value in table.entries.items()}
     for field, value in expected.items():
         if strings.get(field) != value:
             errors.append(f"{field} {strings.get(field)!r}, expected {value!r}")
-    for field, part in (("LegalCopyright", args.company), ("Comments", "https://"),
-                        ("FileDescription", args.product)):
+    for field, part in contains.items():
         if part not in strings.get(field, ""):
             errors.append(f"{field} {strings.get(field)!r} lacks {part!r}")
 
-    translations = blocks.get("VarFileInfo", ("", 0, b"", []))[3]
-    pairs = [struct.unpack("<HH", entry[2][:4]) for entry in translations if entry[0] == "Translation"]
-    if pairs != [(0x409, 1200)]:
-        errors.append(f"translation {pairs}, expected [(0x409, 1200)]")
-
-    if args.icon and "--type=14 --name=128 " not in listing:
+    if args.icon and resource(pe, RT_ICON_GROUP, 128) is None:
         errors.append("no icon group 128")
+    if args.installer:
+        # NSIS writes the installer's manifest; it must declare the installer DPI-aware.
+        manifest = resource(pe, RT_MANIFEST, 1)
+        settings = {local(e.tag): (e.text or "").strip()
+                    for e in ElementTree.fromstring(manifest).iter()} if manifest else {}
+        if settings.get("dpiAware") not in ("true", "true/pm"):
+            errors.append(f"the installer is not DPI-aware: dpiAware {settings.get('dpiAware')!r}")
+    if args.manifest:
+        manifest = resource(pe, RT_MANIFEST, 1)
+        if manifest is None:
+            errors.append("no application manifest (resource 1 of type RT_MANIFEST)")
+        else:
+            errors += manifest_errors(manifest)
     return errors
 
 
@@ -109,10 +132,12 @@ def main():
     parser.add_argument("--product", required=True)
     parser.add_argument("--company", required=True)
     parser.add_argument("--icon", action="store_true", help="icon 128 must be there too")
+    parser.add_argument("--manifest", action="store_true", help="the manifest must be there too")
+    parser.add_argument("--installer", action="store_true", help="the files are installers")
     parser.add_argument("exe", nargs="+")
     args = parser.parse_args()
-    if not shutil.which("wrestool"):
-        print("skipped: wrestool (icoutils) is not installed")
+    if pefile is None:
+        print("skipped: pefile (python3-pefile) is not installed")
         return 77
     failed = False
     for exe in args.exe:

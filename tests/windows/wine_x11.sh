@@ -49,20 +49,22 @@ kr_exit_through_menu() {
   wait "$2"
 }
 
-# Ends the Wine session that the command $@ (wine-run.sh, its options, the loader, ...)
-# runs in: its desktop process would stay on this X server, which goes away with the test.
-kr_end_wine() {
-  local word prefix='' loader=''
+# The Wine server of the prefix that the command $@ (wine-run.sh, its options, the loader,
+# the program and its arguments) runs in, through cmake/wine-server.sh: kr_begin_wine starts
+# one for this test, kr_end_wine ends it with its programs, among them the desktop process
+# that would stay on this X server, which goes away with the test.
+kr_begin_wine() { kr_wine_server start "$@"; }
+kr_end_wine() { kr_wine_server stop "$@"; }
+
+kr_wine_server() {
+  local action=$1 word prefix='' loader=''
+  shift
   for word in "$@"; do
     case "$word" in
       --prefix=*) prefix=${word#--prefix=} ;;
-      */wine64 | */wine) loader=$word ;;
+      */wine64 | */wine) loader=$word; break ;;
     esac
   done
   [ -n "$prefix" ] && [ -n "$loader" ] || return 0
-  local server
-  server=$(dirname "$loader")/wineserver
-  [ -x "$server" ] || server=wineserver
-  WINEPREFIX=$prefix "$server" -k 2>/dev/null
-  WINEPREFIX=$prefix "$server" -w 2>/dev/null
+  "$here/../../cmake/wine-server.sh" "$action" "$prefix" "$loader"
 }
