@@ -37,7 +37,12 @@ class PageFiles : public ::testing::Test {
     return Utf8(path);
   }
 
-  const fs::path dir_ = fs::path(::testing::TempDir()) / "kr-page-reader";
+  // One per test: CTest runs the tests of this suite side by side, each in a process of its
+  // own, and a shared directory would be emptied under another test's feet.
+  const fs::path dir_ =
+      fs::path(::testing::TempDir()) /
+      ("kr-page-reader-" +
+       std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
 };
 
 TEST(ReadPage, UpToTheLimitFromAStream) {
