@@ -27,7 +27,7 @@ site=build-web
 if [ ! -f "$wasm/CMakeCache.txt" ]; then
   emcmake cmake -S . -B "$wasm" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 fi
-cmake --build "$wasm" -j "$(kr_jobs_capped)" >/dev/null
+cmake --build "$wasm" -j "$(kr_jobs_capped)"
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$wasm/CMakeCache.txt")
 
 rm -rf "$site"
@@ -60,7 +60,7 @@ if [ "$run_tests" = 1 ]; then
   if [ ! -f build/CMakeCache.txt ]; then
     cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
   fi
-  cmake --build build -j "$(kr_jobs_capped)" --target kr-analyze >/dev/null
+  cmake --build build -j "$(kr_jobs_capped)" --target kr-analyze
   node --test web/tests/
 fi
 if [ "$run_bench" = 1 ]; then
