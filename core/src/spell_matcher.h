@@ -98,7 +98,10 @@ class SpellMatcher {
   void MatchShort(const HandTurns* const (&hands)[N], std::uint64_t (&lengths)[N]) const {
     std::uint64_t alive = 0;
     for (const std::uint64_t l : lengths) alive |= l;
-    for (std::size_t k = 0; k < gestures_.size() && (alive >> k) != 0; ++k) {
+    // A spell longer than the turns there are reads only its first 64 gestures here: the
+    // lengths fit in 64 bits, and gesture k concerns only the lengths above k.
+    const std::size_t read = std::min<std::size_t>(gestures_.size(), 64);
+    for (std::size_t k = 0; k < read && (alive >> k) != 0; ++k) {
       const std::uint8_t spellClass = kClassOfByte[static_cast<unsigned char>(gestures_[k])];
       alive = 0;
       for (std::size_t i = 0; i < N; ++i) {

@@ -145,6 +145,10 @@ TEST(MatchingReference, LongRunsAndLongSpells) {
       {std::string(129, 'D'), std::string(129, 'D'), ""},
       {std::string(129, 'D'), std::string(128, 'D'), ""},
       {std::string(100, 'F'), "", std::string(100, 'F')},  // one hand without turns
+      // Longer than every history, so that the spell is read 64 lengths at once: its gestures
+      // past the 64th concern no length there is.
+      {std::string(100, 'F'), std::string(40, 'F'), std::string(64, 'F')},
+      {std::string(70, 'F') + std::string(60, 'S'), std::string(64, 'F'), std::string(64, '?')},
       // Long beginnings that fail only in their middle, far from both ends: too slow to
       // settle greatest first, so the pass over every length decides, over runs and over
       // alternating turns.
