@@ -3,16 +3,17 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <sstream>
 #include <string>
 #include <string_view>
 
 #include "analysis_checks.h"
-#include "analyze.h"
 #include "fuzz_check.h"
 #include "kr/battle_import.h"
 #include "kr/builtin_books.h"
 #include "kr/characters.h"
 #include "kr/gestures.h"
+#include "report.h"
 
 namespace {
 
@@ -99,6 +100,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (kr::fuzz::ReferenceCost(book, turns) < 4'000'000)
     kr::fuzz::CheckAgainstReference(book, left, right);
 
-  for (bool ansi : {false, true}) CheckReport(kr::cli::AnalysisText(book, left, right, ansi, true));
+  for (bool ansi : {false, true}) {
+    std::ostringstream report;
+    kr::cli::ReportWriter writer(report);
+    kr::cli::WriteTextReport(book, left, right, ansi, true, writer);
+    writer.Finish();
+    CheckReport(report.str());
+  }
   return 0;
 }
