@@ -8,6 +8,7 @@
 #include <optional>
 #include <ostream>
 #include <string_view>
+#include <system_error>
 #include <utility>
 
 #include "kr/battle_import.h"
@@ -189,7 +190,7 @@ int Analyze(const std::vector<std::string>& args, std::istream& in, std::ostream
 
 void ReportOutputFailure(std::ostream& err, int error) {
   err << "kr-analyze: cannot write the output";
-  if (error != 0) err << ": " << ErrorText(error);
+  if (error != 0) err << ": " << std::generic_category().message(error);
   err << "\n";
 }
 
