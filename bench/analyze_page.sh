@@ -26,13 +26,16 @@ out="$pages/report.out"
 trap 'rm -f "$out" "$pages/time.txt"' EXIT
 
 # measure COMMAND...: "SECONDS KILOBYTES BYTES", the median wall time and the greatest peak
-# resident memory of $runs runs, and the bytes written to standard output.
+# resident memory of $runs runs, and the bytes written to standard output. The time is taken
+# to the nanosecond around the run (/usr/bin/time counts hundredths), the memory by time.
 measure() {
-  local times=() peak=0 seconds kilobytes
+  local times=() peak=0 start end kilobytes
   for ((run = 0; run < runs; run++)); do
-    /usr/bin/time -f '%e %M' -o "$pages/time.txt" "$@" > "$out"
-    read -r seconds kilobytes < "$pages/time.txt"
-    times+=("$seconds")
+    start=$(date +%s%N)
+    /usr/bin/time -f '%M' -o "$pages/time.txt" "$@" > "$out"
+    end=$(date +%s%N)
+    read -r kilobytes < "$pages/time.txt"
+    times+=("$(awk -v ns=$((end - start)) 'BEGIN { printf "%.4f", ns / 1e9 }')")
     ((kilobytes > peak)) && peak=$kilobytes
   done
   printf '%s %s %s\n' "$(printf '%s\n' "${times[@]}" | sort -g | sed -n "$(((runs + 1) / 2))p")" \
