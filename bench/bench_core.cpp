@@ -223,11 +223,10 @@ BENCHMARK(BM_HostilePage)
     ->Unit(benchmark::kMillisecond);
 
 // The largest report a page can ask for, every spell finished and in progress on both hands,
-// at 1, 2 and 4 MB: linear in the page. bench/analyze_page.sh runs the program on it.
+// at 1, 2 and 4 MB, for the cost per megabyte. bench/analyze_page.sh runs the program on it.
 void BM_EverySpellPage(benchmark::State& state) {
   RunOnPage(state, kr::bench::EverySpellPage(static_cast<std::size_t>(state.range(0)) * 1'000'000),
             state.range(1) != 0);
-  state.SetComplexityN(state.range(0));
 }
 BENCHMARK(BM_EverySpellPage)
     ->ArgNames({"MB", "json"})
