@@ -1,8 +1,9 @@
 // A pasted page from end to end: clipboard text to page, page to book and histories, and
-// the analysis, the lines and the text report of both hands against that book.
+// the analysis, the lines and both reports of both hands against that book.
 
 #include <cstddef>
 #include <cstdint>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -107,5 +108,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     writer.Finish();
     CheckReport(report.str());
   }
+  // The JSON, written by hand as it goes, is one valid object on one line, whatever the page.
+  std::ostringstream json;
+  kr::cli::ReportWriter writer(json);
+  const kr::cli::PageContents held{import.book != nullptr, import.leftHistory.has_value(),
+                                   import.rightHistory.has_value()};
+  kr::cli::WriteJsonReport(book, left, right, held, writer);
+  writer.Finish();
+  const std::string text = json.str();
+  KR_FUZZ_CHECK(text.ends_with("}\n") && text.find('\n') == text.size() - 1);
+  KR_FUZZ_CHECK(nlohmann::json::accept(text));
   return 0;
 }
