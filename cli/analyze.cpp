@@ -39,22 +39,19 @@ std::unique_ptr<CSpellBook> BuiltInBookNamed(std::string_view name) {
   return nullptr;
 }
 
-// The books' names in quotes, separated by ", ", and a line break wherever the next would
-// make a line wider than `width`; the first line has `used` columns taken already.
-std::string BuiltInBookList(std::size_t used = 0, std::size_t width = std::string::npos) {
+// The books' names in quotes, separated by ", ": on one line, or for the help with a line
+// break wherever the next name would end past kHelpWidth, when the first line starts at
+// column `first`.
+std::string BuiltInBookList(std::optional<std::size_t> first = std::nullopt) {
   std::string list;
-  std::size_t column = used;
+  std::size_t column = first.value_or(0);
   for (const BuiltInBookInfo& info : kBuiltInBooks) {
     const bool last = &info == std::end(kBuiltInBooks) - 1;
     const std::string item = "\"" + std::string(info.name) + "\"" + (last ? "" : ",");
     if (!list.empty()) {
-      if (column + 1 + item.size() > width) {
-        list += "\n";
-        column = 0;
-      } else {
-        list += " ";
-        ++column;
-      }
+      const bool wrap = first && column + 1 + item.size() > kHelpWidth;
+      list += wrap ? "\n" : " ";
+      column = wrap ? kHelpColumn : column + 1;  // CLI11 indents the next line
     }
     list += item;
     column += item.size();
@@ -110,9 +107,8 @@ int Analyze(const std::vector<std::string>& args, std::istream& in, std::ostream
   app.get_formatter()->column_width(kHelpColumn);
   app.set_help_flag("-h,-?,--help", "Print this help message and exit (/? too)");
   const std::string booksIntro = "Built-in spell book, in any case:";
-  app.add_option(
-         "--book", bookName,
-         booksIntro + " " + BuiltInBookList(kHelpColumn + booksIntro.size() + 1, kHelpWidth))
+  app.add_option("--book", bookName,
+                 booksIntro + " " + BuiltInBookList(kHelpColumn + booksIntro.size() + 1))
       ->type_name("NAME")
       ->capture_default_str();
   const CLI::Option* pageOption =
