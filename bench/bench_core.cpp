@@ -3,10 +3,12 @@
 #include <cstdint>
 #include <random>
 #include <sstream>
+#include <streambuf>
 #include <string>
 #include <vector>
 
 #include "analyze.h"
+#include "bench_pages.h"
 #include "kr/battle_import.h"
 #include "kr/builtin_books.h"
 #include "kr/gestures.h"
@@ -190,25 +192,45 @@ std::string HostilePage(std::size_t bytes, bool many) {
   return page + end;
 }
 
-// A 10 MB hostile page through kr-analyze, from reading it to the last byte of the report,
-// text or JSON; bench/hostile_page.sh runs the program itself on such pages, for its memory.
-void BM_HostilePage(benchmark::State& state) {
-  const std::string page = HostilePage(10'000'000, state.range(0) != 0);
+// A stream that takes every byte and keeps none, for reports that would not fit in memory.
+struct Discard : std::streambuf {
+  int_type overflow(int_type c) override { return traits_type::not_eof(c); }
+  std::streamsize xsputn(const char*, std::streamsize n) override { return n; }
+};
+
+// kr-analyze from reading the page to the last byte of the report, text or JSON.
+void RunOnPage(benchmark::State& state, const std::string& page, bool json) {
   std::vector<std::string> args = {"--page", "-"};
-  if (state.range(1)) args.push_back("--json");
-  std::size_t reported = 0;
+  if (json) args.push_back("--json");
   for (auto _ : state) {
     std::istringstream in(page);
-    std::ostringstream out, err;
+    Discard discard;
+    std::ostream out(&discard);
+    std::ostringstream err;
     if (kr::cli::RunAnalyze(args, in, out, err, false) != 0) state.SkipWithError("failed");
-    reported = out.str().size();
   }
   state.counters["page_bytes"] = static_cast<double>(page.size());
-  state.counters["report_bytes"] = static_cast<double>(reported);
+}
+
+// A 10 MB hostile page; bench/hostile_page.sh runs the program itself on such pages, for its
+// memory.
+void BM_HostilePage(benchmark::State& state) {
+  RunOnPage(state, HostilePage(10'000'000, state.range(0) != 0), state.range(1) != 0);
 }
 BENCHMARK(BM_HostilePage)
     ->ArgNames({"many", "json"})
     ->ArgsProduct({{1, 0}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
+
+// The largest report a page can ask for, every spell finished and in progress on both hands,
+// at 1, 2 and 4 MB, for the cost per megabyte. bench/analyze_page.sh runs the program on it.
+void BM_EverySpellPage(benchmark::State& state) {
+  RunOnPage(state, kr::bench::EverySpellPage(static_cast<std::size_t>(state.range(0)) * 1'000'000),
+            state.range(1) != 0);
+}
+BENCHMARK(BM_EverySpellPage)
+    ->ArgNames({"MB", "json"})
+    ->ArgsProduct({{1, 2, 4}, {0, 1}})
     ->Unit(benchmark::kMillisecond);
 
 // A book of 100,000 spells added in reverse order, read once at the end.

@@ -1,5 +1,8 @@
 #include <cstdlib>
 #include <iostream>
+#include <new>
+#include <string>
+#include <vector>
 
 #include "analyze.h"
 #include "platform.h"
@@ -13,6 +16,11 @@ int main(int argc, char** argv) {
 #endif
   const bool terminal = kr::cli::PrepareStandardStreams();
   const bool colour = kr::cli::UseColour(terminal, std::getenv("NO_COLOR"), std::getenv("TERM"));
-  return kr::cli::RunAnalyze(kr::cli::Utf8Arguments(argc, argv), std::cin, std::cout, std::cerr,
-                             colour);
+  std::vector<std::string> args;
+  try {
+    args = kr::cli::Utf8Arguments(argc, argv);
+  } catch (const std::bad_alloc&) {
+    return kr::cli::ReportOutOfMemory(std::cerr);
+  }
+  return kr::cli::RunAnalyze(args, std::cin, std::cout, std::cerr, colour);
 }

@@ -1,7 +1,7 @@
 #include "platform.h"
 
+#include <cstdio>
 #include <cstdlib>
-#include <cstring>
 
 #ifdef _WIN32
 #ifndef NOMINMAX
@@ -18,19 +18,6 @@ namespace kr::cli {
 
 #ifdef _WIN32
 
-namespace {
-
-std::wstring WideFromUtf8(const std::string& text) {
-  if (text.empty()) return {};
-  const int size = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
-                                       nullptr, 0);
-  std::wstring wide(static_cast<std::size_t>(size), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(), size);
-  return wide;
-}
-
-}  // namespace
-
 std::string Utf8FromWide(const wchar_t* text) {
   const int size = WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
   if (size <= 1) return {};
@@ -38,16 +25,6 @@ std::string Utf8FromWide(const wchar_t* text) {
   WideCharToMultiByte(CP_UTF8, 0, text, -1, utf8.data(), size, nullptr, nullptr);
   utf8.pop_back();  // the terminating zero
   return utf8;
-}
-
-File OpenFile(const std::string& path, const char* mode) {
-  return File(_wfopen(WideFromUtf8(path).c_str(), WideFromUtf8(mode).c_str()));
-}
-
-std::string ErrorText(int error) {
-  char text[256] = {};
-  if (strerror_s(text, sizeof text, error) != 0) return "error " + std::to_string(error);
-  return text;
 }
 
 std::vector<std::string> Utf8Arguments(int argc, wchar_t** argv) {
@@ -86,12 +63,6 @@ bool PrepareStandardStreams() {
 }
 
 #else
-
-File OpenFile(const std::string& path, const char* mode) {
-  return File(std::fopen(path.c_str(), mode));
-}
-
-std::string ErrorText(int error) { return std::strerror(error); }
 
 std::vector<std::string> Utf8Arguments(int argc, char** argv) {
   return std::vector<std::string>(argv + 1, argv + argc);

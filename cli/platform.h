@@ -1,25 +1,11 @@
 #pragma once
 
-#include <cstdio>
-#include <memory>
 #include <string>
 #include <vector>
 
 // What differs between Windows and the rest for a command-line program: names and arguments
 // are UTF-8 inside the program, but Windows hands them over in UTF-16 (or its ANSI code page).
 namespace kr::cli {
-
-struct FileCloser {
-  void operator()(std::FILE* file) const { std::fclose(file); }
-};
-using File = std::unique_ptr<std::FILE, FileCloser>;
-
-// Opens the file named by the UTF-8 `path` with the stdio `mode`; null with errno set on
-// failure.
-File OpenFile(const std::string& path, const char* mode);
-
-// The C library's text for an errno value.
-std::string ErrorText(int error);
 
 #ifdef _WIN32
 // UTF-16 as UTF-8; an unpaired surrogate becomes U+FFFD.

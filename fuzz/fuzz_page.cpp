@@ -1,18 +1,20 @@
 // A pasted page from end to end: clipboard text to page, page to book and histories, and
-// the analysis, the lines and the text report of both hands against that book.
+// the analysis, the lines and both reports of both hands against that book.
 
 #include <cstddef>
 #include <cstdint>
+#include <nlohmann/json.hpp>
+#include <sstream>
 #include <string>
 #include <string_view>
 
 #include "analysis_checks.h"
-#include "analyze.h"
 #include "fuzz_check.h"
 #include "kr/battle_import.h"
 #include "kr/builtin_books.h"
 #include "kr/characters.h"
 #include "kr/gestures.h"
+#include "report.h"
 
 namespace {
 
@@ -99,6 +101,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (kr::fuzz::ReferenceCost(book, turns) < 4'000'000)
     kr::fuzz::CheckAgainstReference(book, left, right);
 
-  for (bool ansi : {false, true}) CheckReport(kr::cli::AnalysisText(book, left, right, ansi, true));
+  for (bool ansi : {false, true}) {
+    std::ostringstream report;
+    kr::cli::ReportWriter writer(report);
+    kr::cli::WriteTextReport(book, left, right, ansi, true, writer);
+    writer.Finish();
+    CheckReport(report.str());
+  }
+  // The JSON, written by hand as it goes, is one valid object on one line, whatever the page.
+  std::ostringstream json;
+  kr::cli::ReportWriter writer(json);
+  const kr::cli::PageContents held{import.book != nullptr, import.leftHistory.has_value(),
+                                   import.rightHistory.has_value()};
+  kr::cli::WriteJsonReport(book, left, right, held, writer);
+  writer.Finish();
+  const std::string text = json.str();
+  KR_FUZZ_CHECK(text.ends_with("}\n") && text.find('\n') == text.size() - 1);
+  KR_FUZZ_CHECK(nlohmann::json::accept(text));
   return 0;
 }

@@ -119,6 +119,25 @@ void CSpellBook::SortSpells() const {
     if (a.prefix != b.prefix) return a.prefix < b.prefix;
     return SortsBefore(pending_[a.index], pending_[b.index]);
   });
+  if (spells_.empty()) {
+    // The usual case, a book just read: its spells are put in order where they stand, as a
+    // large book's would not fit twice. Each cycle of the order is walked once.
+    constexpr std::size_t kPlaced = SIZE_MAX;
+    for (std::size_t start = 0; start < entries.size(); ++start) {
+      if (entries[start].index == kPlaced) continue;
+      CSpell held = std::move(pending_[start]);
+      std::size_t to = start;
+      for (std::size_t from = entries[to].index; from != start; from = entries[to].index) {
+        pending_[to] = std::move(pending_[from]);
+        entries[to].index = kPlaced;
+        to = from;
+      }
+      pending_[to] = std::move(held);
+      entries[to].index = kPlaced;
+    }
+    spells_.swap(pending_);
+    return;
+  }
   const auto middle = static_cast<std::ptrdiff_t>(spells_.size());
   spells_.reserve(spells_.size() + pending_.size());
   for (const Entry& entry : entries) spells_.push_back(std::move(pending_[entry.index]));

@@ -21,14 +21,15 @@ std::filesystem::path PathFromUtf8(const std::string& path) {
       std::u8string_view(reinterpret_cast<const char8_t*>(path.data()), path.size()));
 }
 
-}  // namespace
-
-std::optional<std::string> ReadPage(std::istream& in, std::size_t limit, std::string& error) {
+// ReadPage with room for `expected` bytes made at once, for a page whose size is known.
+std::optional<std::string> ReadExpected(std::istream& in, std::size_t limit, std::size_t expected,
+                                        std::string& error) {
   static constexpr std::size_t kChunk = std::size_t{1} << 16;
   char buffer[kChunk];
   std::string page;
-  // Capacities that double from a power of two meet a limit of one without overshooting it.
-  page.reserve(std::min(kChunk, limit));
+  // Room for the whole page when its size is known; else capacities that double from a power
+  // of two meet a limit of one without overshooting it.
+  page.reserve(std::max(expected, std::min(kChunk, limit)));
   for (;;) {
     // Once the limit is reached, a single byte more makes the page too large.
     const std::size_t want = page.size() < limit ? std::min(kChunk, limit - page.size()) : 1;
@@ -48,17 +49,25 @@ std::optional<std::string> ReadPage(std::istream& in, std::size_t limit, std::st
   return page;
 }
 
+}  // namespace
+
+std::optional<std::string> ReadPage(std::istream& in, std::size_t limit, std::string& error) {
+  return ReadExpected(in, limit, 0, error);
+}
+
 std::optional<std::string> ReadPageFile(const std::string& path, std::size_t limit,
                                         std::string& error) {
   const std::filesystem::path name = PathFromUtf8(path);
   // Only a regular file tells its size; a pipe or a device is read up to the limit.
   std::error_code failed;
+  std::size_t expected = 0;
   if (std::filesystem::is_regular_file(name, failed)) {
     const std::uintmax_t size = std::filesystem::file_size(name, failed);
     if (!failed && size > limit) {
       error = TooLargeReason(limit);
       return std::nullopt;
     }
+    if (!failed) expected = static_cast<std::size_t>(size);
   }
   errno = 0;
   std::ifstream file(name, std::ios::binary);
@@ -67,7 +76,7 @@ std::optional<std::string> ReadPageFile(const std::string& path, std::size_t lim
     return std::nullopt;
   }
   errno = 0;
-  std::optional<std::string> page = ReadPage(file, limit, error);
+  std::optional<std::string> page = ReadExpected(file, limit, expected, error);
   if (!page && file.bad() && errno != 0) error = ErrorText(errno);
   return page;
 }

@@ -2,24 +2,103 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <random>
 #include <sstream>
 #include <streambuf>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "escape.h"
 #include "example_book.h"
 #include "kr/builtin_books.h"
+#include "kr/gestures.h"
+#include "kr/matching.h"
+#include "kr/rendering.h"
 #include "kr/version.h"
+#include "report.h"
+#include "report_writer.h"
 
 namespace kr::cli {
 namespace {
 
 using nlohmann::json;
+
+std::string JsonReport(const CSpellBook& book, std::string_view left, std::string_view right,
+                       const std::optional<PageContents>& page = std::nullopt) {
+  std::ostringstream out;
+  ReportWriter writer(out);
+  WriteJsonReport(book, left, right, page, writer);
+  writer.Finish();
+  return out.str();
+}
+
+json ParsedReport(const CSpellBook& book, std::string_view left, std::string_view right) {
+  return json::parse(JsonReport(book, left, right));
+}
+
+std::string TextReport(const CSpellBook& book, std::string_view left, std::string_view right,
+                       bool ansi, bool listBook = false) {
+  std::ostringstream out;
+  ReportWriter writer(out);
+  WriteTextReport(book, left, right, ansi, listBook, writer);
+  writer.Finish();
+  return out.str();
+}
+
+// The JSON report as it was made before it was written as it goes: the whole tree built with
+// nlohmann/json, then dumped at once.
+nlohmann::ordered_json TreeEntries(const CSpellBook& book, const CSpellMatchList& list) {
+  auto entries = nlohmann::ordered_json::array();
+  for (const SpellMatch& match : list.spells) {
+    const CSpell& spell = book.spells()[match.spell];
+    const MatchLine line(spell, match.matched, list.history, list.otherHistory);
+    nlohmann::ordered_json entry;
+    entry["matched"] = match.matched;
+    entry["gestures"] = spell.gestures;
+    entry["name"] = spell.name;
+    entry["line"] = line.Text();
+    entry["style"] = line.StyleMask();
+    entries.push_back(std::move(entry));
+  }
+  return entries;
+}
+
+nlohmann::ordered_json TreeHand(const CSpellBook& book, std::string_view label,
+                                std::string_view raw, const HandAnalysis& hand) {
+  nlohmann::ordered_json object;
+  object["history"] = raw;
+  object["illegal"] = CountIllegalGestures(raw);
+  object["status"] = StatusLine(label, raw);
+  if (hand.cut) {
+    object["cut"] = true;
+    object["analysed"] = kHistoryLimit;
+  }
+  object["finished"] = TreeEntries(book, hand.finished);
+  object["next"] = TreeEntries(book, hand.next);
+  return object;
+}
+
+std::string TreeJson(const CSpellBook& book, std::string_view left, std::string_view right) {
+  const HistoryAnalysis analysis = AnalyzeHistories(book, left, right, true);
+  nlohmann::ordered_json tree;
+  tree["book"] = book.name;
+  auto spells = nlohmann::ordered_json::array();
+  for (const CSpell& spell : book.spells())
+    spells.push_back({{"gestures", spell.gestures}, {"name", spell.name}});
+  tree["spells"] = std::move(spells);
+  tree["consistent"] = HistoriesConsistent(left, right);
+  tree["left"] = TreeHand(book, kLeftHand, left, analysis.left);
+  tree["right"] = TreeHand(book, kRightHand, right, analysis.right);
+  return tree.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
+}
 
 // A book of one spell, small enough to spell out every output in full.
 CSpellBook TinyBook() {
@@ -34,19 +113,78 @@ std::string Style(const std::string& line, const std::string& made) {
   return "..." + made + std::string(line.size() - 3 - made.size(), '.');
 }
 
-TEST(AnalysisJson, WholeObjectInKeyOrder) {
+TEST(JsonReport, WholeObjectInKeyOrder) {
   const std::string expected =
       R"({"book":"Tiny","spells":[{"gestures":"P","name":"Shield"}],"consistent":true,)"
       R"("left":{"history":"P","illegal":0,"status":"Left Hand: 1 gesture",)"
       R"("finished":[{"matched":1,"gestures":"P","name":"Shield","line":"1: P  - Shield\n",)"
       R"("style":"...b..........."}],"next":[]},)"
       R"("right":{"history":"B","illegal":0,"status":"Right Hand: 1 gesture",)"
-      R"("finished":[],"next":[]}})";
-  EXPECT_EQ(AnalysisJson(TinyBook(), "P", "B").dump(), expected);
+      R"("finished":[],"next":[]}})"
+      "\n";
+  EXPECT_EQ(JsonReport(TinyBook(), "P", "B"), expected);
+  // What the page held comes first.
+  EXPECT_EQ(JsonReport(TinyBook(), "P", "B", PageContents{true, false, true}),
+            R"({"page":{"book":true,"left":false,"right":true},)" + expected.substr(1));
 }
 
-TEST(AnalysisJson, HandFieldsOfRawHistories) {
-  const json got = json::parse(AnalysisJson(TinyBook(), "f p.x", "PP").dump());
+// Books and histories of every kind, from the page's worst texts to the longest histories:
+// the report written as it goes has the bytes of the whole tree dumped at once.
+TEST(JsonReport, SameBytesAsTheWholeTree) {
+  std::mt19937 random(18);
+  static constexpr std::string_view kOdd[] = {"\x1b[2J",
+                                              "\"",
+                                              "\\",
+                                              "\t",
+                                              "\xc2\x9b",
+                                              "\x9b",
+                                              "\xe4\xb8\xad",
+                                              "\xe4\xb8",
+                                              "\xff",
+                                              "\xed\xa0\x80",
+                                              "\xf0\x9f\x98\x80",
+                                              std::string_view("\0", 1)};
+  const auto text = [&](std::string_view letters, std::size_t most) {
+    std::string t;
+    for (std::size_t n = random() % (most + 1); n > 0; --n) {
+      if (random() % 8 == 0)
+        t += kOdd[random() % std::size(kOdd)];
+      else
+        t += letters[random() % letters.size()];
+    }
+    return t;
+  };
+  struct Case {
+    CSpellBook book;
+    std::string left, right;
+  };
+  std::vector<Case> cases;
+  const auto add = [&](CSpellBook book, std::string left, std::string right) {
+    cases.push_back({std::move(book), std::move(left), std::move(right)});
+  };
+  add(TinyBook(), "P", "B");
+  add(testing::MakeExampleBook(), "SWFP", "SSD");
+  add(testing::MakeExampleBook(), "CW", "?W");
+  add(testing::MakeExampleBook(), "FS?D", "WW");
+  add(testing::MakeExampleBook(), "??", "??");
+  add(testing::MakeExampleBook(), std::string(5000, 'F') + "SWFP", "?");  // cut
+  add(std::move(*CreateBuiltInBook(cmd::ID_BOOK_HEXBINDERS)), "sd?", "WFP");
+  add(CSpellBook(), "", "");
+  for (int i = 0; i < 300; ++i) {
+    CSpellBook book;
+    book.name = "Custom (#" + text("0123456789 x", 6) + ")";
+    for (std::size_t n = random() % 12; n > 0; --n)
+      book.AddSpell(CSpell(text("FPSWDCfpswdc?", 5), text("Magic Missile ", 16)));
+    add(std::move(book), text("FPSWDCfpswdc?>-#B.", 12), text("FPSWDCfpswdc?>-#B.", 12));
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.book.name + " / " + c.left + " / " + c.right));
+    ASSERT_EQ(JsonReport(c.book, c.left, c.right), TreeJson(c.book, c.left, c.right));
+  }
+}
+
+TEST(JsonReport, HandFieldsOfRawHistories) {
+  const json got = ParsedReport(TinyBook(), "f p.x", "PP");
   EXPECT_FALSE(got["consistent"]);
   EXPECT_EQ(got["left"]["history"], "f p.x");
   EXPECT_EQ(got["left"]["illegal"], 2);
@@ -54,7 +192,7 @@ TEST(AnalysisJson, HandFieldsOfRawHistories) {
   EXPECT_EQ(got["right"]["status"], "Right Hand: 2 gestures");
 }
 
-TEST(AnalysisJson, ListsOfBothHandsWithStyles) {
+TEST(JsonReport, ListsOfBothHandsWithStyles) {
   const CSpellBook book = testing::MakeExampleBook();
   const struct {
     const char* left;
@@ -89,7 +227,7 @@ TEST(AnalysisJson, ListsOfBothHandsWithStyles) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.left) + " / " + c.right + ": " + c.hand + " " + c.list);
-    const json got = json::parse(AnalysisJson(book, c.left, c.right).dump());
+    const json got = ParsedReport(book, c.left, c.right);
     const json& entries = got[c.hand][c.list];
     ASSERT_EQ(entries.size(), c.entries.size());
     for (std::size_t i = 0; i < entries.size(); ++i) {
@@ -103,8 +241,8 @@ TEST(AnalysisJson, ListsOfBothHandsWithStyles) {
   }
 }
 
-TEST(AnalysisJson, BookSpellsInBookOrder) {
-  const json got = json::parse(AnalysisJson(testing::MakeExampleBook(), "B", "B").dump());
+TEST(JsonReport, BookSpellsInBookOrder) {
+  const json got = ParsedReport(testing::MakeExampleBook(), "B", "B");
   EXPECT_EQ(got["book"], "Example");
   const std::vector<std::string> gestures = {"cw",   "FFF", "FSSDD", "P",
                                              "PPws", "SD",  "WFP",   "WFPSFW"};
@@ -114,8 +252,8 @@ TEST(AnalysisJson, BookSpellsInBookOrder) {
   EXPECT_EQ(got["spells"][1]["name"], "Paralysis (C->F, S->D, W->P)");
 }
 
-TEST(AnalysisText, TinyBookInFull) {
-  EXPECT_EQ(AnalysisText(TinyBook(), "P", "B", false),
+TEST(TextReport, TinyBookInFull) {
+  EXPECT_EQ(TextReport(TinyBook(), "P", "B", false),
             "Spell book: Tiny\n"
             "Histories: consistent\n"
             "\n"
@@ -134,14 +272,14 @@ TEST(AnalysisText, TinyBookInFull) {
             "  (none)\n");
 }
 
-TEST(AnalysisText, TerminalStylesOnlyWhenAsked) {
+TEST(TextReport, TerminalStylesOnlyWhenAsked) {
   const CSpellBook book = testing::MakeExampleBook();
-  const std::string plain = AnalysisText(book, "CW", "?W", false);
+  const std::string plain = TextReport(book, "CW", "?W", false);
   EXPECT_EQ(plain.find('\x1b'), std::string::npos);
   EXPECT_NE(plain.find("  2: cw  - Magic Mirror\n"), std::string::npos);
   EXPECT_NE(plain.find("Histories: consistent\n"), std::string::npos);
 
-  const std::string styled = AnalysisText(book, "CW", "?W", true);
+  const std::string styled = TextReport(book, "CW", "?W", true);
   EXPECT_NE(styled.find("  2: \x1b[1;31mc\x1b[0m\x1b[1mw\x1b[0m  - Magic Mirror\n"),
             std::string::npos);
   EXPECT_NE(styled.find("  1: \x1b[1mW\x1b[0m FP - Cause Light Wounds\n"), std::string::npos);
@@ -149,12 +287,12 @@ TEST(AnalysisText, TerminalStylesOnlyWhenAsked) {
 
 // A history longer than the analysis reads is reported as cut, with the characters read; one
 // that fits says nothing of it.
-TEST(AnalysisReports, CutHistory) {
+TEST(Reports, CutHistory) {
   CSpellBook book;
   book.name = "Long";
   book.AddSpell(CSpell(std::string(5000, 'F'), "Very long"));
   const std::string left(6000, 'F');
-  const json got = json::parse(AnalysisJson(book, left, "FF").dump());
+  const json got = ParsedReport(book, left, "FF");
   EXPECT_EQ(got["left"]["cut"], true);
   EXPECT_EQ(got["left"]["analysed"], 4096);
   EXPECT_TRUE(got["left"]["finished"].empty());
@@ -163,10 +301,56 @@ TEST(AnalysisReports, CutHistory) {
   EXPECT_FALSE(got["right"].contains("cut"));
   EXPECT_FALSE(got["right"].contains("analysed"));
 
-  const std::string text = AnalysisText(book, left, "FF", false);
+  const std::string text = TextReport(book, left, "FF", false);
   EXPECT_NE(text.find("History: " + left + "\nAnalysed: its last 4096 characters\nFinished"),
             std::string::npos);
   EXPECT_EQ(text.find("Analysed:"), text.rfind("Analysed:"));  // the right hand's is whole
+}
+
+// A stream buffer that keeps what it is given and notes the largest single write.
+struct Pieces : std::streambuf {
+  std::string taken;
+  std::size_t largest = 0;
+  std::size_t writes = 0;
+  std::streamsize xsputn(const char* s, std::streamsize n) override {
+    taken.append(s, static_cast<std::size_t>(n));
+    largest = std::max(largest, static_cast<std::size_t>(n));
+    ++writes;
+    return n;
+  }
+  int_type overflow(int_type c) override {
+    if (c != traits_type::eof()) xsputn(std::string(1, traits_type::to_char_type(c)).data(), 1);
+    return traits_type::not_eof(c);
+  }
+};
+
+// However large the report or any one text in it, it reaches the stream in pieces of a
+// bounded size, and those make the whole report.
+TEST(ReportWriter, PassesTheReportOnInPieces) {
+  constexpr std::size_t kBound = std::size_t{1} << 20;
+  CSpellBook book;
+  book.name = std::string(3 << 20, '\x1b') + "\xe4\xb8\xad" + std::string(3 << 20, 'n');
+  for (int i = 0; i < 20000; ++i) book.AddSpell(CSpell("F", "Spell " + std::to_string(i)));
+  for (const bool json : {false, true}) {
+    SCOPED_TRACE(json ? "json" : "text");
+    Pieces pieces;
+    std::ostream out(&pieces);
+    ReportWriter writer(out);
+    if (json)
+      WriteJsonReport(book, "F", "?", std::nullopt, writer);
+    else
+      WriteTextReport(book, "F", "?", true, true, writer);
+    writer.Finish();
+    EXPECT_LE(pieces.largest, kBound);
+    EXPECT_GT(pieces.writes, 20u);
+    if (json) {
+      EXPECT_EQ(pieces.taken, TreeJson(book, "F", "?"));
+    } else {
+      std::string heading = "Spell book: ";
+      EscapeControls(book.name, heading);
+      EXPECT_EQ(pieces.taken.substr(0, heading.size() + 1), heading + "\n");
+    }
+  }
 }
 
 // The duel 812 page, the way the game and the clipboard hand it over.
@@ -246,6 +430,13 @@ TEST(RunAnalyze, JsonRuns) {
        "WFP",
        "SSD"},
       {"book with =", {"--book=KR Classic", "--json", "W"}, "", "KR Classic", "W", "B"},
+      {"book names in any case", {"--book", "hexbinders", "--json"}, "", "Hexbinders", "B", "B"},
+      {"book names in any case, with =",
+       {"--book=kr nOmOnSTERS", "--json"},
+       "",
+       "KR NoMonsters",
+       "B",
+       "B"},
       {"histories that look like options",
        {"->P?P", "--json", "-B"},
        "",
@@ -253,7 +444,12 @@ TEST(RunAnalyze, JsonRuns) {
        "->P?P",
        "-B"},
       {"everything after -- is a history",
-       {"--json", "--", "-h", "--json"},
+       {
+           "--json",
+           "--",
+           "-h",
+           "--json",
+       },
        "",
        "KR Standard",
        "-h",
@@ -292,6 +488,51 @@ TEST(RunAnalyze, JsonRuns) {
   }
 }
 
+// With --page, the JSON says first what the page held; a page with neither a book nor a hand
+// key is an error of its own, in both reports, with nothing on the output.
+TEST(RunAnalyze, WhatThePageHeld) {
+  const struct {
+    const char* what;
+    std::string page;
+    int status;
+    json held;  // null: no report
+  } cases[] = {
+      {"everything", kDuel812, 0, {{"book", true}, {"left", true}, {"right", true}}},
+      {"a book alone",
+       "Spellbook for Game 5\r\n",
+       0,
+       {{"book", true}, {"left", false}, {"right", false}}},
+      {"a left history alone",
+       "Left: F F\r\n",
+       0,
+       {{"book", false}, {"left", true}, {"right", false}}},
+      {"a right history alone, empty",
+       "RH:\r\n",
+       0,
+       {{"book", false}, {"left", false}, {"right", true}}},
+      {"words alone", "hello\n", 3, nullptr},
+      {"nothing at all", "", 3, nullptr},
+      {"a key after the text's end", std::string("Duel\0Left: F", 12), 3, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const RunResult run = RunWith({"--json", "--page", "-"}, c.page);
+    EXPECT_EQ(run.status, c.status) << run.err;
+    const RunResult text = RunWith({"--page", "-"}, c.page);
+    EXPECT_EQ(text.status, c.status) << text.err;
+    if (c.status != 0) {
+      for (const RunResult* r : {&run, &text}) {
+        EXPECT_EQ(r->out, "");
+        EXPECT_EQ(r->err, "kr-analyze: no spell book and no history in 'standard input'\n");
+      }
+      continue;
+    }
+    EXPECT_EQ(run.out.rfind("{\"page\":", 0), 0u) << run.out;
+    EXPECT_EQ(json::parse(run.out)["page"], c.held);
+  }
+  EXPECT_FALSE(json::parse(RunWith({"--json"}).out).contains("page"));  // no page, no field
+}
+
 TEST(RunAnalyze, InvalidUtf8IsReplaced) {
   const RunResult run =
       RunWith({"--json", "--page", "-"}, "Spellbook for Game 9\xff\r\nP Sh\xe9ld\r\n");
@@ -313,7 +554,10 @@ TEST(RunAnalyze, UsageAndReadErrors) {
        {"--book", "KR Deluxe"},
        2,
        {"KR Deluxe", "\"KR Standard\"", "\"KR Classic\"", "\"KR NoMonsters\"", "\"Hexbinders\""}},
-      {"book names are exact", {"--book", "kr standard", "--json"}, 2, {"\"KR Standard\""}},
+      {"a book's name needs all its words",
+       {"--book", "standard", "--json"},
+       2,
+       {"\"KR Standard\""}},
       {"missing page", {"--page", missing}, 1, {missing, std::strerror(ENOENT)}},
       {"page is a directory", {"--page", ::testing::TempDir()}, 1, {::testing::TempDir()}},
       {"empty page name", {"--page="}, 2, {"--page"}},
@@ -334,22 +578,36 @@ TEST(RunAnalyze, UsageAndReadErrors) {
   }
 }
 
+// The help, asked for as on Linux or as on Windows, names every option and the values' kinds,
+// fits a console of 80 columns and ends with the exit statuses.
 TEST(RunAnalyze, HelpListsTheOptionsAndEndsWithTheExitStatuses) {
-  const RunResult run = RunWith({"--help"});
-  EXPECT_EQ(run.status, 0);
-  EXPECT_EQ(run.err, "");
-  for (const char* text :
-       {"--book", "--page", "--json", "--version", "LEFT", "RIGHT", "Hexbinders", "256 MiB"})
-    EXPECT_NE(run.out.find(text), std::string::npos) << text;
+  const RunResult help = RunWith({"--help"});
+  EXPECT_EQ(help.status, 0);
+  EXPECT_EQ(help.err, "");
+  for (const char* text : {"--book NAME", "--page FILE", "--json", "-V,--version", "-?", "/?",
+                           "LEFT", "RIGHT", "Hexbinders", "256 MiB"})
+    EXPECT_NE(help.out.find(text), std::string::npos) << text;
+  EXPECT_EQ(help.out.find(" TEXT"), std::string::npos) << help.out;
+  std::istringstream lines(help.out);
+  for (std::string line; std::getline(lines, line);) EXPECT_LT(line.size(), 80u) << line;
   const std::string statuses =
-      "Exit status: 0 done, 1 unreadable page or failed output, 2 usage error.\n";
-  ASSERT_GE(run.out.size(), statuses.size());
-  EXPECT_EQ(run.out.substr(run.out.size() - statuses.size()), statuses);
+      "Exit status: 0 done, 1 unreadable page, failed output or no memory,\n"
+      "2 usage error, 3 a page with neither a spell book nor a history.\n";
+  ASSERT_GE(help.out.size(), statuses.size());
+  EXPECT_EQ(help.out.substr(help.out.size() - statuses.size()), statuses);
+  for (const char* other : {"-h", "-?", "/?"}) {
+    const RunResult run = RunWith({"W", other});
+    EXPECT_EQ(run.status, 0) << other;
+    EXPECT_EQ(run.out, help.out) << other;
+  }
+  EXPECT_EQ(RunWith({"--", "/?"}).out.find("Usage"), std::string::npos);  // a history there
 }
 
 TEST(RunAnalyze, Version) {
-  for (const std::vector<std::string>& args :
-       {std::vector<std::string>{"--version"}, {"--json", "--version", "W"}}) {
+  for (const std::vector<std::string>& args : {std::vector<std::string>{"--version"},
+                                               {"--json", "--version", "W"},
+                                               {"-V"},
+                                               {"W", "-V", "--json"}}) {
     const RunResult run = RunWith(args);
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out, std::string("kr-analyze ") + KR_VERSION + "\n");
@@ -380,35 +638,6 @@ TEST(RunAnalyze, EscapesOnlyOnATerminalWithoutJson) {
   EXPECT_NE(RunWith({"CW", "?W"}, "", true).out.find("\x1b[1;31mc\x1b[0m"), std::string::npos);
   EXPECT_EQ(RunWith({"CW", "?W"}, "", false).out.find('\x1b'), std::string::npos);
   EXPECT_EQ(RunWith({"--json", "CW", "?W"}, "", true).out.find('\x1b'), std::string::npos);
-}
-
-TEST(ShowControls, ControlsAreShownAndTheRestKept) {
-  const struct {
-    std::string text;
-    std::string shown;
-  } cases[] = {
-      {"Magic Missile", "Magic Missile"},
-      {"\x1b]0;owned\x07", "\\x1b]0;owned\\x07"},  // a title-setting sequence
-      {"\x1b[2J", "\\x1b[2J"},
-      {"two\nlines", "two\nlines"},  // the line feed stays
-      {"\r\t", "\\x0d\\x09"},
-      {std::string("\0", 1), "\\x00"},
-      {"\x7f", "\\x7f"},
-      {"\xC2\x9B"
-       "31m",
-       "\\u009b31m"},  // C1 CSI in UTF-8
-      {"\xC2\x85\xC2\x9F", "\\u0085\\u009f"},
-      {"\x9B"
-       "31m",
-       "\\x9b31m"},  // a stray byte an 8-bit terminal takes as CSI
-      {"\x80\x9F", "\\x80\\x9f"},
-      {"\xA0\xFF", "\xA0\xFF"},  // other stray bytes are no controls
-      {"\xC2\xA0 \xC3\xA4 \xE4\xB8\xAD \xF0\x9F\x98\x80",
-       "\xC2\xA0 \xC3\xA4 \xE4\xB8\xAD \xF0\x9F\x98\x80"},
-      {"\xE2\x80\x8F", "\xE2\x80\x8F"},  // a format character, no control
-      {"\\x1b", "\\x1b"},                // text that only looks like an escape
-  };
-  for (const auto& c : cases) EXPECT_EQ(ShowControls(c.text), c.shown) << c.text;
 }
 
 // A page can name its book, spells and histories with escape sequences; the text report
@@ -459,33 +688,79 @@ struct FailingReads : std::streambuf {
   void (*fail)();
 };
 
-// A stream buffer that takes nothing.
-struct FullDevice : std::streambuf {
-  int_type overflow(int_type) override { return traits_type::eof(); }
+// A stream buffer that takes `room` bytes, then fails each write (by throwing bad_alloc, where
+// `outOfMemory`), and counts the bytes it is offered after its first failure.
+struct FillingDevice : std::streambuf {
+  FillingDevice(std::size_t room, bool outOfMemory) : room(room), outOfMemory(outOfMemory) {}
+  std::streamsize xsputn(const char*, std::streamsize n) override {
+    const auto bytes = static_cast<std::size_t>(n);
+    if (failed) offeredAfter += bytes;
+    if (bytes <= room) {
+      room -= bytes;
+      return n;
+    }
+    failed = true;
+    if (outOfMemory) throw std::bad_alloc();
+    return 0;
+  }
+  int_type overflow(int_type c) override {
+    char byte = traits_type::to_char_type(c);
+    return xsputn(&byte, 1) == 1 ? traits_type::not_eof(c) : traits_type::eof();
+  }
+  std::size_t room;
+  bool outOfMemory;
+  bool failed = false;
+  std::size_t offeredAfter = 0;
 };
 
-TEST(RunAnalyze, OutOfMemoryIsAMessageAndStatus1) {
-  FailingReads failing([] { throw std::bad_alloc(); });
-  std::istream in(&failing);
-  in.exceptions(std::ios::badbit);  // lets the allocation failure through the stream
-  std::ostringstream out, err;
-  EXPECT_EQ(RunAnalyze({"--page", "-"}, in, out, err, false), 1);
-  EXPECT_EQ(out.str(), "");
-  EXPECT_EQ(err.str(), "kr-analyze: out of memory\n");
+// The largest report, whose lists hold every spell of the page.
+std::string EverySpellPage() {
+  std::string page = "Spellbook for Game 1\r\n";
+  for (int i = 0; i < 20000; ++i) page.append("FS"[i % 2] + std::string("P n\r\n"));
+  return page + "Gestures\r\nLeft: ??\r\nRight: ??\r\n";
 }
 
+TEST(RunAnalyze, OutOfMemoryIsAMessageAndStatus1) {
+  {
+    SCOPED_TRACE("reading the page");
+    FailingReads failing([] { throw std::bad_alloc(); });
+    std::istream in(&failing);
+    in.exceptions(std::ios::badbit);  // lets the allocation failure through the stream
+    std::ostringstream out, err;
+    EXPECT_EQ(RunAnalyze({"--page", "-"}, in, out, err, false), 1);
+    EXPECT_EQ(out.str(), "");
+    EXPECT_EQ(err.str(), "kr-analyze: out of memory\n");
+  }
+  for (const bool json : {false, true}) {
+    SCOPED_TRACE(json ? "writing the JSON" : "writing the text");
+    std::istringstream in(EverySpellPage());
+    FillingDevice device(100000, true);
+    std::ostream out(&device);
+    out.exceptions(std::ios::badbit);
+    std::ostringstream err;
+    std::vector<std::string> args = {"--page", "-"};
+    if (json) args.push_back("--json");
+    EXPECT_EQ(RunAnalyze(args, in, out, err, false), 1);
+    EXPECT_EQ(err.str(), "kr-analyze: out of memory\n");
+  }
+}
+
+// Output that fails is an error, and a report stops at the first write that fails.
 TEST(RunAnalyze, OutputThatCannotBeWrittenIsAnError) {
   for (const std::vector<std::string>& args : {std::vector<std::string>{"--json", "SWFP", "SSD"},
                                                {"SWFP", "SSD"},
                                                {"--help"},
-                                               {"--version"}}) {
-    SCOPED_TRACE(args[0]);
-    FullDevice full;
-    std::ostream out(&full);
-    std::istringstream in;
+                                               {"--version"},
+                                               {"--json", "--page", "-"},
+                                               {"--page", "-"}}) {
+    SCOPED_TRACE(args[0] + " " + args.back());
+    FillingDevice device(args.back() == "-" ? 100000 : 0, false);
+    std::ostream out(&device);
+    std::istringstream in(EverySpellPage());
     std::ostringstream err;
     EXPECT_EQ(RunAnalyze(args, in, out, err, false), 1);
     EXPECT_EQ(err.str().rfind("kr-analyze: cannot write the output", 0), 0u) << err.str();
+    EXPECT_EQ(device.offeredAfter, 0u);
   }
 }
 

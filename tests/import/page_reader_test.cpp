@@ -6,6 +6,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <stdexcept>
 #include <streambuf>
@@ -37,12 +38,13 @@ class PageFiles : public ::testing::Test {
     return Utf8(path);
   }
 
-  // One per test: CTest runs the tests of this suite side by side, each in a process of its
-  // own, and a shared directory would be emptied under another test's feet.
+  // Each test runs in a process of its own, side by side with the others and with other
+  // builds' runs: a name of its own for each.
   const fs::path dir_ =
       fs::path(::testing::TempDir()) /
       ("kr-page-reader-" +
-       std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+       std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
+       std::to_string(std::random_device()()));
 };
 
 TEST(ReadPage, UpToTheLimitFromAStream) {

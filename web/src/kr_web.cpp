@@ -24,22 +24,12 @@
 #include "kr/characters.h"
 #include "kr/gestures.h"
 #include "kr/matching.h"
+#include "kr/page_reader.h"
 #include "kr/rendering.h"
 #include "kr/spell.h"
 #include "kr/version.h"
 
 namespace {
-
-// ---- Until the core owns these (then take them from there) ----
-// A history is analysed by its last 4,096 characters, as the window's field keeps them.
-constexpr std::size_t kMaxHistoryCharacters = 4096;
-// The largest page kr-analyze reads (cli/analyze.h); a larger paste changes nothing.
-constexpr std::size_t kMaxPageBytes = std::size_t{256} << 20;
-// Between a spell's gestures and its name in the book's list.
-constexpr std::string_view kSeparator = " - ";
-constexpr std::string_view kLeftHand = "Left Hand";
-constexpr std::string_view kRightHand = "Right Hand";
-// ---- end ----
 
 // A line is shown cut after this many characters, with an ellipsis: a page may name a spell
 // with megabytes, which no one reads and which the browser would lay out on every key.
@@ -106,15 +96,6 @@ void AppendNumber(std::string& out, std::int64_t value) { out += std::to_string(
 
 // ---- Text ----
 
-// The text from the character that has `count` characters after it; all of it when shorter.
-std::string_view LastCharacters(std::string_view text, std::size_t count) {
-  const std::size_t total = kr::CountCharacters(text);
-  std::size_t pos = 0;
-  for (std::size_t skip = total > count ? total - count : 0; skip > 0; --skip)
-    pos += kr::NextCharacter(text, pos).length;
-  return text.substr(pos);
-}
-
 // The first `count` characters of `text`.
 std::string_view FirstCharacters(std::string_view text, std::size_t count) {
   std::size_t pos = 0;
@@ -144,9 +125,9 @@ Style StyleOf(kr::RunStyle style) {
 
 // The core's runs as shown: neighbours of one style merged, so that the bytes of a character
 // stay together, and the text cut after kMaxShownCharacters.
-Line ShownLine(const kr::RenderedLine& rendered) {
+Line ShownLine(const kr::MatchLine& rendered) {
   Line line;
-  for (const kr::StyledRun& run : rendered.runs) {
+  for (const kr::StyledRun& run : rendered.Runs()) {
     const Style style = StyleOf(run.style);
     if (line.empty() || line.back().second != style)
       line.emplace_back(run.text, style);
@@ -171,7 +152,7 @@ Line ShownLine(const kr::RenderedLine& rendered) {
 
 Line BookLine(const kr::CSpell& spell) {
   std::string text = spell.gestures;
-  text.append(kSeparator).append(spell.name);
+  text.append(kr::kNameSeparator).append(spell.name);
   return {{Shown(text), Style::Plain}};
 }
 
@@ -196,25 +177,22 @@ void AppendLine(std::string& out, const Line& line) {
 
 // ---- Lists ----
 
-const kr::HandMatches& Hand(const Session& session, int list) {
-  return list == kLeftFinished || list == kLeftNext ? session.analysis.left
-                                                    : session.analysis.right;
-}
-
-const std::vector<kr::SpellMatch>& Matches(const Session& session, int list) {
-  const kr::HandMatches& hand = Hand(session, list);
+const kr::CSpellMatchList& Matches(const Session& session, int list) {
+  const kr::HandAnalysis& hand =
+      list == kLeftFinished || list == kLeftNext ? session.analysis.left : session.analysis.right;
   return list == kLeftFinished || list == kRightFinished ? hand.finished : hand.next;
 }
 
 std::size_t ListSize(const Session& session, int list) {
-  return list == kBook ? session.book->count() : Matches(session, list).size();
+  return list == kBook ? session.book->count() : Matches(session, list).spells.size();
 }
 
 Line ListLine(const Session& session, int list, std::size_t index) {
   if (list == kBook) return BookLine(session.book->spells()[index]);
-  const kr::HandMatches& hand = Hand(session, list);
-  return ShownLine(kr::RenderMatchLine(Matches(session, list)[index], hand.history,
-                                       hand.otherHistory));
+  const kr::CSpellMatchList& matches = Matches(session, list);
+  const kr::SpellMatch& match = matches.spells[index];
+  return ShownLine(kr::MatchLine(session.book->spells()[match.spell], match.matched,
+                                 matches.history, matches.otherHistory));
 }
 
 void AppendLines(std::string& out, const Session& session, int list, std::size_t first,
@@ -260,8 +238,7 @@ void AppendBook(std::string& out, const Session& session, std::size_t firstLines
   out += '}';
 }
 
-void AppendHand(std::string& out, std::string_view label, std::string_view history,
-                bool wasCut) {
+void AppendHand(std::string& out, std::string_view label, std::string_view history, bool wasCut) {
   out += "{\"status\":";
   AppendString(out, kr::StatusLine(label, history));
   out += ",\"characters\":";
@@ -279,7 +256,7 @@ void AppendHand(std::string& out, std::string_view label, std::string_view histo
 
 void AppendOptionalHistory(std::string& out, const std::optional<std::string>& history) {
   if (history)
-    AppendString(out, LastCharacters(*history, kMaxHistoryCharacters));
+    AppendString(out, kr::AnalysedPart(*history));
   else
     out += "null";
 }
@@ -304,7 +281,7 @@ EMSCRIPTEN_KEEPALIVE void kr_about() {
   out = "{\"version\":";
   AppendString(out, KR_VERSION);
   out += ",\"maxPageBytes\":";
-  AppendNumber(out, static_cast<std::int64_t>(kMaxPageBytes));
+  AppendNumber(out, static_cast<std::int64_t>(kr::kMaxPageBytes));
   out += ",\"books\":[";
   for (const kr::BuiltInBookInfo& info : kr::kBuiltInBooks) {
     if (out.back() != '[') out += ',';
@@ -332,18 +309,17 @@ EMSCRIPTEN_KEEPALIVE void kr_analyze(std::size_t leftSize, int withFinished,
   const std::string_view input = session.input;
   const std::string_view rawLeft = input.substr(0, std::min(leftSize, input.size()));
   const std::string_view rawRight = input.substr(rawLeft.size());
-  // The cut, until the core makes it.
-  const std::string_view left = LastCharacters(rawLeft, kMaxHistoryCharacters);
-  const std::string_view right = LastCharacters(rawRight, kMaxHistoryCharacters);
-
-  session.analysis = kr::AnalyzeHistories(*session.book, left, right, withFinished != 0);
+  session.analysis = kr::AnalyzeHistories(*session.book, rawLeft, rawRight, withFinished != 0);
+  // What a field keeps of a longer history, as in the window: the part analysed.
+  const std::string_view left = kr::AnalysedPart(rawLeft);
+  const std::string_view right = kr::AnalysedPart(rawRight);
   std::string& out = session.output;
   out = "{\"consistent\":";
   out += kr::HistoriesConsistent(left, right) ? "true" : "false";
   out += ",\"hands\":[";
-  AppendHand(out, kLeftHand, left, left.size() != rawLeft.size());
+  AppendHand(out, kr::kLeftHand, left, session.analysis.left.cut);
   out += ',';
-  AppendHand(out, kRightHand, right, right.size() != rawRight.size());
+  AppendHand(out, kr::kRightHand, right, session.analysis.right.cut);
   out += "],\"lists\":[";
   for (int list = kLeftFinished; list <= kRightNext; ++list) {
     if (list > kLeftFinished) out += ',';
@@ -366,16 +342,17 @@ EMSCRIPTEN_KEEPALIVE void kr_lines(int list, std::size_t first, std::size_t coun
 }
 
 // The battle page in the input, as a paste brings it: its book becomes current, and the
-// reply holds the book and each history the page has (its last 4,096 characters), or null.
+// reply holds the book and each history the page has (the part the analysis reads), or null.
 EMSCRIPTEN_KEEPALIVE void kr_apply_page(std::size_t firstLines) {
   Session& session = TheSession();
   std::string& out = session.output;
-  if (session.input.size() > kMaxPageBytes) {
+  if (session.input.size() > kr::kMaxPageBytes) {
     out = "{\"refused\":true}";
     return;
   }
-  kr::BattleImport page = kr::ParseBattlePage(kr::ClipboardTextToPage(session.input));
-  session.input = {};  // a large page's memory back before the book is listed
+  // The page's own memory serves the parser; it is given back before the book is listed.
+  kr::BattleImport page = kr::ParseBattlePage(kr::ClipboardTextToPage(std::move(session.input)));
+  session.input = {};
   out = "{\"refused\":false,\"book\":";
   if (page.book) {
     session.analysis = {};

@@ -4,13 +4,12 @@
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
 import { launch } from './lib/chromium.mjs';
-import { bookPage, lastCharacters, makeCases, randomHistory, randomSource } from './lib/cases.mjs';
+import { bookPage, makeCases, randomHistory, randomSource } from './lib/cases.mjs';
 import { analyze, apply, expected, openKr, read, setView } from './lib/kr-page.mjs';
 import { serve } from './lib/server.mjs';
 import { SITE } from './lib/paths.mjs';
 
 const SEED = Number(process.env.KR_WEB_SEED ?? 20);
-const MAX_HISTORY = 4096;
 
 let server;
 let browser;
@@ -36,7 +35,7 @@ const seen = {
 async function check(c, views, label) {
   await apply(page, c);
   const shown = await read(page);
-  const json = analyze(c.expect ?? c);
+  const json = analyze(c);
   const what = `${label} (seed ${SEED}): ${JSON.stringify(c).slice(0, 2000)}`;
   assert.deepEqual(shown, expected(json, views), what);
   const entries = ['left', 'right'].flatMap((hand) => [...json[hand].finished, ...json[hand].next]);
@@ -46,6 +45,7 @@ async function check(c, views, label) {
   seen.twoHanded += entries.filter((entry) => /[a-z]/.test(entry.gestures.slice(0, entry.matched))).length;
   seen.customBooks += json.book.startsWith('Custom (#') ? 1 : 0;
   seen[json.consistent ? 'consistent' : 'inconsistent'] += 1;
+  return json;
 }
 
 describe('the page shows what kr-analyze --json reports', () => {
@@ -68,21 +68,23 @@ describe('the page shows what kr-analyze --json reports', () => {
     await setView(page, 'gestureCount', true);
   });
 
-  // A history keeps its last 4,096 characters; kr-analyze is given them as the page shows them.
+  // A field keeps the last 4,096 characters of a longer history, which is what the analysis
+  // reads: kr-analyze is given the whole history and reports it cut.
   test('histories longer than a field holds, typed and pasted', async () => {
     const random = randomSource(SEED + 2);
     const long = (length) =>
       random.string(length, () => random.pick('FPSWDC?')) + randomHistory(random, 8).replaceAll(' ', '');
-    for (const [left, right] of [[long(5000), long(4096)], [long(4097), 'B'], [long(9000), long(6000)]]) {
-      const book = random.int(0, 3);
-      const cut = { left: lastCharacters(left, MAX_HISTORY), right: lastCharacters(right, MAX_HISTORY) };
-      await check({ book, left, right, expect: { book, ...cut } }, {}, 'typed');
-    }
+    let cut = 0;
+    const count = (json) => {
+      cut += (json.left.cut ? 1 : 0) + (json.right.cut ? 1 : 0);
+    };
+    const typed = [[long(5000), long(4096)], [long(4097), 'B'], [long(9000), long(6000)]];
+    for (const [left, right] of typed)
+      count(await check({ book: random.int(0, 3), left, right }, {}, 'typed'));
     for (const [left, right] of [[long(6000), long(100)], [long(4100), long(5000)]]) {
-      const pageOf = (l, r) => bookPage(randomSource(SEED + left.length), { left: l, right: r });
-      const c = { book: 0, left: 'B', right: 'B', page: pageOf(left, right) };
-      c.expect = { ...c, page: pageOf(lastCharacters(left, MAX_HISTORY), lastCharacters(right, MAX_HISTORY)) };
-      await check(c, {}, 'pasted');
+      const page = bookPage(randomSource(SEED + left.length), { left, right });
+      count(await check({ book: 0, left: 'B', right: 'B', page }, {}, 'pasted'));
     }
+    assert.ok(cut >= 7, `only ${cut} histories cut`);
   });
 });

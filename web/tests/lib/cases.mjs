@@ -26,7 +26,7 @@ export const BOOKS = ['KR Standard', 'KR Classic', 'KR NoMonsters', 'Hexbinders'
 
 // Characters a history may hold: the legal ones (lower case too) and a few of every kind
 // that is not, beyond ASCII too. No line breaks: a history field holds one line.
-const LEGAL = 'FPSWDCfpswdc>-#Bb?.';
+export const LEGAL = 'FPSWDCfpswdc>-#Bb?.';
 const ILLEGAL = [' ', 'x', 'Q', 'z', '1', '!', ':', '\t', '\u0007', 'ä', 'É', 'ß', '\u00a0',
   '\u009b', '€', '中', '😀'];
 
@@ -133,7 +133,7 @@ export function wildPage(random) {
 }
 
 // What the page is asked to do: select `book` (an index into BOOKS), type `left` and
-// `right`, then paste `page`, each when given; `expect` says how kr-analyze is asked.
+// `right`, then paste `page`, each when given.
 export function makeCases(seed, { typed = 200, books = 250, wild = 150 } = {}) {
   const random = randomSource(seed);
   const cases = [];

@@ -1,7 +1,7 @@
 // The kr page as a test sees it: what it shows, read from the page itself (texts, the runs'
 // computed weight and colour), and the same case asked of kr-analyze --json.
 import { execFileSync } from 'node:child_process';
-import { BOOKS } from './cases.mjs';
+import { BOOKS, LEGAL, lastCharacters } from './cases.mjs';
 import { KR_ANALYZE } from './paths.mjs';
 
 // ---- In the page (each function stands alone: it is sent as its source) ----
@@ -199,12 +199,38 @@ export async function setView(page, id, on) {
 }
 
 // kr-analyze's answer for a case: the book by name, the page on standard input, the
-// histories after "--" so that none is taken for an option.
+// histories after "--" so that none is taken for an option. A page with neither a book nor a
+// history (kr-analyze's status 3) changes nothing: the answer is then the one without it.
 export function analyze(c) {
-  const args = ['--json', '--book', BOOKS[c.book ?? 0]];
-  if (c.page !== undefined) args.push('--page', '-');
-  args.push('--', c.left ?? 'B', c.right ?? 'B');
-  return JSON.parse(execFileSync(KR_ANALYZE, args, { input: c.page ?? '', maxBuffer: 1 << 28 }));
+  const run = (page) => {
+    const args = ['--json', '--book', BOOKS[c.book ?? 0]];
+    if (page !== undefined) args.push('--page', '-');
+    args.push('--', c.left ?? 'B', c.right ?? 'B');
+    const options = { input: page ?? '', maxBuffer: 1 << 28, stdio: 'pipe' };
+    return JSON.parse(execFileSync(KR_ANALYZE, args, options));
+  };
+  if (c.page === undefined) return run();
+  try {
+    return run(c.page);
+  } catch (error) {
+    if (error.status !== 3) throw error;
+    return run();
+  }
+}
+
+// What a history field keeps of a hand that kr-analyze reports: all of it, or the part that
+// the analysis read when kr-analyze says the history was cut, and the status line of what it
+// keeps.
+function kept(hand) {
+  if (!hand.cut) return { text: hand.history, status: hand.status };
+  const text = lastCharacters(hand.history, hand.analysed);
+  const illegal = Array.from(text).filter((c) => !LEGAL.includes(c)).length;
+  const label = hand.status.slice(0, hand.status.indexOf(':'));
+  return {
+    text,
+    status: `${label}: ${hand.analysed} gestures${illegal > 0 ? `, ${illegal} illegal` : ''}`,
+    illegal,
+  };
 }
 
 // What the page must show for kr-analyze's answer, in pageRead's terms; a line's closing
@@ -212,13 +238,22 @@ export function analyze(c) {
 export function expected(json, { finished = true, gestureCount = true } = {}) {
   const lines = (entries) =>
     entries.map(({ line, style }) => ({ text: line.replace(/\n$/, ''), style: style.slice(0, -1) }));
+  const left = kept(json.left);
+  const right = kept(json.right);
+  // The icon speaks of what the fields keep: legal, and as long as each other.
+  const consistent =
+    json.left.cut || json.right.cut
+      ? (left.illegal ?? json.left.illegal) === 0 &&
+        (right.illegal ?? json.right.illegal) === 0 &&
+        Array.from(left.text).length === Array.from(right.text).length
+      : json.consistent;
   return {
-    left: json.left.history,
-    right: json.right.history,
-    leftStatus: gestureCount ? json.left.status : 'Left Hand',
-    rightStatus: gestureCount ? json.right.status : 'Right Hand',
-    icon: json.consistent ? 'consistent' : 'inconsistent',
-    iconName: json.consistent ? 'Histories consistent' : 'Histories inconsistent',
+    left: left.text,
+    right: right.text,
+    leftStatus: gestureCount ? left.status : 'Left Hand',
+    rightStatus: gestureCount ? right.status : 'Right Hand',
+    icon: consistent ? 'consistent' : 'inconsistent',
+    iconName: consistent ? 'Histories consistent' : 'Histories inconsistent',
     leftFinished: finished ? lines(json.left.finished) : null,
     rightFinished: finished ? lines(json.right.finished) : null,
     leftNext: lines(json.left.next),

@@ -1,0 +1,53 @@
+// What bench/analyze_page.sh needs beside kr-analyze:
+//   page_tool big BYTES FILE      writes BigPage of about BYTES to FILE
+//   page_tool every BYTES FILE    writes EverySpellPage of about BYTES to FILE
+//   page_tool floor PAGE BYTES    the floor of a report: reads PAGE as kr-analyze does and
+//                                 writes BYTES bytes to standard output in pieces
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <string>
+
+#include "bench_pages.h"
+#include "kr/page_reader.h"
+
+namespace {
+
+int Usage() {
+  std::cerr << "usage: page_tool big|every BYTES FILE | page_tool floor PAGE BYTES\n";
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 4) return Usage();
+  const std::string what = argv[1];
+  if (what == "big" || what == "every") {
+    const std::size_t bytes = std::strtoull(argv[2], nullptr, 10);
+    const std::string page =
+        what == "big" ? kr::bench::BigPage(bytes) : kr::bench::EverySpellPage(bytes);
+    std::ofstream file(argv[3], std::ios::binary);
+    file.write(page.data(), static_cast<std::streamsize>(page.size()));
+    return file.flush() ? 0 : 1;
+  }
+  if (what != "floor") return Usage();
+  std::string error;
+  const auto page = kr::ReadPageFile(argv[2], kr::kMaxPageBytes, error);
+  if (!page || page->empty()) {
+    std::cerr << "page_tool: " << argv[2] << ": " << (page ? "empty" : error) << "\n";
+    return 1;
+  }
+  // Pieces of the size kr-analyze writes, taken from the page.
+  constexpr std::size_t kPiece = std::size_t{64} << 10;
+  std::ios::sync_with_stdio(true);
+  for (std::size_t left = std::strtoull(argv[3], nullptr, 10), at = 0; left > 0;) {
+    const std::size_t piece = std::min({left, kPiece, page->size() - at});
+    std::cout.write(page->data() + at, static_cast<std::streamsize>(piece));
+    left -= piece;
+    at = (at + piece) % page->size();
+  }
+  return std::cout.flush() ? 0 : 1;
+}
