@@ -325,13 +325,12 @@ void TestPaste::longHistoryKeepsItsEnd_data() {
       << turns(1000000, "WFPSD") << turns(1000000, "SSDPW") << "";
   QTest::newRow("one long hand, one short") << turns(1000000, "?cw") << "BWFPSS"
                                             << "";
-  QTest::newRow("exactly the field's length") << turns(4096, "PWP") << turns(4000, "PSD")
-                                              << turns(4096, "PWP");
-  QTest::newRow("one more") << "B" + turns(4096, "FSS") << turns(5000, "DPP")
-                            << turns(4096, "FSS");
+  QTest::newRow("exactly the field's length")
+      << turns(4096, "PWP") << turns(4000, "PSD") << turns(4096, "PWP");
+  QTest::newRow("one more") << "B" + turns(4096, "FSS") << turns(5000, "DPP") << turns(4096, "FSS");
   // The cut would fall between the halves of a surrogate pair; the whole character goes.
-  QTest::newRow("surrogate pair at the cut")
-      << clef.repeated(3000) + "W" << "BW" << clef.repeated(2047) + "W";
+  QTest::newRow("surrogate pair at the cut") << clef.repeated(3000) + "W"
+                                             << "BW" << clef.repeated(2047) + "W";
 }
 
 // A page's history longer than a field holds: the field keeps its end, and every list is
