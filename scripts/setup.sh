@@ -23,7 +23,8 @@ KR_WEB_PACKAGES=(
   cmake ninja-build emscripten node-acorn nodejs chromium python3 zip
 )
 
-kr_jobs() { nproc 2>/dev/null || echo 2; }
+# Parallel jobs: KR_JOBS, else one per processor.
+kr_jobs() { echo "${KR_JOBS:-$(nproc 2>/dev/null || echo 2)}"; }
 
 # At most 8 jobs, for the further check scripts: the machines they run on are shared.
 kr_jobs_capped() {
