@@ -391,14 +391,9 @@ void CSpellPanel::AppendGuessText(CSpellList* list, const QString& text) {
 
 void CSpellPanel::PasteBattle(CToolApp& app) {
   // A program that holds the clipboard and answers slowly, never, or without end leaves
-  // the paste without text, soon.
-  std::optional<std::string> clipboardText;
-  try {
-    clipboardText = ReadClipboardText();
-  } catch (const std::bad_alloc&) {
-    return;  // a page larger than the memory there is changes nothing
-  }
-  if (clipboardText) ImportBattleText(app, std::move(*clipboardText));
+  // the paste without text, soon; so does a page larger than the memory there is.
+  if (std::optional<std::string> text = ReadClipboardText())
+    ImportBattleText(app, std::move(*text));
 }
 
 void CSpellPanel::ImportBattleText(CToolApp& app, std::string text) {
