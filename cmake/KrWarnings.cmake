@@ -1,14 +1,9 @@
-# Strict warnings everywhere; CI turns them into errors.
+# Strict warnings everywhere; the presets that CI builds make them errors
+# (CMAKE_COMPILE_WARNING_AS_ERROR, see CMakePresets.json).
 function(kr_set_warnings target)
   if(MSVC)
     target_compile_options(${target} PRIVATE /W4)
-    if(DEFINED ENV{CI} AND "$ENV{CI}" STREQUAL "true")
-      target_compile_options(${target} PRIVATE /WX)
-    endif()
   else()
     target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic)
-    if(DEFINED ENV{CI} AND "$ENV{CI}" STREQUAL "true")
-      target_compile_options(${target} PRIVATE -Werror)
-    endif()
   endif()
 endfunction()

@@ -106,12 +106,12 @@ if(CMAKE_CROSSCOMPILING)
   endif()
 endif()
 
-# Icon 128 of both programs and of the installer: the application's SVG drawn by our own
+# The icon of both programs and of the installer: the application's SVG drawn by our own
 # renderer, which needs Qt (a cross build runs it under the emulator), into PNG files that
 # icotool puts together. A given file takes its place; without Qt and without one there is
 # no icon.
 set(KR_WINDOWS_ICON "" CACHE FILEPATH
-    "Icon 128 of the Windows programs (.ico); empty: drawn from resources/icons/app.svg")
+    "The icon of the Windows programs (.ico); empty: drawn from resources/icons/app.svg")
 if(NOT KR_WINDOWS_ICON AND kr_with_ui)
   find_program(KR_ICOTOOL icotool REQUIRED)
   set(KR_WINDOWS_ICON ${PROJECT_BINARY_DIR}/generated/kr.ico)
@@ -148,7 +148,7 @@ set(KR_RUNNING_MUTEX "Global\\${KR_APP_ID}")
 set(KR_WINDOWS_PACKAGE_NAME "kr-${PROJECT_VERSION}-win64")
 include(KrPackageWindows)
 
-# The version resource, icon 128 and the manifest of both programs; the mutex's name for kr.exe.
+# The version resource, the icon and the manifest of both programs; the mutex's name for kr.exe.
 enable_language(RC)
 if(KR_WINDOWS_ICON)
   set(kr_icon_line "#define KR_ICON_FILE \"${KR_WINDOWS_ICON}\"")

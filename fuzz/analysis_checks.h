@@ -40,53 +40,55 @@ inline void CheckList(const CSpellBook& book, const CSpellMatchList& list, bool 
   std::vector<bool> seen(spells.size(), false);
   KR_FUZZ_CHECK(list.history.size() <= kHistoryLimit && list.otherHistory.size() <= kHistoryLimit);
   for (std::size_t i = 0; i < list.spells.size(); ++i) {
-    const SpellMatch& m = list.spells[i];
-    KR_FUZZ_CHECK(m.spell < spells.size());
-    KR_FUZZ_CHECK(!seen[m.spell]);
-    seen[m.spell] = true;
-    const CSpell& spell = spells[m.spell];
-    const auto s = static_cast<std::int32_t>(spell.gestures.size());
+    const SpellMatch& match = list.spells[i];
+    KR_FUZZ_CHECK(match.spell < spells.size());
+    KR_FUZZ_CHECK(!seen[match.spell]);
+    seen[match.spell] = true;
+    const CSpell& spell = spells[match.spell];
+    const auto length = static_cast<std::int32_t>(spell.gestures.size());
     if (finished) {
-      KR_FUZZ_CHECK(m.matched == s);
+      KR_FUZZ_CHECK(match.matched == length);
     } else {
-      KR_FUZZ_CHECK(m.matched >= 1 && m.matched < s);
-      KR_FUZZ_CHECK(static_cast<std::size_t>(m.matched) <= list.history.size());
+      KR_FUZZ_CHECK(match.matched >= 1 && match.matched < length);
+      KR_FUZZ_CHECK(static_cast<std::size_t>(match.matched) <= list.history.size());
     }
-    KR_FUZZ_CHECK(reference::PrefixMade(spell.gestures, static_cast<std::size_t>(m.matched),
+    KR_FUZZ_CHECK(reference::PrefixMade(spell.gestures, static_cast<std::size_t>(match.matched),
                                         list.history, list.otherHistory));
     if (i > 0) {
       const SpellMatch& before = list.spells[i - 1];
       const CSpell a(spells[before.spell].gestures, spells[before.spell].name, before.matched);
-      const CSpell b(spell.gestures, spell.name, m.matched);
+      const CSpell b(spell.gestures, spell.name, match.matched);
       KR_FUZZ_CHECK(a.CompareSpells(b) <= 0);
     }
   }
 }
 
-// One rendered line: its text, its length, and a style per character where the guess rule
-// says.
-inline void CheckLine(const CSpell& spell, const SpellMatch& m, const CSpellMatchList& list) {
-  const MatchLine line(spell, m.matched, list.history, list.otherHistory);
-  const std::string& g = spell.gestures;
-  const auto made = static_cast<std::size_t>(m.matched);
-  const std::string count = std::to_string(m.matched) + ": ";
-  const std::string text = count + g.substr(0, made) + " " + g.substr(made) +
+// One rendered line: its text, its length, and a style per character: bold for each made
+// gesture, guessed where it rests on a "?" of this hand, or (two-handed) of the other hand or
+// before the other history begins.
+inline void CheckLine(const CSpell& spell, const SpellMatch& match, const CSpellMatchList& list) {
+  const MatchLine line(spell, match.matched, list.history, list.otherHistory);
+  const std::string& gestures = spell.gestures;
+  const auto made = static_cast<std::size_t>(match.matched);
+  const std::string count = std::to_string(match.matched) + ": ";
+  const std::string text = count + gestures.substr(0, made) + " " + gestures.substr(made) +
                            std::string(kNameSeparator) + spell.name + "\n";
   KR_FUZZ_CHECK(line.Text() == text);
   KR_FUZZ_CHECK(line.Length() == CountCharacters(text) - 1);
-  KR_FUZZ_CHECK(MatchLine::Length(spell, m.matched) == line.Length());
+  KR_FUZZ_CHECK(MatchLine::Length(spell, match.matched) == line.Length());
   const std::string mask = line.StyleMask();
   KR_FUZZ_CHECK(mask.size() == text.size());
-  const std::size_t h = list.history.size(), o = list.otherHistory.size();
+  const std::size_t turns = list.history.size(), otherTurns = list.otherHistory.size();
   for (std::size_t j = 0; j < mask.size(); ++j) {
     if (j < count.size() || j >= count.size() + made) {
       KR_FUZZ_CHECK(mask[j] == '.');
       continue;
     }
     const std::size_t k = j - count.size();
-    const bool lower = g[k] >= 'a' && g[k] <= 'z';
-    const bool guess = list.history[h - made + k] == '?' ||
-                       (lower && (o + k < made || list.otherHistory[o - made + k] == '?'));
+    const bool lower = gestures[k] >= 'a' && gestures[k] <= 'z';
+    const bool guess =
+        list.history[turns - made + k] == '?' ||
+        (lower && (otherTurns + k < made || list.otherHistory[otherTurns - made + k] == '?'));
     KR_FUZZ_CHECK(mask[j] == (guess ? 'g' : 'b'));
   }
 }
@@ -97,7 +99,8 @@ inline void CheckAnalysis(const CSpellBook& book, const HistoryAnalysis& analysi
     CheckList(book, hand->finished, true);
     CheckList(book, hand->next, false);
     for (const CSpellMatchList* list : {&hand->finished, &hand->next})
-      for (const SpellMatch& m : list->spells) CheckLine(book.spells()[m.spell], m, *list);
+      for (const SpellMatch& match : list->spells)
+        CheckLine(book.spells()[match.spell], match, *list);
   }
 }
 

@@ -85,7 +85,7 @@ class ExpectedBook {
       KR_FUZZ_CHECK(spells[i].name == expected.name);
       KR_FUZZ_CHECK(spells[i].matched == expected.matched);
     }
-    // The rule between neighbours, where the new spells made new neighbours.
+    // The order between neighbours, where the new spells made new neighbours.
     for (const std::size_t at : fresh) {
       if (at > 0) CheckNeighbours(spells[at - 1], spells[at]);
       if (at + 1 < spells.size()) CheckNeighbours(spells[at], spells[at + 1]);
@@ -121,7 +121,7 @@ class ExpectedBook {
   static void CheckNeighbours(const kr::CSpell& first, const kr::CSpell& second) {
     const std::int32_t forward = first.CompareSpells(second);
     KR_FUZZ_CHECK(forward <= 0);
-    // The rule is antisymmetric.
+    // CompareSpells is antisymmetric.
     const std::int32_t backward = second.CompareSpells(first);
     KR_FUZZ_CHECK((forward < 0) == (backward > 0) && (forward == 0) == (backward == 0));
   }

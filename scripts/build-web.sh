@@ -22,12 +22,11 @@ kr_ensure_packages "${KR_WEB_PACKAGES[@]}"
 # Debian's emscripten runs its JavaScript optimizer with the acorn of node-acorn.
 export NODE_PATH=/usr/share/nodejs
 
-wasm=build-wasm
+wasm=build-wasm  # the web preset's
 site=build-web
-if [ ! -f "$wasm/CMakeCache.txt" ]; then
-  emcmake cmake -S . -B "$wasm" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-fi
-cmake --build "$wasm" -j "$(kr_jobs_capped)"
+# emcmake adds emscripten's toolchain to the preset.
+emcmake cmake --preset web >/dev/null
+cmake --build --preset web -j "$(kr_jobs_capped)"
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$wasm/CMakeCache.txt")
 
 rm -rf "$site"
@@ -57,9 +56,7 @@ realpath "$site" "$zip"
 if [ "$run_tests" = 1 ]; then
   # kr-analyze, which the differential test compares the page with.
   kr_install_packages
-  if [ ! -f build/CMakeCache.txt ]; then
-    cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-  fi
+  [ -f build/CMakeCache.txt ] || cmake --preset release >/dev/null
   cmake --build build -j "$(kr_jobs_capped)" --target kr-analyze
   node --test web/tests/
 fi

@@ -11,17 +11,15 @@ source scripts/windows.sh
 start=$(date +%s)
 kr_ensure_packages "${KR_WINDOWS_PACKAGES[@]}"
 
-qt_toolchain=$(kr_windows_qt)
-[ -n "$qt_toolchain" ] || kr_windows_no_qt_note
+qt=$(kr_windows_qt)
+[ -n "$qt" ] || kr_windows_no_qt_note
 
-# The Linux kr-analyze, for the comparison.
-linux=$KR_WINDOWS_BUILD/linux
-cmake -S . -B "$linux" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKR_BUILD_UI=OFF \
-  -DKR_BUILD_TESTS=OFF -DKR_BUILD_BENCHMARKS=OFF >/dev/null
-cmake --build "$linux" -j "$(kr_jobs_capped)" --target kr-analyze
+# The Linux kr-analyze, for the comparison (in build-windows/linux/).
+cmake --preset linux-analyze >/dev/null
+cmake --build --preset linux-analyze -j "$(kr_jobs_capped)"
 
-kr_windows_build "$qt_toolchain" -DKR_LINUX_ANALYZE="$PWD/$linux/cli/kr-analyze"
-(cd "$KR_WINDOWS_BUILD" && ctest --output-on-failure -j "$(kr_jobs_capped)")
+kr_windows_build "$qt" -DKR_LINUX_ANALYZE="$PWD/$KR_WINDOWS_BUILD/linux/cli/kr-analyze"
+ctest --test-dir "$KR_WINDOWS_BUILD" --output-on-failure -j "$(kr_jobs_capped)"
 # What the tests of the shipped programs saw, step by step.
 awk '/Testing: windows\./ {name = $3} /^Output:/ && name {show = 1; print "--- " name; next}
      /<end of output>/ {show = 0; name = ""} show && !/^-+$/' \

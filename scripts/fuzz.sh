@@ -12,15 +12,9 @@ seconds="${1:-60}"
 kr_ensure_packages cmake ninja-build clang libclang-rt-14-dev libcli11-dev nlohmann-json3-dev
 
 build=build-fuzz
-sanitizers="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined"
-if [ ! -f "$build/CMakeCache.txt" ]; then
-  # RelWithDebInfo without NDEBUG: optimised, and the assertions stay. Warnings stay warnings
-  # (CI unset): the normal build is the one that holds the code to no warnings.
-  env -u CI CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g" -DCMAKE_CXX_FLAGS="$sanitizers" \
-    -DKR_FUZZ=ON -DKR_BUILD_UI=OFF -DKR_BUILD_TESTS=OFF -DKR_BUILD_BENCHMARKS=OFF
-fi
-cmake --build "$build" -j "$(kr_jobs_capped)" --target fuzz_page fuzz_analysis fuzz_book
+# The fuzz preset: clang with libFuzzer and the sanitizers, optimised with the assertions kept.
+cmake --preset fuzz >/dev/null
+cmake --build --preset fuzz -j "$(kr_jobs_capped)"
 
 mkdir -p "$build/artifacts"
 status=0

@@ -17,12 +17,12 @@ esac
 source scripts/setup.sh
 source scripts/windows.sh
 kr_ensure_packages "${KR_WINDOWS_PACKAGES[@]}"
-qt_toolchain=$(kr_windows_qt)
-if [ -z "$qt_toolchain" ]; then
+qt=$(kr_windows_qt)
+if [ -z "$qt" ]; then
   kr_windows_no_qt_note
   echo "package-windows.sh: the installer needs kr.exe, so it needs Qt for Windows" >&2
   exit 1
 fi
-kr_windows_build "$qt_toolchain" >/dev/null
+kr_windows_build "$qt" >/dev/null
 (cd "$KR_WINDOWS_BUILD" && KR_SIGN_PFX=$sign cpack -G "NSIS;ZIP" >/dev/null)
 realpath "$KR_WINDOWS_BUILD"/kr-*-win64.exe "$KR_WINDOWS_BUILD"/kr-*-win64.zip

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Builds the Debian package kr_<version>_<arch>.deb from a fresh Release configure in
-# build-package/ and prints its path; with --check it also checks the package (contents,
-# control fields, lintian). Set KR_JOBS to limit the parallel build.
+# Builds the Debian package kr_<version>_<arch>.deb from a fresh configure of the package
+# preset in build-package/ and prints its path; with --check it also checks the package
+# (contents, control fields, lintian). KR_JOBS limits the parallel build, as in every script.
 #   scripts/package.sh [--check]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -15,15 +15,14 @@ esac
 source scripts/setup.sh
 kr_ensure_packages "${KR_PACKAGES[@]}" dpkg-dev lintian binutils gzip >&2
 
-dir=build-package
+dir=build-package  # the preset's
 rm -rf "$dir"
-# Debian's hardening flags, as its own packages are built with.
+# The package preset, with Debian's hardening flags, as its own packages are built with.
 export DEB_BUILD_MAINT_OPTIONS=hardening=+all
 CXXFLAGS="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)" \
 LDFLAGS="$(dpkg-buildflags --get LDFLAGS)" \
-  cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKR_BUILD_UI=ON \
-    -DKR_BUILD_TESTS=OFF -DKR_BUILD_BENCHMARKS=OFF >&2
-cmake --build "$dir" -j "${KR_JOBS:-$(kr_jobs)}" >&2
+  cmake --preset package >&2
+cmake --build --preset package -j "$(kr_jobs)" >&2
 (cd "$dir" && cpack -G DEB) >&2
 
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$dir/CMakeCache.txt")

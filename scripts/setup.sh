@@ -23,7 +23,8 @@ KR_WEB_PACKAGES=(
   cmake ninja-build emscripten node-acorn nodejs chromium python3 zip
 )
 
-kr_jobs() { nproc 2>/dev/null || echo 2; }
+# Parallel jobs: KR_JOBS, else one per processor.
+kr_jobs() { echo "${KR_JOBS:-$(nproc 2>/dev/null || echo 2)}"; }
 
 # At most 8 jobs, for the further check scripts: the machines they run on are shared.
 kr_jobs_capped() {
@@ -56,10 +57,10 @@ kr_ensure_packages() {
   DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
-# Configures into build/ once, then builds incrementally.
+# Configures build/ with a preset of CMakePresets.json (release unless named; ci makes
+# warnings errors) and builds what changed.
 kr_build() {
-  if [ ! -f build/CMakeCache.txt ]; then
-    cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release
-  fi
-  cmake --build build -j "$(kr_jobs)"
+  local preset=${1:-release}
+  cmake --preset "$preset" >/dev/null
+  cmake --build --preset "$preset" -j "$(kr_jobs)"
 }

@@ -16,16 +16,16 @@ KR_WINDOWS_PACKAGES=(
   # The notices the packages carry, from Debian's copies.
   base-files libqt6core6 libqt6svg6
 )
-KR_WINDOWS_BUILD=build-windows
+KR_WINDOWS_BUILD=build-windows  # the presets'
 
-# Finds Qt for Windows and prints its toolchain file, or nothing: KR_QT_MINGW names an
+# Finds Qt for Windows and prints where it is unpacked, or nothing: KR_QT_MINGW names an
 # unpacked Qt or a directory with its tarball (see scripts/build-qt-mingw.sh). A tarball is
 # unpacked into the build directory once.
 kr_windows_qt() {
   [ -n "${KR_QT_MINGW:-}" ] || return 0
   local source=$KR_QT_MINGW
   if [ -f "$source/lib/cmake/Qt6/qt.toolchain.cmake" ]; then
-    realpath "$source/lib/cmake/Qt6/qt.toolchain.cmake"
+    realpath "$source"
     return
   fi
   local tarballs=("$source"/qt6-mingw-w64-x86_64-*.tar.xz)
@@ -37,7 +37,7 @@ kr_windows_qt() {
     rm -rf "$qt" && mkdir -p "$KR_WINDOWS_BUILD"
     tar -xJf "$tarball" -C "$KR_WINDOWS_BUILD" && touch "$qt/.unpacked"
   fi
-  realpath "$qt/lib/cmake/Qt6/qt.toolchain.cmake"
+  realpath "$qt"
 }
 
 kr_windows_no_qt_note() {
@@ -49,17 +49,16 @@ Until then only the platform-free half (kr-analyze.exe and its tests) is built.
 NOTE
 }
 
-# Configures build-windows/ (with Qt when $1 names its toolchain file) and builds it; the
+# Configures build-windows/ with the preset windows-cross when $1 names an unpacked Qt (its
+# toolchain file takes the compilers from ours), else windows-cross-core, and builds it; the
 # further arguments go to cmake.
 kr_windows_build() {
-  local qt_toolchain=$1
+  local qt=$1
   shift
-  local toolchain=(-DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/toolchains/mingw-w64-x86_64.cmake" -DKR_BUILD_UI=OFF)
-  if [ -n "$qt_toolchain" ]; then
-    toolchain=(-DCMAKE_TOOLCHAIN_FILE="$qt_toolchain"
-               -DQT_CHAINLOAD_TOOLCHAIN_FILE="$PWD/cmake/toolchains/mingw-w64-x86_64.cmake"
-               -DKR_BUILD_UI=ON)
+  if [ -n "$qt" ]; then
+    KR_QT_MINGW=$qt cmake --preset windows-cross "$@"
+  else
+    cmake --preset windows-cross-core "$@"
   fi
-  cmake -S . -B "$KR_WINDOWS_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release "${toolchain[@]}" "$@"
   cmake --build "$KR_WINDOWS_BUILD" -j "$(kr_jobs_capped)"
 }

@@ -37,8 +37,8 @@ CAboutDlg::CAboutDlg(QWidget* parent, const QUrl& address) : QDialog(parent) {
   }
   ui.iconLabel->setPixmap(CToolApp::LoadIcon(kr::cmd::IDR_MAINFRAME).pixmap(32, 32));
 
-  // Template 100: the icon at 11,12, the text column at x 40, rows 6 units apart, OK at the
-  // bottom right 7 units from the edges.
+  // The box's proportions in dialog units: the icon at 11,12, the text column at x 40, rows
+  // 6 units apart, OK at the bottom right 7 units from the edges.
   const CDialogUnits units(font());
   ui.aboutLayout->setContentsMargins(units.Margins(11, 10, 7, 7));
   ui.aboutLayout->setHorizontalSpacing(units.X(9));

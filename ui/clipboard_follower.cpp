@@ -1,7 +1,6 @@
 #include "clipboard_follower.h"
 
 #include <QGuiApplication>
-#include <new>
 #include <string_view>
 #include <utility>
 
@@ -31,12 +30,7 @@ void CClipboardFollower::OnChanged(QClipboard::Mode mode) {
 }
 
 void CClipboardFollower::Look(bool remember) {
-  std::optional<std::string> text;
-  try {
-    text = ReadClipboardText();
-  } catch (const std::bad_alloc&) {
-    return;
-  }
+  std::optional<std::string> text = ReadClipboardText();
   if (!text) return;
   const std::size_t hash = std::hash<std::string_view>{}(*text);
   if (lastText_ == hash) return;

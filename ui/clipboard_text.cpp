@@ -4,6 +4,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QString>
+#include <new>
 
 namespace {
 
@@ -278,10 +279,7 @@ class SelectionReader {
   Atom utf8Plain_;
 };
 
-}  // namespace
-
-std::optional<std::string> ReadClipboardText(std::chrono::milliseconds patience,
-                                             std::size_t limit) {
+std::optional<std::string> ReadText(std::chrono::milliseconds patience, std::size_t limit) {
   const Clock::time_point deadline = Clock::now() + patience;
   // The program's own clipboard is answered by its own event loop, which waits meanwhile.
   if (QGuiApplication::clipboard()->ownsClipboard()) return ToolkitText(limit);
@@ -290,10 +288,25 @@ std::optional<std::string> ReadClipboardText(std::chrono::milliseconds patience,
   return SelectionReader(display.get(), deadline, limit).Text();
 }
 
+}  // namespace
+
 #else
 
-std::optional<std::string> ReadClipboardText(std::chrono::milliseconds, std::size_t limit) {
+namespace {
+
+std::optional<std::string> ReadText(std::chrono::milliseconds, std::size_t limit) {
   return ToolkitText(limit);
 }
 
+}  // namespace
+
 #endif
+
+std::optional<std::string> ReadClipboardText(std::chrono::milliseconds patience,
+                                             std::size_t limit) {
+  try {
+    return ReadText(patience, limit);
+  } catch (const std::bad_alloc&) {
+    return std::nullopt;  // a text larger than the memory there is
+  }
+}

@@ -4,9 +4,9 @@
 #include <QMargins>
 #include <QSize>
 
-// The dialog templates measure in dialog units: a horizontal unit is a quarter of the
-// font's average character width, a vertical unit an eighth of its height. Converting with
-// the dialog's own font keeps the templates' proportions whatever font the platform uses.
+// The dialogs' layouts measure in dialog units: a horizontal unit is a quarter of the font's
+// average character width, a vertical unit an eighth of its height. Converting with the
+// dialog's own font keeps their proportions whatever font the platform uses.
 class CDialogUnits {
  public:
   explicit CDialogUnits(const QFont& font);

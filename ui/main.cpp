@@ -28,10 +28,10 @@ enum class Exit { None = -1, Done = 0, Failed = 1, Usage = 2 };
 // are known here only so that the parser, which runs before there is a QApplication, lets
 // them through with their values.
 void AddToolkitOptions(QCommandLineParser& parser) {
-  for (const char* name : {"platform", "platformpluginpath", "platformtheme", "plugin",
-                           "qwindowgeometry", "qwindowicon", "qwindowtitle", "session", "display",
-                           "geometry", "name", "style", "stylesheet", "dialogs", "fontengine",
-                           "darkmode"}) {
+  for (const char* name :
+       {"platform", "platformpluginpath", "platformtheme", "plugin", "qwindowgeometry",
+        "qwindowicon", "qwindowtitle", "session", "display", "geometry", "name", "style",
+        "stylesheet", "dialogs", "fontengine", "darkmode"}) {
     QCommandLineOption option(QString::fromLatin1(name), QString(), QStringLiteral("value"));
     option.setFlags(QCommandLineOption::HiddenFromHelp);
     parser.addOption(option);

@@ -293,10 +293,7 @@ void CMainFrame::changeEvent(QEvent* event) {
     if (isActiveWindow()) clipboardFollower->WindowActivated();
   }
   // The panel skips layouts while minimised; restored, it catches up.
-  if (event->type() == QEvent::WindowStateChange && !isMinimized()) {
-    const QRect client = panel->contentsRect();
-    panel->Layout(client.width(), client.height());
-  }
+  if (event->type() == QEvent::WindowStateChange && !isMinimized()) panel->Relayout();
 }
 
 bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {

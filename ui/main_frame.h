@@ -60,8 +60,8 @@ class CMainFrame : public QMainWindow {
   static QUrl HelpAddress();
 
   // Imports the battle page in the file named `path`; false, with the reason in the user's
-  // language in `why`, when the file cannot be read.
-  bool OpenPageFile(const QString& path, QString& why);
+  // language in `reason`, when the file cannot be read.
+  bool OpenPageFile(const QString& path, QString& reason);
   // Shows `text` in the message pane instead of "Ready", until the next prompt.
   void ShowNotice(const QString& text);
 

@@ -1,7 +1,5 @@
 #include "print_layout.h"
 
-#include "kr/gestures.h"
-
 namespace kr {
 
 std::int32_t PrintTextLine(PrintPage& page, std::int32_t x, std::int32_t y, std::string_view text) {
@@ -22,22 +20,21 @@ std::int32_t PrintTextBlock(PrintPage& page, std::int32_t x, std::int32_t y,
   return y;
 }
 
-PrintPage LayoutSpellPage(std::int32_t horzRes, std::int32_t lineHeight,
+PrintPage LayoutSpellPage(std::int32_t pageWidth, std::int32_t lineHeight,
                           const SpellPrintTexts& texts) {
   PrintPage page;
   page.lineHeight = lineHeight;
 
+  // A hand's column: its caption, its history and its spells in progress, from the top down.
   constexpr std::int32_t kMargin = 5;
-  std::int32_t y = kMargin;
-  y = PrintTextBlock(page, kMargin, y, texts.leftCaption);
-  y = PrintTextBlock(page, kMargin, y, texts.leftHistory);
-  PrintTextBlock(page, kMargin, y, texts.leftList);
-
-  const std::int32_t right = kMargin + horzRes / 2;
-  y = kMargin;
-  y = PrintTextBlock(page, right, y, texts.rightCaption);
-  y = PrintTextBlock(page, right, y, texts.rightHistory);
-  PrintTextBlock(page, right, y, texts.rightList);
+  const auto column = [&page](std::int32_t x, std::string_view caption, std::string_view history,
+                              std::string_view list) {
+    std::int32_t y = PrintTextBlock(page, x, kMargin, caption);
+    y = PrintTextBlock(page, x, y, history);
+    PrintTextBlock(page, x, y, list);
+  };
+  column(kMargin, texts.leftCaption, texts.leftHistory, texts.leftList);
+  column(kMargin + pageWidth / 2, texts.rightCaption, texts.rightHistory, texts.rightList);
   return page;
 }
 

@@ -40,10 +40,10 @@ std::int32_t PrintTextLine(PrintPage& page, std::int32_t x, std::int32_t y, std:
 // line placed. A trailing "\r\n" adds no empty line, and an empty text places nothing.
 std::int32_t PrintTextBlock(PrintPage& page, std::int32_t x, std::int32_t y, std::string_view text);
 
-// The one page: the left hand at x = 5, the right hand at x = 5 + horzRes / 2, each column
-// from y = 5 down with its caption, its history and its spells in progress. No line is
-// clipped and nothing goes on a second page.
-PrintPage LayoutSpellPage(std::int32_t horzRes, std::int32_t lineHeight,
+// The one page, `pageWidth` device units wide (the printable width): the left hand at x = 5,
+// the right hand at x = 5 + pageWidth / 2, each column from y = 5 down with its caption, its
+// history and its spells in progress. No line is clipped and nothing goes on a second page.
+PrintPage LayoutSpellPage(std::int32_t pageWidth, std::int32_t lineHeight,
                           const SpellPrintTexts& texts);
 
 }  // namespace kr

@@ -18,7 +18,7 @@ std::string SpellLines(const kr::CSpellBook& book) {
   std::string text;
   for (std::size_t i = 0; i < spells.size(); ++i) {
     if (i > 0) text += '\n';
-    text += spells[i].gestures + " - " + spells[i].name;
+    text.append(spells[i].gestures).append(kr::kNameSeparator).append(spells[i].name);
   }
   return text;
 }
@@ -29,7 +29,8 @@ CSpellBookDlg::CSpellBookDlg(const kr::CSpellBook& book, QWidget* parent) : QDia
   Ui::CSpellBookDlg ui;
   ui.setupUi(this);
 
-  // Template 135: the list at 7,7 and OK below it at the right, 7 units from the edges.
+  // The box's proportions in dialog units: the list at 7,7 and OK below it at the right, 7
+  // units from the edges.
   const CDialogUnits units(font());
   ui.spellBookLayout->setContentsMargins(units.Margins(7, 7, 7, 7));
   ui.spellBookLayout->setVerticalSpacing(units.Y(3));

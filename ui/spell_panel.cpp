@@ -5,19 +5,29 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
+#include <QPalette>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QResizeEvent>
+#include <QStyle>
 #include <QWidget>
 #include <algorithm>
+#include <new>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 
 #include "accelerator_guard.h"
+#include "clipboard_text.h"
 #include "hand_texts.h"
 #include "history_edit.h"
+#include "kr/battle_import.h"
 #include "kr/command_ids.h"
 #include "kr/gestures.h"
 #include "kr/rendering.h"
+#include "print_layout.h"
 #include "spell_list.h"
 #include "tool_app.h"
 #include "utf8.h"
@@ -55,7 +65,7 @@ int ScaledUnits(int units, int lineHeight) {
   return (2 * units * lineHeight + base) / (2 * base);
 }
 
-// The layout rule's numbers, in pixels. All spacings are multiples of 5 units, so the 5-unit
+// The layout's numbers, in pixels. All spacings are multiples of 5 units, so the 5-unit
 // step is rounded once and the others are made from it: margins and the column gap stay
 // equal, the gap stays centred on the middle, and a text row stays a step of padding plus its
 // height.
@@ -79,6 +89,27 @@ QLabel* CreateStatic(QWidget* parent, const QString& text) {
   // It fills its whole rectangle, so that a new text repaints nothing behind it.
   label->setAutoFillBackground(true);
   return label;
+}
+
+// A history longer than the field holds keeps its last characters, where matching reads it.
+void SetHistory(QLineEdit* field, const std::optional<std::string>& history) {
+  if (!field || !history) return;
+  field->setText(NewestCharacters(std::string_view(*history), field->maxLength()));
+}
+
+std::string HistoryText(const QLineEdit* field) { return field ? ToUtf8(field->text()) : ""; }
+
+// A list gives its lines back separated by "\r\n", the way the page layout splits them.
+std::string ListText(const CSpellList* list) {
+  if (!list) return "";
+  QString text = list->toPlainText();
+  text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+  return ToUtf8(text);
+}
+
+bool RunPrintDialog(QPrinter& printer, QWidget* parent) {
+  QPrintDialog dialog(&printer, parent);
+  return dialog.exec() == QDialog::Accepted;
 }
 
 }  // namespace
@@ -183,8 +214,7 @@ void CSpellPanel::SetGuiFont(const QFont& font) {
     list->SetListFont(listMetrics_);
   guiLineHeight_ = QFontMetrics(font).height();
   if (!created) return;
-  const QRect client = contentsRect();
-  Layout(client.width(), client.height());
+  Relayout();
 }
 
 QSize CSpellPanel::ScaledSize(const QSize& units) const {
@@ -201,8 +231,7 @@ void CSpellPanel::ApplyViewSettings(const CToolApp& app) {
   showFinished = app.showFinished();
   showGestureCount = app.showGestureCount();
   if (!created) return;
-  const QRect client = contentsRect();
-  Layout(client.width(), client.height());
+  Relayout();
   Refresh();
   update();
 }
@@ -263,7 +292,9 @@ void CSpellPanel::ShowStatusIcon(const QIcon& icon) {
   statusIcon->setPixmap(icon.pixmap(QSize(side, side), ratio));
 }
 
-void CSpellPanel::Layout(int cx, int cy) {
+void CSpellPanel::Layout(int width, int height) {
+  // The focus is kept in a history field: from anywhere else (a list, which may be hidden
+  // now) it goes to the left one.
   QWidget* focus = QApplication::focusWidget();
   if (focus && focus != this && focus != leftHistoryEdit && focus != rightHistoryEdit)
     leftHistoryEdit->setFocus();
@@ -283,53 +314,57 @@ void CSpellPanel::Layout(int cx, int cy) {
     control->setVisible(false);
   };
 
-  const LayoutUnits u(guiLineHeight_);
-  const int half = cx / 2;
+  const LayoutUnits units(guiLineHeight_);
+  const int half = width / 2;
   int y = 0;
   if (showGestureCount) {
-    place(leftStatusLine, u.margin, u.pad, half - u.pad, u.row);
-    place(rightStatusLine, half + u.pad, u.pad, cx - u.margin, u.row);
-    y = u.row;
+    place(leftStatusLine, units.margin, units.pad, half - units.pad, units.row);
+    place(rightStatusLine, half + units.pad, units.pad, width - units.margin, units.row);
+    y = units.row;
   } else {
     hide(leftStatusLine);
     hide(rightStatusLine);
-    y = u.margin;
+    y = units.margin;
   }
 
-  place(leftHistoryEdit, u.margin, y, half - u.pad, y + u.field);
-  place(rightHistoryEdit, half + u.pad, y, cx - u.margin, y + u.field);
-  place(statusIcon, half - u.pad, y, half + u.pad, y + u.field);
-  y += u.field;
+  place(leftHistoryEdit, units.margin, y, half - units.pad, y + units.field);
+  place(rightHistoryEdit, half + units.pad, y, width - units.margin, y + units.field);
+  place(statusIcon, half - units.pad, y, half + units.pad, y + units.field);
+  y += units.field;
 
   if (showFinished) {
-    place(finishedCaption, u.margin, y + u.pad, cx - u.margin, y + u.row);
-    y += u.row;
-    const int h = (cy - u.margin - y) / 5;
-    place(leftFinishedList, u.margin, y, half - u.pad, y + h);
-    place(rightFinishedList, half + u.pad, y, cx - u.margin, y + h);
-    y += h;
-    place(nextCaption, u.margin, y + u.pad, cx - u.margin, y + u.row);
-    y += u.row;
+    place(finishedCaption, units.margin, y + units.pad, width - units.margin, y + units.row);
+    y += units.row;
+    const int finishedHeight = (height - units.margin - y) / 5;
+    place(leftFinishedList, units.margin, y, half - units.pad, y + finishedHeight);
+    place(rightFinishedList, half + units.pad, y, width - units.margin, y + finishedHeight);
+    y += finishedHeight;
+    place(nextCaption, units.margin, y + units.pad, width - units.margin, y + units.row);
+    y += units.row;
   } else {
     hide(finishedCaption);
     hide(leftFinishedList);
     hide(rightFinishedList);
     hide(nextCaption);
-    y += u.margin;
+    y += units.margin;
   }
 
-  place(leftNextList, u.margin, y, half - u.pad, cy - u.margin);
-  place(rightNextList, half + u.pad, y, cx - u.margin, cy - u.margin);
+  place(leftNextList, units.margin, y, half - units.pad, height - units.margin);
+  place(rightNextList, half + units.pad, y, width - units.margin, height - units.margin);
 
   // The icon is drawn to the control's new size.
   if (shownIcon_) ShowStatusIcon(*shownIcon_);
 }
 
+void CSpellPanel::Relayout() {
+  const QRect client = contentsRect();
+  Layout(client.width(), client.height());
+}
+
 void CSpellPanel::resizeEvent(QResizeEvent* event) {
   QFrame::resizeEvent(event);
   if (window()->isMinimized()) return;
-  const QRect client = contentsRect();
-  Layout(client.width(), client.height());
+  Relayout();
 }
 
 void CSpellPanel::RenderMatchList(CSpellList* list, std::shared_ptr<const CListBook> book,
@@ -352,4 +387,61 @@ void CSpellPanel::AppendBoldText(CSpellList* list, const QString& text) {
 
 void CSpellPanel::AppendGuessText(CSpellList* list, const QString& text) {
   AppendRun(list, text, kr::RunStyle::Guessed);
+}
+
+void CSpellPanel::PasteBattle(CToolApp& app) {
+  // A program that holds the clipboard and answers slowly, never, or without end leaves
+  // the paste without text, soon; so does a page larger than the memory there is.
+  if (std::optional<std::string> text = ReadClipboardText())
+    ImportBattleText(app, std::move(*text));
+}
+
+void CSpellPanel::ImportBattleText(CToolApp& app, std::string text) {
+  kr::BattleImport battle;
+  try {
+    // The page is made from the text in place, and goes once it is read.
+    battle = kr::ParseBattlePage(kr::ClipboardTextToPage(std::move(text)));
+  } catch (const std::bad_alloc&) {
+    return;
+  }
+
+  // The book goes first, so that the histories are analysed against it.
+  if (battle.book) app.SelectSpellBook(std::move(battle.book));
+  SetHistory(leftHistoryEdit, battle.leftHistory);
+  SetHistory(rightHistoryEdit, battle.rightHistory);
+}
+
+void CSpellPanel::PrintSpells() {
+  kr::SpellPrintTexts texts;
+  texts.leftHistory = HistoryText(leftHistoryEdit);
+  texts.rightHistory = HistoryText(rightHistoryEdit);
+  texts.leftList = ListText(leftNextList);
+  texts.rightList = ListText(rightNextList);
+  texts.leftCaption = ToUtf8(HandName(Hand::Left));
+  texts.rightCaption = ToUtf8(HandName(Hand::Right));
+
+  // Device units are printer dots, so the page is laid out at the printer's own resolution.
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setDocName(tr("kr - Spell Printout"));
+  const bool accepted = printDialog ? printDialog(printer, this) : RunPrintDialog(printer, this);
+  if (!accepted) return;
+
+  QPainter painter;
+  if (!painter.begin(&printer)) return;
+  // Paper is white whatever the desktop's colours: the style's own light colours, not the
+  // application's (perhaps dark) palette.
+  const QPalette palette = style()->standardPalette();
+  painter.setBackgroundMode(Qt::OpaqueMode);
+  painter.setBackground(palette.button());
+  painter.setPen(palette.buttonText().color());
+
+  const QFontMetrics metrics = painter.fontMetrics();
+  const kr::PrintPage page =
+      kr::LayoutSpellPage(printer.width(), metrics.height() + metrics.leading(), texts);
+  // drawText places the baseline; the layout gives each line's top.
+  for (const kr::PrintedLine& line : page.lines) {
+    if (line.text.empty()) continue;
+    painter.drawText(line.x, line.y + metrics.ascent(), FromUtf8(line.text));
+  }
+  painter.end();
 }

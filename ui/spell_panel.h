@@ -49,18 +49,23 @@ class CSpellPanel : public QFrame {
   void LoadStatusIcons(const CToolApp& app);
   void ApplyViewSettings(const CToolApp& app);
   void Refresh();
-  // Places every control for a client area of cx by cy pixels. The rule's margins and rows
-  // grow with the GUI font once its lines are higher than 13 pixels.
-  void Layout(int cx, int cy);
+  // Places every control for a client area (the panel inside its frame) of `width` by
+  // `height` pixels. The margins and rows grow with the GUI font once its lines are higher
+  // than 13 pixels.
+  void Layout(int width, int height);
+  // The same for the client area the panel has now.
+  void Relayout();
   // Gives the text controls `font` as their GUI font and lays the panel out for it.
   void SetGuiFont(const QFont& font);
-  // A size in the layout rule's units, in pixels for the GUI font.
+  // A size in the layout's units, in pixels for the GUI font.
   QSize ScaledSize(const QSize& units) const;
 
   // Replaces the list's content by the lines of `matches`, whose entries are spells of
   // `book`, which the list keeps alive; no book leaves it empty.
   static void RenderMatchList(CSpellList* list, std::shared_ptr<const CListBook> book,
                               kr::CSpellMatchList matches);
+  // Append `text` at the end of the list as a plain, made (bold) or guessed run; no list:
+  // nothing.
   static void AppendText(CSpellList* list, const QString& text);
   static void AppendBoldText(CSpellList* list, const QString& text);
   static void AppendGuessText(CSpellList* list, const QString& text);

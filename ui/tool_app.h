@@ -37,7 +37,7 @@ class CToolApp : public QObject {
 
   // The application title, the first part of the window title.
   static QString AppTitle();
-  // Icon resource 128, 137 or 138.
+  // The icon of IDR_MAINFRAME (the application's), IDI_OK or IDI_WARNING; none for another id.
   static QIcon LoadIcon(std::uint32_t id);
 
   void OnPaste();

@@ -91,14 +91,15 @@ void SortMatches(const CSpellBook& book, std::vector<SpellMatch>& matches, bool 
     return;
   }
   std::int32_t most = 0;
-  for (const SpellMatch& m : matches) most = std::max(most, m.matched);
+  for (const SpellMatch& match : matches) most = std::max(most, match.matched);
   // starts[c]: where the first match with `matched` c goes; the greatest come first.
   std::vector<std::size_t> starts(static_cast<std::size_t>(most) + 2, 0);
-  for (const SpellMatch& m : matches) ++starts[static_cast<std::size_t>(most - m.matched) + 1];
+  for (const SpellMatch& match : matches)
+    ++starts[static_cast<std::size_t>(most - match.matched) + 1];
   for (std::size_t c = 1; c < starts.size(); ++c) starts[c] += starts[c - 1];
   std::vector<SpellMatch> sorted(matches.size());
-  for (const SpellMatch& m : matches)
-    sorted[starts[static_cast<std::size_t>(most - m.matched)]++] = m;
+  for (const SpellMatch& match : matches)
+    sorted[starts[static_cast<std::size_t>(most - match.matched)]++] = match;
   matches = std::move(sorted);
 }
 

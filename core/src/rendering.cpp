@@ -20,26 +20,26 @@ std::size_t MadeGestures(const CSpell& spell, std::int32_t matched) {
 // storage is kept, and returns its made gestures.
 std::string_view WriteParts(const CSpell& spell, std::int32_t matched, std::string& count,
                             std::string& rest) {
-  const std::size_t m = MadeGestures(spell, matched);
+  const std::size_t made = MadeGestures(spell, matched);
   char digits[16];
   count.assign(digits, std::to_chars(digits, digits + sizeof digits, matched).ptr).append(": ");
-  rest.reserve(1 + spell.gestures.size() - m + kNameSeparator.size() + spell.name.size());
-  rest.assign(1, ' ').append(spell.gestures, m).append(kNameSeparator).append(spell.name);
-  return std::string_view(spell.gestures).substr(0, m);
+  rest.reserve(1 + spell.gestures.size() - made + kNameSeparator.size() + spell.name.size());
+  rest.assign(1, ' ').append(spell.gestures, made).append(kNameSeparator).append(spell.name);
+  return std::string_view(spell.gestures).substr(0, made);
 }
 
-// Gesture j of an entry with m made rests on a "?": in this hand's turn, or, for a two-handed
-// gesture, in the other hand's turn or before the other history begins.
-bool IsGuess(const std::string& gestures, std::size_t m, std::size_t j, std::string_view history,
+// Gesture j of an entry with `made` gestures made rests on a "?": in this hand's turn, or, for
+// a two-handed gesture, in the other hand's turn or before the other history begins.
+bool IsGuess(const std::string& gestures, std::size_t made, std::size_t j, std::string_view history,
              std::string_view otherHistory) {
-  const auto made = static_cast<std::ptrdiff_t>(m);
-  const auto at = static_cast<std::ptrdiff_t>(j);
-  const std::ptrdiff_t here = static_cast<std::ptrdiff_t>(history.size()) - made + at;
+  // Gesture j stands `made - j` turns before the end of either history.
+  const auto back = static_cast<std::ptrdiff_t>(made - j);
+  const std::ptrdiff_t here = static_cast<std::ptrdiff_t>(history.size()) - back;
   if (here >= 0 && here < static_cast<std::ptrdiff_t>(history.size()) &&
       history[static_cast<std::size_t>(here)] == '?')
     return true;
   if (!IsLowerAscii(gestures[j])) return false;
-  const std::ptrdiff_t other = static_cast<std::ptrdiff_t>(otherHistory.size()) - made + at;
+  const std::ptrdiff_t other = static_cast<std::ptrdiff_t>(otherHistory.size()) - back;
   return other < 0 || otherHistory[static_cast<std::size_t>(other)] == '?';
 }
 
@@ -53,17 +53,18 @@ MatchLine::MatchLine(const CSpell& spell, std::int32_t matched, std::string_view
 void MatchLine::Render(const CSpell& spell, std::int32_t matched, std::string_view history,
                        std::string_view otherHistory) {
   // The count, one run per made gesture, and the rest; the runs' strings keep their storage.
-  const std::size_t m = MadeGestures(spell, matched);
-  runs_.resize(m + 2);
-  WriteParts(spell, matched, runs_[0].text, runs_[m + 1].text);
+  const std::size_t made = MadeGestures(spell, matched);
+  runs_.resize(made + 2);
+  std::string& rest = runs_[made + 1].text;
+  WriteParts(spell, matched, runs_[0].text, rest);
   runs_[0].style = RunStyle::Plain;
-  for (std::size_t j = 0; j < m; ++j) {
+  for (std::size_t j = 0; j < made; ++j) {
     runs_[j + 1].text.assign(1, spell.gestures[j]);
-    runs_[j + 1].style =
-        IsGuess(spell.gestures, m, j, history, otherHistory) ? RunStyle::Guessed : RunStyle::Made;
+    runs_[j + 1].style = IsGuess(spell.gestures, made, j, history, otherHistory) ? RunStyle::Guessed
+                                                                                 : RunStyle::Made;
   }
-  runs_[m + 1].text.append(1, '\n');
-  runs_[m + 1].style = RunStyle::Plain;
+  rest.append(1, '\n');
+  runs_[made + 1].style = RunStyle::Plain;
 }
 
 std::string MatchLine::Text() const {

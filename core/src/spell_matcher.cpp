@@ -11,10 +11,10 @@ namespace kr::detail {
 namespace {
 
 // A normalized history holds these 11 characters; '?' comes last. The other hand's turn has
-// a twelfth value: no turn, where its history does not reach back that far.
+// a twelfth value, kNoOtherTurn: none, where its history does not reach back that far.
 constexpr std::string_view kTurnChars = "#FPSWDC>-B?";
 constexpr std::uint8_t kWildcard = 10;
-constexpr std::uint8_t kNoTurn = 11;
+constexpr std::uint8_t kNoOtherTurn = 11;
 constexpr std::uint8_t kTurnP = 2;
 constexpr std::string_view kTurnLetters = "FPSWDCB";
 
@@ -49,7 +49,7 @@ constexpr std::uint32_t MadeClasses(std::uint8_t here, std::uint8_t other) {
   for (std::uint8_t c = 0; c < kWildcard; ++c) made |= Bit(kExact + c);
   if (other == kTurnP) return made & ~Bit(kExact + kTurnP);
   if (other == kWildcard) return Bit(kClassCount) - 1;  // every class
-  return other == kNoTurn ? made : made | LowerOf(other);
+  return other == kNoOtherTurn ? made : made | LowerOf(other);
 }
 
 // A table over every kind, of value(here, other).
@@ -75,11 +75,12 @@ constexpr auto kCanonicalKinds = [] {
   return canonical;
 }();
 
-constexpr std::uint8_t kNotATurn = 0xFF;
-
+// Each byte's index in kTurnChars; kNotATurnCharacter for the bytes a normalized history has
+// not.
+constexpr std::uint8_t kNotATurnCharacter = 0xFF;
 constexpr auto kTurnIndex = [] {
   std::array<std::uint8_t, 256> index{};
-  index.fill(kNotATurn);
+  index.fill(kNotATurnCharacter);
   for (std::size_t i = 0; i < kTurnChars.size(); ++i)
     index[static_cast<unsigned char>(kTurnChars[i])] = static_cast<std::uint8_t>(i);
   return index;
@@ -94,7 +95,7 @@ constexpr auto kClassOf = [] {
           at == std::string_view::npos ? kOtherLower : static_cast<std::uint8_t>(kLower + at);
     } else {
       const std::uint8_t turn = kTurnIndex[b];
-      classes[b] = turn == kNotATurn || turn == kWildcard ? kOther : kExact + turn;
+      classes[b] = turn == kNotATurnCharacter || turn == kWildcard ? kOther : kExact + turn;
     }
   }
   return classes;
@@ -144,8 +145,9 @@ HandTurns::HandTurns(std::string_view history, std::string_view otherHistory, st
   for (std::size_t t = 0; t < kept; ++t) {
     const std::uint8_t mine = kTurnIndex[static_cast<unsigned char>(here[t])];
     const std::uint8_t theirs =
-        t < alone ? kNoTurn : kTurnIndex[static_cast<unsigned char>(other[t - alone])];
-    assert(mine != kNotATurn && theirs != kNotATurn && "histories must be normalized");
+        t < alone ? kNoOtherTurn : kTurnIndex[static_cast<unsigned char>(other[t - alone])];
+    assert(mine != kNotATurnCharacter && theirs != kNotATurnCharacter &&
+           "histories must be normalized");
     kinds[t] = kCanonicalKinds[KindOf(mine, theirs)];
   }
   ageWords_ = std::max<std::size_t>(1, (kept + 63) / 64);
@@ -167,7 +169,7 @@ void SpellMatcher::LoadLong() {
 SpellResult SpellMatcher::MatchLong(const HandTurns& hand) {
   const std::size_t length = gestures_.size();
   const std::size_t turns = std::min(hand.size(), length);
-  madeAt_.fill(kNotMade);
+  madeAt_.fill(kNotYetComputed);
   made_.clear();
   // Most long spells are settled at once by their greatest lengths; the pass over every
   // length, whose cost is certain, runs only where that takes more steps than there are

@@ -134,7 +134,7 @@ class SpellMatcher {
   std::optional<SpellResult> MatchGreatestFirst(const HandTurns& hand, std::size_t budget);
   // The positions a turn of this kind makes, computed once per hand and kind.
   const std::uint64_t* Made(std::uint8_t kind) {
-    if (madeAt_[kind] == kNotMade) AddMade(kind);
+    if (madeAt_[kind] == kNotYetComputed) AddMade(kind);
     return &made_[madeAt_[kind]];
   }
   void AddMade(std::uint8_t kind);
@@ -147,8 +147,9 @@ class SpellMatcher {
   std::vector<std::uint64_t> masks_;  // kClassCount x words_: the positions of each class
   std::vector<std::uint64_t> state_;  // bit k: the first k + 1 gestures stand on the last turns
   std::size_t top_ = 0;               // words of state_ that may be nonzero
-  static constexpr std::size_t kNotMade = SIZE_MAX;
-  std::array<std::size_t, kKindCount> madeAt_{};  // where in made_ each kind's positions are
+  // Where in made_ each kind's positions are; kNotYetComputed until a turn of it is read.
+  static constexpr std::size_t kNotYetComputed = SIZE_MAX;
+  std::array<std::size_t, kKindCount> madeAt_{};
   std::vector<std::uint64_t> made_;
   std::vector<std::uint64_t> run_;
 };

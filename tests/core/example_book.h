@@ -4,7 +4,9 @@
 
 namespace kr::testing {
 
-// Eight spells that show every matching rule.
+// Eight spells between which every way of matching shows: one-handed and two-handed
+// gestures, a spell that begins another (WFP, WFPSFW), "P" (which a "?" beside the other
+// hand's "P" does not make) and a run of one gesture (FFF).
 inline CSpellBook MakeExampleBook() {
   CSpellBook book;
   book.name = "Example";

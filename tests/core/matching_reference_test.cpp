@@ -1,5 +1,5 @@
 // The matching against its first, plainly quadratic form, on random inputs that reach every
-// rule: "?" on either hand, two-handed gestures, the "P" rule, histories of unequal length,
+// case: "?" on either hand, two-handed gestures, "?" beside "P", histories of unequal length,
 // bytes outside the gesture alphabet, spells longer than one and two machine words, long
 // runs of one turn, and equal keys in the book.
 
@@ -62,9 +62,9 @@ struct Alphabets {
   const char* spell;  // spell gestures
 };
 
-// Small alphabets, so that matches are frequent, each aimed at some of the rules.
+// Small alphabets, so that matches are frequent, each aimed at some of the cases.
 const Alphabets kAlphabets[] = {
-    {"FP?", "FP?", "FPfp"},                  // the "P" rule, on one hand and two
+    {"FP?", "FP?", "FPfp"},                  // "?" beside "P", on one hand and two
     {"FPSWDC?", "FPSWDC?", "FPSWDCcdfpsw"},  // the gesture letters
     {"FS?fs.", "S?", "FSfs?"},               // lower-case and dropped history characters
     {"#>-B?b", "#>-B?", "#>-Bb?"},           // the further marks

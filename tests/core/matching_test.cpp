@@ -44,7 +44,7 @@ const Example kExamples[] = {
     {"FF", "W", "", "2 FFF; 1 FSSDD"},
     {"PPW", "FFW", "", "3 PPws; 1 WFP; 1 WFPSFW"},
     {"PPW", "FFS", "", "1 WFP; 1 WFPSFW"},
-    // Further rules.
+    // Case, characters that take no turn, unknown gestures, "?" beside "P", only the end.
     {"FFF", "SSS", "3 FFF", "2 FFF; 1 FSSDD"},
     {"fff", "sss", "3 FFF", "2 FFF; 1 FSSDD"},  // case carries no meaning in a history
     {"F.F-F", "", "", "1 FFF; 1 FSSDD"},        // dropped characters take no turn
@@ -55,7 +55,7 @@ const Example kExamples[] = {
     {"WFPSFWWFP", "", "3 WFP; 1 P", "3 WFPSFW; 1 PPws"},  // only the end counts
 };
 
-TEST(Matching, WorkedExamples) {
+TEST(Matching, FinishedAndNextSpellsOfTheExampleBook) {
   const CSpellBook book = testing::MakeExampleBook();
   for (const Example& e : kExamples) {
     SCOPED_TRACE(std::string(e.hand) + " / " + e.other);

@@ -20,30 +20,32 @@ namespace kr::reference {
 
 inline bool IsLowerAscii(char c) { return c >= 'a' && c <= 'z'; }
 
-// Whether gesture g is made in the turn at index pH of this hand's history H and pO of
-// the other hand's history O (pO < 0: O does not reach back that far).
-inline bool GestureMade(char g, const std::string& H, std::ptrdiff_t pH, const std::string& O,
-                        std::ptrdiff_t pO) {
-  if (IsLowerAscii(g)) {
-    g = static_cast<char>(g - 32);
-    if (pO < 0) return false;
-    if (O[pO] != g && O[pO] != '?') return false;
+// Whether `gesture` is made in the turn at index `at` of this hand's history and `otherAt`
+// of the other hand's (otherAt < 0: the other history does not reach back that far).
+inline bool GestureMade(char gesture, const std::string& history, std::ptrdiff_t at,
+                        const std::string& otherHistory, std::ptrdiff_t otherAt) {
+  if (IsLowerAscii(gesture)) {
+    gesture = static_cast<char>(gesture - 32);
+    if (otherAt < 0) return false;
+    if (otherHistory[otherAt] != gesture && otherHistory[otherAt] != '?') return false;
   }
-  const char here = H[pH];
-  if (here != g && here != '?') return false;
+  const char shown = history[at];
+  if (shown != gesture && shown != '?') return false;
   // This hand's "?" is no "P" while the other hand shows "P" in that turn.
-  if (g == 'P' && here == '?' && pO >= 0 && O[pO] == 'P') return false;
+  if (gesture == 'P' && shown == '?' && otherAt >= 0 && otherHistory[otherAt] == 'P') return false;
   return true;
 }
 
 // Whether the first `length` gestures of `gestures` stand on the last `length` turns.
-inline bool PrefixMade(const std::string& gestures, std::size_t length, const std::string& H,
-                       const std::string& O) {
-  const auto h = static_cast<std::ptrdiff_t>(H.size());
-  const auto o = static_cast<std::ptrdiff_t>(O.size());
-  const auto L = static_cast<std::ptrdiff_t>(length);
-  for (std::ptrdiff_t k = 0; k < L; ++k)
-    if (!GestureMade(gestures[k], H, h - L + k, O, o - L + k)) return false;
+inline bool PrefixMade(const std::string& gestures, std::size_t length, const std::string& history,
+                       const std::string& otherHistory) {
+  const auto turns = static_cast<std::ptrdiff_t>(history.size());
+  const auto otherTurns = static_cast<std::ptrdiff_t>(otherHistory.size());
+  const auto prefix = static_cast<std::ptrdiff_t>(length);
+  for (std::ptrdiff_t k = 0; k < prefix; ++k)
+    if (!GestureMade(gestures[k], history, turns - prefix + k, otherHistory,
+                     otherTurns - prefix + k))
+      return false;
   return true;
 }
 
@@ -74,12 +76,12 @@ inline void Sort(List& list) {
 inline List FindFinishedSpells(const CSpellBook& book, std::string_view history,
                                std::string_view otherHistory) {
   List list{{}, Analysed(history), Analysed(otherHistory)};
-  const std::string& H = list.history;
-  const std::string& O = list.otherHistory;
   for (const CSpell& spell : book.spells()) {
-    const std::size_t s = spell.gestures.size();
-    if (H.size() < s || !PrefixMade(spell.gestures, s, H, O)) continue;
-    list.spells.emplace_back(spell.gestures, spell.name, static_cast<std::int32_t>(s));
+    const std::size_t length = spell.gestures.size();
+    if (list.history.size() < length ||
+        !PrefixMade(spell.gestures, length, list.history, list.otherHistory))
+      continue;
+    list.spells.emplace_back(spell.gestures, spell.name, static_cast<std::int32_t>(length));
   }
   Sort(list);
   return list;
@@ -88,18 +90,17 @@ inline List FindFinishedSpells(const CSpellBook& book, std::string_view history,
 inline List FindSpellsInProgress(const CSpellBook& book, std::string_view history,
                                  std::string_view otherHistory) {
   List list{{}, Analysed(history), Analysed(otherHistory)};
-  const std::string& H = list.history;
-  const std::string& O = list.otherHistory;
   const std::vector<CSpell>& spells = book.spells();
   std::vector<bool> found(spells.size(), false);
-  for (auto L = static_cast<std::size_t>(book.LongestSpell()); L > 0; --L) {
-    if (H.size() < L) continue;
+  // The greatest prefix length first: each spell is listed at the first that stands.
+  for (auto length = static_cast<std::size_t>(book.LongestSpell()); length > 0; --length) {
+    if (list.history.size() < length) continue;
     for (std::size_t k = 0; k < spells.size(); ++k) {
       const CSpell& spell = spells[k];
-      if (found[k] || spell.gestures.size() <= L) continue;
-      if (!PrefixMade(spell.gestures, L, H, O)) continue;
+      if (found[k] || spell.gestures.size() <= length) continue;
+      if (!PrefixMade(spell.gestures, length, list.history, list.otherHistory)) continue;
       found[k] = true;
-      list.spells.emplace_back(spell.gestures, spell.name, static_cast<std::int32_t>(L));
+      list.spells.emplace_back(spell.gestures, spell.name, static_cast<std::int32_t>(length));
     }
   }
   Sort(list);
@@ -117,9 +118,11 @@ inline std::string Describe(const std::vector<CSpell>& spells) {
 // The entries of a list as copies of their spells; an entry outside the book gives none.
 inline std::vector<CSpell> Copies(const CSpellBook& book, const CSpellMatchList& list) {
   std::vector<CSpell> copies;
-  for (const SpellMatch& m : list.spells)
-    if (m.spell < book.count())
-      copies.emplace_back(book.spells()[m.spell].gestures, book.spells()[m.spell].name, m.matched);
+  for (const SpellMatch& match : list.spells)
+    if (match.spell < book.count()) {
+      const CSpell& spell = book.spells()[match.spell];
+      copies.emplace_back(spell.gestures, spell.name, match.matched);
+    }
   return copies;
 }
 
@@ -129,14 +132,14 @@ inline std::string Describe(const CSpellBook& book, const CSpellMatchList& list)
 
 // Empty when AnalyzeHistories (with and without finished spells) and both find operations
 // give exactly the reference's lists for both hands, with entries that are spells of the book,
-// in the order that the rule gives them; otherwise what differs first.
+// in CompareSpells order; otherwise what differs first.
 inline std::string DifferenceFromReference(const CSpellBook& book, std::string_view left,
                                            std::string_view right) {
   const HistoryAnalysis both = AnalyzeHistories(book, left, right, true);
   const HistoryAnalysis nextOnly = AnalyzeHistories(book, left, right, false);
   const auto inBook = [&](const CSpellMatchList& list) {
     return std::all_of(list.spells.begin(), list.spells.end(),
-                       [&](const SpellMatch& m) { return m.spell < book.count(); });
+                       [&](const SpellMatch& match) { return match.spell < book.count(); });
   };
   const struct {
     std::string_view name, hand, other;

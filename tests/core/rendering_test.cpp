@@ -15,12 +15,12 @@ namespace {
 
 std::vector<MatchLine> Lines(const CSpellBook& book, const CSpellMatchList& list) {
   std::vector<MatchLine> lines;
-  for (const SpellMatch& m : list.spells)
-    lines.emplace_back(book.spells()[m.spell], m.matched, list.history, list.otherHistory);
+  for (const SpellMatch& match : list.spells)
+    lines.emplace_back(book.spells()[match.spell], match.matched, list.history, list.otherHistory);
   return lines;
 }
 
-TEST(Rendering, WorkedExamples) {
+TEST(Rendering, LinesWithMadeAndGuessedGesturesOfTheExampleBook) {
   const CSpellBook book = testing::MakeExampleBook();
   const struct {
     const char* hand;

@@ -67,9 +67,11 @@ void ExpectImport(const BattleImport& got, const Expected& want) {
   EXPECT_EQ(got.rightHistory, want.right);
 }
 
-TEST(ParseBattlePage, WorkedExample) { ExpectImport(ParseBattlePage(kDuel812), kDuel812Result); }
+TEST(ParseBattlePage, DuelPageWithThreeSpells) {
+  ExpectImport(ParseBattlePage(kDuel812), kDuel812Result);
+}
 
-TEST(ParseBattlePage, WorkedExampleWithBareLineFeedsThroughClipboard) {
+TEST(ParseBattlePage, DuelPageWithBareLineFeedsThroughClipboard) {
   std::string bare(kDuel812);
   std::erase(bare, '\r');
   ExpectImport(ParseBattlePage(ClipboardTextToPage(bare)), kDuel812Result);

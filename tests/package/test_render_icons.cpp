@@ -57,8 +57,8 @@ void TestRenderIcons::pngSizes_data() {
 void TestRenderIcons::pngSizes() {
   QFETCH(int, size);
   const QString png = Path(QStringLiteral("app-%1.png").arg(size));
-  const Run run = RenderIcons(
-      {QStringLiteral(KR_APP_SVG), QStringLiteral("--png"), QStringLiteral("%1:%2").arg(size).arg(png)});
+  const Run run = RenderIcons({QStringLiteral(KR_APP_SVG), QStringLiteral("--png"),
+                               QStringLiteral("%1:%2").arg(size).arg(png)});
   QVERIFY2(run.status == 0, qPrintable(run.err));
   QVERIFY2(run.err.isEmpty(), qPrintable(run.err));
   QImage image;
@@ -85,8 +85,9 @@ void TestRenderIcons::keepsAspectRatio() {
   const QString svg = Path(QStringLiteral("wide.svg"));
   QFile file(svg);
   QVERIFY(file.open(QIODevice::WriteOnly));
-  file.write(R"(<svg xmlns="http://www.w3.org/2000/svg" width="40" height="20" viewBox="0 0 40 20">)"
-             R"(<rect width="40" height="20" fill="#204080"/></svg>)");
+  file.write(
+      R"(<svg xmlns="http://www.w3.org/2000/svg" width="40" height="20" viewBox="0 0 40 20">)"
+      R"(<rect width="40" height="20" fill="#204080"/></svg>)");
   file.close();
   const QString png = Path(QStringLiteral("wide.png"));
   const Run run = RenderIcons({svg, QStringLiteral("--png"), QStringLiteral("32:") + png});
@@ -110,29 +111,30 @@ void TestRenderIcons::refusals_data() {
   const QString out = Path(QStringLiteral("refused.png"));
   const QString notSvg = QStringLiteral(KR_NOT_SVG);
   auto png = [](const QString& size, const QString& file) { return size + ':' + file; };
-  QTest::newRow("missing SVG") << QStringList{Path(QStringLiteral("none.svg")), "--png", png("16", out)}
+  QTest::newRow("missing SVG") << QStringList{Path(QStringLiteral("none.svg")), "--png",
+                                              png("16", out)}
                                << 1 << "cannot read the SVG image" << out;
   QTest::newRow("not an SVG") << QStringList{notSvg, "--png", png("16", out)} << 1
                               << "cannot read the SVG image" << out;
   const QString deep = Path(QStringLiteral("no/such/dir/app.png"));
   QTest::newRow("unwritable PNG") << QStringList{svg, "--png", png("16", deep)} << 1
                                   << "cannot write" << deep;
-  QTest::newRow("size zero") << QStringList{svg, "--png", png("0", out)} << 2 << "bad size in '0:"
-                             << out;
-  QTest::newRow("size not a number") << QStringList{svg, "--png", png("16px", out)} << 2
-                                     << "bad size in '16px:" << out;
-  QTest::newRow("size with a sign") << QStringList{svg, "--png", png("+16", out)} << 2
-                                    << "bad size in '+16:" << out;
+  QTest::newRow("size zero") << QStringList{svg, "--png", png("0", out)} << 2
+                             << "bad size in '0:" << out;
+  QTest::newRow("size not a number")
+      << QStringList{svg, "--png", png("16px", out)} << 2 << "bad size in '16px:" << out;
+  QTest::newRow("size with a sign")
+      << QStringList{svg, "--png", png("+16", out)} << 2 << "bad size in '+16:" << out;
   QTest::newRow("size too large") << QStringList{svg, "--png", png("4096", out)} << 2
                                   << "bad size in '4096:" << out;
   QTest::newRow("no size") << QStringList{svg, "--png", out} << 2 << "bad size in" << out;
   QTest::newRow("no output") << QStringList{svg} << 2 << "usage:" << out;
-  QTest::newRow("two SVGs") << QStringList{svg, svg, "--png", png("16", out)} << 2 << "usage:"
-                            << out;
-  QTest::newRow("--png without a value") << QStringList{svg, "--png"} << 2
-                                         << "Missing value after '--png'" << out;
-  QTest::newRow("unknown option") << QStringList{svg, "--svg", out} << 2
-                                  << "Unknown option 'svg'" << out;
+  QTest::newRow("two SVGs") << QStringList{svg, svg, "--png", png("16", out)} << 2
+                            << "usage:" << out;
+  QTest::newRow("--png without a value")
+      << QStringList{svg, "--png"} << 2 << "Missing value after '--png'" << out;
+  QTest::newRow("unknown option") << QStringList{svg, "--svg", out} << 2 << "Unknown option 'svg'"
+                                  << out;
 }
 
 void TestRenderIcons::refusals() {

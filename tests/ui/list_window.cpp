@@ -22,10 +22,10 @@
 #include <string>
 
 #include "dark_palette.h"
-#include "pixels.h"
 #include "kr/command_ids.h"
 #include "list_colours.h"
 #include "main_frame.h"
+#include "pixels.h"
 #include "spell_list.h"
 #include "spell_panel.h"
 #include "tool_app.h"

@@ -94,7 +94,7 @@ void TestDialogs::spellBookLines_data() {
       << "Custom (#1)" << QStringList{"SD"} << QStringList{"Magic Missile"}
       << "Custom (#1) spell book"
       << "SD - Magic Missile";
-  QTest::newRow("worked example, in book order")
+  QTest::newRow("duel 812's book, in book order")
       << "Custom (#812)" << QStringList{"cDPW", "SD", "WFP"}
       << QStringList{"Dispel Magic", "Magic Missile", "Cause Light Wounds"}
       << "Custom (#812) spell book"
@@ -239,7 +239,7 @@ void TestDialogs::aboutBox() {
   QVERIFY(QTest::qWaitForWindowExposed(&dlg));
   QCOMPARE(dlg.windowTitle(), title);
 
-  // The controls in template order: icon, version, notice, OK, and three more lines.
+  // The controls in the form's order: icon, version, notice, OK, and three more lines.
   const QList<QLabel*> labels = dlg.findChildren<QLabel*>();
   QCOMPARE(labels.size(), qsizetype(6));
   QLabel* icon = labels[0];
@@ -264,8 +264,8 @@ void TestDialogs::aboutBox() {
   QVERIFY(ok->isDefault());
   QCOMPARE(dlg.focusWidget(), ok);
 
-  // The arrangement: the icon left of one text column whose rows run top to bottom as the
-  // template orders them, OK at the bottom right under the column.
+  // The arrangement: the icon left of one text column whose rows run top to bottom in the
+  // form's order, OK at the bottom right under the column.
   const auto geo = [&](QWidget* w) { return QRect(w->mapTo(&dlg, QPoint()), w->size()); };
   QVERIFY(geo(icon).right() < geo(version).left());
   QVERIFY(geo(icon).top() < geo(notice).top());

@@ -67,8 +67,8 @@ class TestLayoutA11y : public QObject {
   void init();
   void cleanup();
 
-  void largeFontScalesTheRule_data();
-  void largeFontScalesTheRule();
+  void largeFontScalesTheLayout_data();
+  void largeFontScalesTheLayout();
   void largeFontClipsNoText_data();
   void largeFontClipsNoText();
   void textsFitTheirColumns_data();
@@ -114,12 +114,13 @@ void TestLayoutA11y::cleanup() {
   translations.reset();
 }
 
-void TestLayoutA11y::largeFontScalesTheRule_data() {
+void TestLayoutA11y::largeFontScalesTheLayout_data() {
   QTest::addColumn<int>("lineHeight");
   QTest::addColumn<EdgeList>("edges");
 
-  // The worked example on 600 by 400 with both views, at twice and three times the rule's
-  // font: every spacing grows by the same factor, the list heights follow from what is left.
+  // A panel of 600 by 400 with both views, at twice and three times the font of 13-pixel lines
+  // that the layout's numbers are pixels for: every spacing grows by the same factor, the list
+  // heights follow from what is left.
   // leftHistoryEdit, rightHistoryEdit, statusIcon, leftStatusLine, rightStatusLine,
   // finishedCaption, nextCaption, leftFinishedList, rightFinishedList, leftNextList, rightNextList
   QTest::newRow("26 pixels: twice") << 26
@@ -148,7 +149,7 @@ void TestLayoutA11y::largeFontScalesTheRule_data() {
                                                        {315, 270, 570, 370}}};
 }
 
-void TestLayoutA11y::largeFontScalesTheRule() {
+void TestLayoutA11y::largeFontScalesTheLayout() {
   QFETCH(int, lineHeight);
   QFETCH(EdgeList, edges);
   const std::optional<QFont> font = GuiFontOfLineHeight(lineHeight);
@@ -176,8 +177,8 @@ void TestLayoutA11y::largeFontClipsNoText_data() {
           << language << lineHeight;
 }
 
-// Every text shows whole, and the rule's relations hold: equal margins and columns, the gap
-// centred, each row right below the one above.
+// Every text shows whole, and the layout's proportions hold: equal margins and columns, the
+// gap centred, each row right below the one above.
 void TestLayoutA11y::largeFontClipsNoText() {
   QFETCH(QString, language);
   QFETCH(int, lineHeight);
@@ -302,7 +303,7 @@ void TestLayoutA11y::hiddenControlsAreHiddenFromEveryone_data() {
 }
 
 // The controls at the empty rectangle are hidden, and visible again once the layout places
-// them; either way their geometry is the rule's.
+// them; either way their geometry is the layout's.
 void TestLayoutA11y::hiddenControlsAreHiddenFromEveryone() {
   QFETCH(bool, gestureCount);
   QFETCH(bool, finished);

@@ -292,10 +292,10 @@ void TestMainFrame::bookNameInCaptions_data() {
                                              << "[*][*] x [*";
   QTest::newRow("200 characters stay whole") << QString(200, 'a') << QString(200, 'a');
   QTest::newRow("201 characters are cut") << QString(201, 'a') << QString(200, 'a') + ellipsis;
-  QTest::newRow("a million digits")
-      << "Custom (#" + QString(1000000, '7') + ")" << "Custom (#" + QString(191, '7') + ellipsis;
-  QTest::newRow("three-byte characters") << QString(300, QChar(0x4E2D))
-                                         << QString(200, QChar(0x4E2D)) + ellipsis;
+  QTest::newRow("a million digits") << "Custom (#" + QString(1000000, '7') + ")"
+                                    << "Custom (#" + QString(191, '7') + ellipsis;
+  QTest::newRow("three-byte characters")
+      << QString(300, QChar(0x4E2D)) << QString(200, QChar(0x4E2D)) + ellipsis;
   QTest::newRow("surrogate pairs") << clef.repeated(300) << clef.repeated(200) + ellipsis;
   // One byte ahead of four-byte characters: a cut by bytes would split one.
   QTest::newRow("shifted four-byte characters")
@@ -505,8 +505,8 @@ void TestMainFrame::lockKeyIndicators_data() {
   QTest::newRow("caps") << caps << true << true << false << false << QStringList{"CAP", "", ""};
   QTest::newRow("num and scroll, by Num Lock")
       << int(Qt::Key_NumLock) << true << false << true << true << QStringList{"", "NUM", "SCRL"};
-  QTest::newRow("all on, by Scroll Lock") << int(Qt::Key_ScrollLock) << true << true << true
-                                          << true << QStringList{"CAP", "NUM", "SCRL"};
+  QTest::newRow("all on, by Scroll Lock") << int(Qt::Key_ScrollLock) << true << true << true << true
+                                          << QStringList{"CAP", "NUM", "SCRL"};
   QTest::newRow("unreadable") << caps << false << true << true << true << QStringList{"", "", ""};
 }
 

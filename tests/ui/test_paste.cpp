@@ -29,8 +29,9 @@
 
 namespace {
 
-// The worked example: nine lines, the third empty, the sixth with two spaces after "WFP".
-QString WorkedExample(const QString& lineEnd) {
+// The game's page for duel 812: nine lines, the third empty, the sixth with two spaces after
+// "WFP".
+QString Duel812Page(const QString& lineEnd) {
   const QStringList lines = {
       "Duel 812, turn 7",   "Spellbook for Game 812:", "",
       "cDPW: Dispel Magic", "SD Magic Missile",        "WFP  Cause Light Wounds",
@@ -152,30 +153,30 @@ void TestPaste::pastePage_data() {
 
   const int ctrl = Qt::ControlModifier;
   const int shift = Qt::ShiftModifier;
-  QTest::newRow("worked example, CR LF, Ctrl+V in the left field")
-      << WorkedExample("\r\n") << true << int(Qt::Key_V) << ctrl << "WFPSD"
+  QTest::newRow("duel 812, CR LF, Ctrl+V in the left field")
+      << Duel812Page("\r\n") << true << int(Qt::Key_V) << ctrl << "WFPSD"
       << "->P?P"
       << ""
       << "";
-  QTest::newRow("worked example, bare LF, Ctrl+V in the right field")
-      << WorkedExample("\n") << false << int(Qt::Key_V) << ctrl << "WFPSD"
+  QTest::newRow("duel 812, bare LF, Ctrl+V in the right field")
+      << Duel812Page("\n") << false << int(Qt::Key_V) << ctrl << "WFPSD"
       << "->P?P"
       << ""
       << "";
-  QTest::newRow("worked example, CR LF, Shift+Insert")
-      << WorkedExample("\r\n") << true << int(Qt::Key_Insert) << shift << "WFPSD"
+  QTest::newRow("duel 812, CR LF, Shift+Insert")
+      << Duel812Page("\r\n") << true << int(Qt::Key_Insert) << shift << "WFPSD"
       << "->P?P"
       << ""
       << "";
   // Histories that the pasted book's spells have begun.
-  QString begun = WorkedExample("\n");
+  QString begun = Duel812Page("\n");
   begun.replace("W F P S D", "S W F").replace("- > P ? P", "P W");
   QTest::newRow("lists of the pasted book") << begun << true << int(Qt::Key_V) << ctrl << "SWF"
                                             << "PW"
                                             << "2: WF P - Cause Light Wounds"
                                             << "1: W FP - Cause Light Wounds";
   // The clipboard text ends at its first NUL; the right-hand key behind it is not seen.
-  QString cut = WorkedExample("\r\n");
+  QString cut = Duel812Page("\r\n");
   cut.insert(cut.indexOf("Right: "), QChar(0));
   QTest::newRow("text after a NUL is ignored") << cut << true << int(Qt::Key_V) << ctrl << "WFPSD"
                                                << "S"
@@ -285,14 +286,14 @@ void TestPaste::bookIsSelectedBeforeHistories() {
     connect(field, &QLineEdit::textChanged, this,
             [&] { booksSeen << QString::fromStdString(app->currentSpellBook->name); });
 
-  QGuiApplication::clipboard()->setText(WorkedExample("\r\n"));
+  QGuiApplication::clipboard()->setText(Duel812Page("\r\n"));
   PressInField(Panel().leftHistoryEdit, Qt::Key_V, Qt::ControlModifier);
 
   QCOMPARE(booksSeen, QStringList({"Custom (#812)", "Custom (#812)"}));
 }
 
 void TestPaste::secondPasteReplacesFirstBook() {
-  QGuiApplication::clipboard()->setText(WorkedExample("\r\n"));
+  QGuiApplication::clipboard()->setText(Duel812Page("\r\n"));
   PressInField(Panel().leftHistoryEdit, Qt::Key_V, Qt::ControlModifier);
   QCOMPARE(app->currentSpellBook->name, std::string("Custom (#812)"));
 
@@ -325,13 +326,12 @@ void TestPaste::longHistoryKeepsItsEnd_data() {
       << turns(1000000, "WFPSD") << turns(1000000, "SSDPW") << "";
   QTest::newRow("one long hand, one short") << turns(1000000, "?cw") << "BWFPSS"
                                             << "";
-  QTest::newRow("exactly the field's length") << turns(4096, "PWP") << turns(4000, "PSD")
-                                              << turns(4096, "PWP");
-  QTest::newRow("one more") << "B" + turns(4096, "FSS") << turns(5000, "DPP")
-                            << turns(4096, "FSS");
+  QTest::newRow("exactly the field's length")
+      << turns(4096, "PWP") << turns(4000, "PSD") << turns(4096, "PWP");
+  QTest::newRow("one more") << "B" + turns(4096, "FSS") << turns(5000, "DPP") << turns(4096, "FSS");
   // The cut would fall between the halves of a surrogate pair; the whole character goes.
-  QTest::newRow("surrogate pair at the cut")
-      << clef.repeated(3000) + "W" << "BW" << clef.repeated(2047) + "W";
+  QTest::newRow("surrogate pair at the cut") << clef.repeated(3000) + "W"
+                                             << "BW" << clef.repeated(2047) + "W";
 }
 
 // A page's history longer than a field holds: the field keeps its end, and every list is
@@ -380,13 +380,13 @@ void TestPaste::followClipboardImportsEachNewPage() {
   SetHistories("WF", "S");
   const PanelState start = State();
 
-  clipboard->setText(WorkedExample("\r\n"));
+  clipboard->setText(Duel812Page("\r\n"));
   QVERIFY(State() == start);  // off
 
   follow->trigger();
   QVERIFY(follow->isChecked());
   QVERIFY(State() == start);  // the page that was there when it was turned on
-  clipboard->setText(WorkedExample("\r\n"));
+  clipboard->setText(Duel812Page("\r\n"));
   QVERIFY(State() == start);  // and that page again
 
   clipboard->setText(page813);
@@ -405,7 +405,7 @@ void TestPaste::followClipboardImportsEachNewPage() {
   QVERIFY(State() == typed);
 
   // Lines ending in LF alone, as a browser copies them.
-  clipboard->setText(WorkedExample("\n"));
+  clipboard->setText(Duel812Page("\n"));
   QCOMPARE(app->mainFrame->windowTitle(), QString("kr - Custom (#812) spell book"));
   QCOMPARE(Panel().leftHistoryEdit->text(), QString("WFPSD"));
   QCOMPARE(Panel().rightHistoryEdit->text(), QString("->P?P"));
@@ -425,8 +425,8 @@ void TestPaste::drop_data() {
   QTest::addColumn<bool>("imports");
   QTest::addColumn<QString>("notice");  // the message pane's text afterwards; "*": and more
 
-  const QByteArray crlf = WorkedExample("\r\n").toUtf8();
-  const QByteArray lf = WorkedExample("\n").toUtf8();
+  const QByteArray crlf = Duel812Page("\r\n").toUtf8();
+  const QByteArray lf = Duel812Page("\n").toUtf8();
   QTest::newRow("page file, CR LF") << "duel 812.txt" << crlf << false << true << "Ready";
   QTest::newRow("page file, LF") << "duel.txt" << lf << false << true << "Ready";
   QTest::newRow("page file onto a history field") << "duel.txt" << lf << true << true << "Ready";
@@ -525,7 +525,7 @@ void TestPaste::pageFileAsOnTheCommandLine() {
   const QString path = dir.filePath(QString::fromUtf8("Duell 812 – Zug 7.txt"));
   QFile page(path);
   QVERIFY(page.open(QIODevice::WriteOnly));
-  page.write(WorkedExample("\r\n").toUtf8());
+  page.write(Duel812Page("\r\n").toUtf8());
   page.close();
   QString reason;
   QVERIFY(app->mainFrame->OpenPageFile(path, reason));

@@ -102,7 +102,7 @@ void TestPrintout::textBlock() {
 }
 
 void TestPrintout::pageLayout_data() {
-  QTest::addColumn<int>("horzRes");
+  QTest::addColumn<int>("pageWidth");
   QTest::addColumn<int>("lineHeight");
   QTest::addColumn<QString>("leftHistory");
   QTest::addColumn<QString>("rightHistory");
@@ -147,7 +147,7 @@ void TestPrintout::pageLayout_data() {
 }
 
 void TestPrintout::pageLayout() {
-  QFETCH(int, horzRes);
+  QFETCH(int, pageWidth);
   QFETCH(int, lineHeight);
   QFETCH(QString, leftHistory);
   QFETCH(QString, rightHistory);
@@ -161,7 +161,7 @@ void TestPrintout::pageLayout() {
                                   .rightList = Bytes(rightList),
                                   .leftCaption = "Left Hand",
                                   .rightCaption = "Right Hand"};
-  QCOMPARE(Describe(kr::LayoutSpellPage(horzRes, lineHeight, texts)), page);
+  QCOMPARE(Describe(kr::LayoutSpellPage(pageWidth, lineHeight, texts)), page);
 }
 
 void TestPrintout::StartApp() {

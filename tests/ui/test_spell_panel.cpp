@@ -59,8 +59,8 @@ class TestSpellPanel : public QObject {
   void layout_data();
   void layout();
   void resizeRelaysOutButNotWhileMinimised();
-  void focusRule_data();
-  void focusRule();
+  void layoutKeepsTheFocusInAHistoryField_data();
+  void layoutKeepsTheFocusInAHistoryField();
   void finishedListsKeepContentWhileHidden();
   void renderMatchListReplacesAndScrollsBack();
   void appendedRunsDoNotLeakStyle();
@@ -71,8 +71,9 @@ class TestSpellPanel : public QObject {
     return control->geometry().translated(-Panel().contentsRect().topLeft());
   }
   void Toggle(std::uint32_t commandId) { fixture.Frame().Action(commandId)->trigger(); }
-  // The worked examples' pixels are those of a GUI font at most 13 pixels high.
-  void UseRuleFont() { Panel().SetGuiFont(GuiFontWithLineHeight(13)); }
+  // The layout's numbers are pixels for a GUI font whose lines are at most 13 pixels high:
+  // the rectangles below are for such a font.
+  void UseThirteenPixelFont() { Panel().SetGuiFont(GuiFontWithLineHeight(13)); }
   // Types `keys` at the end of `field`, one key at a time, as the user does.
   void TypeAtEnd(QLineEdit* field, const QString& keys);
 
@@ -391,7 +392,7 @@ void TestSpellPanel::layout() {
   QFETCH(bool, finished);
   QFETCH(Rects, rects);
 
-  UseRuleFont();
+  UseThirteenPixelFont();
   Panel().showGestureCount = gestureCount;
   Panel().showFinished = finished;
   Panel().Layout(cx, cy);
@@ -403,7 +404,7 @@ void TestSpellPanel::layout() {
 }
 
 void TestSpellPanel::resizeRelaysOutButNotWhileMinimised() {
-  UseRuleFont();
+  UseThirteenPixelFont();
   CMainFrame& frame = fixture.Frame();
   const auto nextListBottomMargin = [&] {
     return Panel().contentsRect().height() - ClientGeometry(Panel().leftNextList).bottom() - 1;
@@ -429,7 +430,7 @@ void TestSpellPanel::resizeRelaysOutButNotWhileMinimised() {
   QCOMPARE(Panel().contentsRect().width(), ClientGeometry(Panel().rightNextList).right() + 11);
 }
 
-void TestSpellPanel::focusRule_data() {
+void TestSpellPanel::layoutKeepsTheFocusInAHistoryField_data() {
   QTest::addColumn<QString>("focused");
   QTest::addColumn<bool>("byToggle");
   QTest::addColumn<QString>("expected");
@@ -443,12 +444,12 @@ void TestSpellPanel::focusRule_data() {
   }
 }
 
-void TestSpellPanel::focusRule() {
+void TestSpellPanel::layoutKeepsTheFocusInAHistoryField() {
   QFETCH(QString, focused);
   QFETCH(bool, byToggle);
   QFETCH(QString, expected);
 
-  UseRuleFont();
+  UseThirteenPixelFont();
   QWidget* start = Panel().findChild<QWidget*>(focused);
   start->setFocus();
   QTRY_COMPARE(QApplication::focusWidget(), start);

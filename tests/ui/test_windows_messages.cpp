@@ -26,8 +26,7 @@ class TestWindowsMessages : public QObject {
                : prompt;
   }
   void Select(UINT item, UINT flags, HMENU menu) {
-    SendMessageW(Window(), WM_MENUSELECT, MAKEWPARAM(item, flags),
-                 reinterpret_cast<LPARAM>(menu));
+    SendMessageW(Window(), WM_MENUSELECT, MAKEWPARAM(item, flags), reinterpret_cast<LPARAM>(menu));
   }
   void Highlight(UINT command) {
     Select(command, MF_SYSMENU | MF_HILITE, GetSystemMenu(Window(), FALSE));

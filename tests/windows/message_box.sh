@@ -26,8 +26,18 @@ cases=(
   "--help|0|Usage: *kr.exe \[options\]*--version*"
   "--frobnicate|2|kr: Unknown option 'frobnicate'.*Usage: *kr.exe*"
 )
+# kr.exe on a drive of its own, so that the help's usage line, which names the program as it
+# was started, is short whatever the build's path: Wine traces only a text's first few
+# hundred characters.
+prefix=
+for word in "${wine[@]}"; do
+  case "$word" in --prefix=*) prefix=${word#--prefix=} ;; esac
+done
+[ -n "$prefix" ] || fail "no Wine prefix in the emulator: ${wine[*]}"
+drive="$prefix/dosdevices/k:"
+ln -sfn "$(dirname "$kr")" "$drive"
 trace=$(mktemp)
-trap 'kr_end_wine "${wine[@]}"; rm -f "$trace"' EXIT
+trap 'kr_end_wine "${wine[@]}"; rm -f "$trace" "$drive"' EXIT
 # The texts given to windows so far, as Wine traces them: L"..." with \n for a new line, and
 # "..." after the first few hundred characters.
 texts() {
@@ -37,7 +47,7 @@ texts() {
 for case in "${cases[@]}"; do
   IFS='|' read -r args want_status want_text <<<"$case"
   # shellcheck disable=SC2086  # the arguments are split on purpose
-  WINEDEBUG=trace+win "${wine[@]}" start /wait /unix "$kr" $args </dev/null >/dev/null 2>"$trace" &
+  WINEDEBUG=trace+win "${wine[@]}" start /wait "K:\\$(basename "$kr")" $args </dev/null >/dev/null 2>"$trace" &
   pid=$!
   if ! kr_wait_for_window kr "$pid"; then
     wait "$pid"

@@ -131,7 +131,7 @@ def main():
     parser.add_argument("--version", required=True)
     parser.add_argument("--product", required=True)
     parser.add_argument("--company", required=True)
-    parser.add_argument("--icon", action="store_true", help="icon 128 must be there too")
+    parser.add_argument("--icon", action="store_true", help="the programs' icon (group 128) must be there too")
     parser.add_argument("--manifest", action="store_true", help="the manifest must be there too")
     parser.add_argument("--installer", action="store_true", help="the files are installers")
     parser.add_argument("exe", nargs="+")

@@ -22,12 +22,13 @@ struct CSpell {
   CSpell(std::string gestures, std::string name);
   CSpell(std::string gestures, std::string name, std::int32_t matched);
 
-  // Positive when this spell sorts after `other`, 0 when equal under the rule, negative
+  // Positive when this spell sorts after `other`, 0 when the two sort alike, negative
   // otherwise: more `matched` first, then gestures + kNameSeparator + name with A-Z folded.
   std::int32_t CompareSpells(const CSpell& other) const;
 };
 
-// The rule's second step alone: gestures + kNameSeparator + name with A-Z folded; <0, 0 or >0.
+// The order's second step alone: gestures + kNameSeparator + name with A-Z folded; <0, 0 or
+// >0.
 std::int32_t CompareSpellKeys(const CSpell& a, const CSpell& b);
 
 // True when `a` must stand before `b` in every spell list.

@@ -68,12 +68,12 @@ inline constexpr std::uint32_t IDR_MAINFRAME = 128;
 inline constexpr std::uint32_t IDI_OK = 137;
 inline constexpr std::uint32_t IDI_WARNING = 138;
 
-// Dialog templates.
+// The two dialogs and the spell book's text.
 inline constexpr std::uint32_t IDD_ABOUTBOX = 100;
 inline constexpr std::uint32_t IDD_SPELLBOOK = 135;
 inline constexpr std::uint32_t IDC_SPELLBOOK_TEXT = 1001;
 
-// String rows that are no command.
+// Texts of the frame that belong to no command: the title and the message pane's "Ready".
 inline constexpr std::uint32_t IDS_APP_TITLE = 57344;
 inline constexpr std::uint32_t IDS_IDLE_MESSAGE = 57345;
 
