@@ -19,8 +19,8 @@ TEST(Utf8FromWide, Conversions) {
       {L"", u8""},
       {L"->P?P", u8"->P?P"},
       {L"\u0416\u2192", u8"\u0416\u2192"},
-      {L"\U0001F409", u8"\U0001F409"},           // a surrogate pair
-      {L"a\xD800z", u8"a\uFFFDz"},               // an unpaired high surrogate
+      {L"\U0001F409", u8"\U0001F409"},  // a surrogate pair
+      {L"a\xD800z", u8"a\uFFFDz"},      // an unpaired high surrogate
   };
   for (const auto& c : cases) EXPECT_EQ(Utf8FromWide(c.wide), ToString(c.utf8));
 }
