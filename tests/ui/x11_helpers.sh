@@ -61,6 +61,18 @@ kr_start() {
   return 1
 }
 
+# Starts another program's window, titled "elsewhere", at the X geometry $1, to hold the focus
+# or the top of the stack instead of kr (as the browser would); sets other_pid and other.
+kr_start_other_window() {
+  xmessage -title elsewhere -geometry "$1" "the browser" &
+  other_pid=$!
+  other=$(timeout 30 xdotool search --sync --name "^elsewhere\$" | head -n1)
+  [ -n "$other" ] && return 0
+  echo "no other window"
+  kill "$other_pid" 2>/dev/null
+  return 1
+}
+
 # Finds the accessibility bus of the session, for kr_atspi; exits with 77 (skipped) when the
 # session has none. Sets atspi_bus.
 kr_atspi_bus() {

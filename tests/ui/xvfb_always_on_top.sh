@@ -18,11 +18,8 @@ exec xvfb-run -a -s "-screen 0 1024x768x24" env KR="$kr" HELPERS="$helpers" bash
   # The manager is there once it names itself on the root window.
   for _ in $(seq 100); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break; sleep 0.1; done
   kr_start "$KR" || exit 1
-  xmessage -title elsewhere -geometry 400x300+100+100 "the browser" &
-  other_pid=$!
+  kr_start_other_window 400x300+100+100 || exit 1
   trap "kill $pid $other_pid $wm 2>/dev/null" EXIT
-  other=$(timeout 30 xdotool search --sync --name "^elsewhere\$" | head -n1)
-  [ -n "$other" ] || { echo "no other window"; exit 1; }
 
   frame=$(kr_frame_of "$win")
   for _ in $(seq 100); do [ "$frame" != "$(printf "0x%x" "$win")" ] && break; sleep 0.1; frame=$(kr_frame_of "$win"); done

@@ -18,11 +18,8 @@ exec xvfb-run -a -s "-screen 0 1024x768x24" env KR="$kr" PAGE="$page" HELPERS="$
   source "$HELPERS"
   work=$(mktemp -d)
   kr_start "$KR" || exit 1
-  xmessage -title elsewhere -geometry 300x80+700+600 "the browser" &
-  other_pid=$!
+  kr_start_other_window 300x80+700+600 || exit 1
   trap "kill $pid $other_pid 2>/dev/null; rm -rf $work" EXIT
-  other=$(timeout 30 xdotool search --sync --name "^elsewhere\$" | head -n1)
-  [ -n "$other" ] || { echo "no other window"; exit 1; }
   printf "Spellbook for Game 813:\r\nPSDF Charm Person\r\nGestures\r\nLeft: P S\r\nRight: W\r\n" > "$work/813.txt"
   printf "Duel 813, turn 9: no page here\r\n" > "$work/none.txt"
 
