@@ -65,9 +65,9 @@ kr::CSpellBook RealisticBook(std::size_t spells) {
     std::string name(1, 'S');
     for (std::size_t c = 9 + random() % 21; c > 0; --c)
       name += kNameLetters[random() % (sizeof kNameLetters - 1)];
-    book.AddSpell(kr::CSpell(std::move(gestures), std::move(name)));
+    book.AddSpell(gestures, name);
   }
-  benchmark::DoNotOptimize(book.spells().data());  // sorted once, outside the timing
+  benchmark::DoNotOptimize(book.spells());  // sorted once, outside the timing
   return book;
 }
 
@@ -161,7 +161,7 @@ LongCase MakeLongCase(int shape) {
 void BM_LongSpellLongHistory(benchmark::State& state) {
   const LongCase c = MakeLongCase(static_cast<int>(state.range(0)));
   kr::CSpellBook book;
-  book.AddSpell(kr::CSpell(c.spell, "Long"));
+  book.AddSpell(c.spell, "Long");
   for (auto _ : state) {
     const kr::HistoryAnalysis analysis = kr::AnalyzeHistories(book, c.history, c.history, true);
     benchmark::DoNotOptimize(analysis.left.next.spells.data());
@@ -245,12 +245,9 @@ void BM_AddSpell(benchmark::State& state) {
     spells.emplace_back(std::move(gestures), std::string("Spell number ").append(number));
   }
   for (auto _ : state) {
-    state.PauseTiming();
-    std::vector<kr::CSpell> copy = spells;
-    state.ResumeTiming();
     kr::CSpellBook book;
-    for (kr::CSpell& spell : copy) book.AddSpell(std::move(spell));
-    benchmark::DoNotOptimize(book.spells().data());
+    for (const kr::CSpell& spell : spells) book.AddSpell(spell);
+    benchmark::DoNotOptimize(book.spells());
   }
 }
 BENCHMARK(BM_AddSpell)->Arg(100000)->Unit(benchmark::kMillisecond);

@@ -28,7 +28,8 @@ constexpr const char* kPageTail =
 std::string RealisticPage() {
   std::string page = kPageHead;
   const auto book = CreateBuiltInBook(cmd::ID_BOOK_STANDARD);
-  for (const CSpell& spell : book->spells()) page += spell.gestures + " " + spell.name + "\r\n";
+  for (const SpellView spell : book->spells())
+    page.append(spell.gestures()).append(" ").append(spell.name()).append("\r\n");
   page += kPageTail;
   return page;
 }

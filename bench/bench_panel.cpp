@@ -351,7 +351,7 @@ BENCHMARK(BM_PlainTextEditAlternative)->Apply(Sizes);
 std::string LargePage(std::size_t count) {
   std::string page = "Duel 4711, turn 30\r\nSpellbook for Game 4711:\r\n\r\n";
   for (const kr::CSpell& spell : RealisticSpells(count, 80))
-    page.append(spell.gestures).append(" ").append(spell.name).append("\r\n");
+    page.append(spell.gestures()).append(" ").append(spell.name()).append("\r\n");
   page.append("Gestures\r\nLeft: ").append(kHistories[1].left).append("\r\n");
   page.append("Right: ").append(kHistories[1].right).append("\r\n");
   return page;

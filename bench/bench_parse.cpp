@@ -16,7 +16,7 @@ void BM_ParsePage(benchmark::State& state, bool big, bool readBook) {
   std::size_t spells = 0;
   for (auto _ : state) {
     kr::BattleImport result = kr::ParseBattlePage(page);
-    if (readBook) benchmark::DoNotOptimize(result.book->spells().data());
+    if (readBook) benchmark::DoNotOptimize(result.book->spells());
     spells = result.book->count();
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * page.size()));

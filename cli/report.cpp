@@ -15,14 +15,14 @@ constexpr std::string_view kBold = "\x1b[1m";
 constexpr std::string_view kBoldRed = "\x1b[1;31m";
 constexpr std::string_view kReset = "\x1b[0m";
 
-// The book's spells in order. A large book's names lie anywhere in memory, not in book order:
-// each is asked for a few spells ahead, so that the waits for them overlap.
+// The book's spells in order. A large book's texts stand in the order they were added, not in
+// book order: each is asked for a few spells ahead, so that the waits for them overlap.
 template <typename Write>
 void ForEachSpell(const CSpellBook& book, Write write) {
   constexpr std::size_t kAhead = 16;
-  const std::vector<CSpell>& spells = book.spells();
+  const CSpellBook::Spells spells = book.spells();
   for (std::size_t i = 0; i < spells.size(); ++i) {
-    if (i + kAhead < spells.size()) __builtin_prefetch(spells[i + kAhead].name.data());
+    if (i + kAhead < spells.size()) __builtin_prefetch(spells[i + kAhead].text().data());
     write(spells[i]);
   }
 }
@@ -31,8 +31,9 @@ void ForEachSpell(const CSpellBook& book, Write write) {
 template <typename WriteEntry>
 void ForEachLine(const CSpellBook& book, const CSpellMatchList& list, WriteEntry write) {
   MatchLine line;
+  const CSpellBook::Spells spells = book.spells();
   for (const SpellMatch& match : list.spells) {
-    const CSpell& spell = book.spells()[match.spell];
+    const SpellView spell = spells[match.spell];
     line.Render(spell, match.matched, list.history, list.otherHistory);
     write(spell, match, line);
   }
@@ -41,10 +42,10 @@ void ForEachLine(const CSpellBook& book, const CSpellMatchList& list, WriteEntry
 void JsonEntries(const CSpellBook& book, const CSpellMatchList& list, ReportWriter& out) {
   out.Text("[");
   bool first = true;
-  ForEachLine(book, list, [&](const CSpell& spell, const SpellMatch& match, const MatchLine& line) {
+  ForEachLine(book, list, [&](SpellView spell, const SpellMatch& match, const MatchLine& line) {
     out.Text(first ? "{\"matched\":" : ",{\"matched\":").Number(match.matched);
-    out.Text(",\"gestures\":").JsonString(spell.gestures);
-    out.Text(",\"name\":").JsonString(spell.name);
+    out.Text(",\"gestures\":").JsonString(spell.gestures());
+    out.Text(",\"name\":").JsonString(spell.name());
     out.Text(",\"line\":").JsonString(line.Text());
     out.Text(",\"style\":").JsonString(line.StyleMask()).Text("}");
     first = false;
@@ -70,7 +71,7 @@ void TextList(std::string_view heading, const CSpellBook& book, const CSpellMatc
               bool ansi, ReportWriter& out) {
   out.Text(heading).Text(":\n");
   if (list.spells.empty()) out.Text("  (none)\n");
-  ForEachLine(book, list, [&](const CSpell&, const SpellMatch&, const MatchLine& line) {
+  ForEachLine(book, list, [&](SpellView, const SpellMatch&, const MatchLine& line) {
     out.Text("  ");
     if (!ansi) {
       out.Controls(line.Text());
@@ -110,9 +111,9 @@ void WriteJsonReport(const CSpellBook& book, std::string_view left, std::string_
   }
   out.Text("\"book\":").JsonString(book.name).Text(",\"spells\":[");
   bool first = true;
-  ForEachSpell(book, [&](const CSpell& spell) {
-    out.Text(first ? "{\"gestures\":" : ",{\"gestures\":").JsonString(spell.gestures);
-    out.Text(",\"name\":").JsonString(spell.name).Text("}");
+  ForEachSpell(book, [&](SpellView spell) {
+    out.Text(first ? "{\"gestures\":" : ",{\"gestures\":").JsonString(spell.gestures());
+    out.Text(",\"name\":").JsonString(spell.name()).Text("}");
     first = false;
   });
   out.Text("],\"consistent\":").Bool(HistoriesConsistent(left, right));
@@ -128,8 +129,9 @@ void WriteTextReport(const CSpellBook& book, std::string_view left, std::string_
   const HistoryAnalysis analysis = AnalyzeHistories(book, left, right, true);
   out.Text("Spell book: ").Controls(book.name).Text("\n");
   if (listBook)
-    ForEachSpell(book, [&](const CSpell& spell) {
-      out.Text("  ").Controls(spell.gestures).Text(kNameSeparator).Controls(spell.name).Text("\n");
+    ForEachSpell(book, [&](SpellView spell) {
+      out.Text("  ").Controls(spell.gestures()).Text(kNameSeparator).Controls(spell.name());
+      out.Text("\n");
     });
   out.Text(HistoriesConsistent(left, right) ? "Histories: consistent\n"
                                             : "Histories: inconsistent\n");

@@ -19,8 +19,8 @@ namespace kr::fuzz {
 // What the reference spends at most: every prefix length of every spell, retested.
 inline std::size_t ReferenceCost(const CSpellBook& book, std::size_t turns) {
   std::size_t cost = 0;
-  for (const CSpell& spell : book.spells()) {
-    const std::size_t reach = std::min(spell.gestures.size(), turns);
+  for (const SpellView spell : book.spells()) {
+    const std::size_t reach = std::min(spell.gestures().size(), turns);
     cost += reach * reach + 1;
   }
   return cost;
@@ -36,7 +36,7 @@ inline void CheckAgainstReference(const CSpellBook& book, std::string_view left,
 // One list: every entry a book spell, listed once, with a count that its turns bear out, in
 // CompareSpells order.
 inline void CheckList(const CSpellBook& book, const CSpellMatchList& list, bool finished) {
-  const std::vector<CSpell>& spells = book.spells();
+  const CSpellBook::Spells spells = book.spells();
   std::vector<bool> seen(spells.size(), false);
   KR_FUZZ_CHECK(list.history.size() <= kHistoryLimit && list.otherHistory.size() <= kHistoryLimit);
   for (std::size_t i = 0; i < list.spells.size(); ++i) {
@@ -44,20 +44,21 @@ inline void CheckList(const CSpellBook& book, const CSpellMatchList& list, bool 
     KR_FUZZ_CHECK(match.spell < spells.size());
     KR_FUZZ_CHECK(!seen[match.spell]);
     seen[match.spell] = true;
-    const CSpell& spell = spells[match.spell];
-    const auto length = static_cast<std::int32_t>(spell.gestures.size());
+    const SpellView spell = spells[match.spell];
+    const auto length = static_cast<std::int32_t>(spell.gestures().size());
     if (finished) {
       KR_FUZZ_CHECK(match.matched == length);
     } else {
       KR_FUZZ_CHECK(match.matched >= 1 && match.matched < length);
       KR_FUZZ_CHECK(static_cast<std::size_t>(match.matched) <= list.history.size());
     }
-    KR_FUZZ_CHECK(reference::PrefixMade(spell.gestures, static_cast<std::size_t>(match.matched),
+    KR_FUZZ_CHECK(reference::PrefixMade(spell.gestures(), static_cast<std::size_t>(match.matched),
                                         list.history, list.otherHistory));
     if (i > 0) {
       const SpellMatch& before = list.spells[i - 1];
-      const CSpell a(spells[before.spell].gestures, spells[before.spell].name, before.matched);
-      const CSpell b(spell.gestures, spell.name, match.matched);
+      SpellView a = spells[before.spell], b = spell;
+      a.matched = before.matched;
+      b.matched = match.matched;
       KR_FUZZ_CHECK(a.CompareSpells(b) <= 0);
     }
   }
@@ -66,13 +67,13 @@ inline void CheckList(const CSpellBook& book, const CSpellMatchList& list, bool 
 // One rendered line: its text, its length, and a style per character: bold for each made
 // gesture, guessed where it rests on a "?" of this hand, or (two-handed) of the other hand or
 // before the other history begins.
-inline void CheckLine(const CSpell& spell, const SpellMatch& match, const CSpellMatchList& list) {
+inline void CheckLine(SpellView spell, const SpellMatch& match, const CSpellMatchList& list) {
   const MatchLine line(spell, match.matched, list.history, list.otherHistory);
-  const std::string& gestures = spell.gestures;
+  const std::string gestures(spell.gestures());
   const auto made = static_cast<std::size_t>(match.matched);
   const std::string count = std::to_string(match.matched) + ": ";
   const std::string text = count + gestures.substr(0, made) + " " + gestures.substr(made) +
-                           std::string(kNameSeparator) + spell.name + "\n";
+                           std::string(kNameSeparator) + std::string(spell.name()) + "\n";
   KR_FUZZ_CHECK(line.Text() == text);
   KR_FUZZ_CHECK(line.Length() == CountCharacters(text) - 1);
   KR_FUZZ_CHECK(MatchLine::Length(spell, match.matched) == line.Length());

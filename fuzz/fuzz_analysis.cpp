@@ -36,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   kr::CSpellBook own;
   own.name = "Input";
   for (std::size_t i = 2; i < lines.size(); ++i)
-    own.AddSpell(kr::CSpell(std::string(lines[i]), "Spell " + std::to_string(i)));
+    own.AddSpell(lines[i], "Spell " + std::to_string(i));
   static const std::vector<std::unique_ptr<kr::CSpellBook>> books = [] {
     std::vector<std::unique_ptr<kr::CSpellBook>> all;
     for (const kr::BuiltInBookInfo& info : kr::kBuiltInBooks)

@@ -58,7 +58,7 @@ class Input {
 class ExpectedBook {
  public:
   void Add(kr::CSpell spell) {
-    longest_ = std::max(longest_, spell.gestures.size());
+    longest_ = std::max(longest_, spell.gestures().size());
     added_.push_back(std::move(spell));
     checked_ = false;
   }
@@ -74,15 +74,15 @@ class ExpectedBook {
   // The book after a read: the spells the expectation holds, in its order. A read with
   // nothing added since the last one costs the book nothing, and its check as little.
   void Check(const kr::CSpellBook& book) {
-    const std::vector<kr::CSpell>& spells = book.spells();
+    const kr::CSpellBook::Spells spells = book.spells();
     KR_FUZZ_CHECK(spells.size() == added_.size() && book.count() == added_.size());
     if (checked_) return;
     checked_ = true;
     const std::vector<std::size_t> fresh = Merge();
     for (std::size_t i = 0; i < spells.size(); ++i) {
       const kr::CSpell& expected = added_[order_[i]];
-      KR_FUZZ_CHECK(spells[i].gestures == expected.gestures);
-      KR_FUZZ_CHECK(spells[i].name == expected.name);
+      KR_FUZZ_CHECK(spells[i].gestures() == expected.gestures());
+      KR_FUZZ_CHECK(spells[i].name() == expected.name());
       KR_FUZZ_CHECK(spells[i].matched == expected.matched);
     }
     // The order between neighbours, where the new spells made new neighbours.
@@ -118,7 +118,7 @@ class ExpectedBook {
     return fresh;
   }
 
-  static void CheckNeighbours(const kr::CSpell& first, const kr::CSpell& second) {
+  static void CheckNeighbours(kr::SpellView first, kr::SpellView second) {
     const std::int32_t forward = first.CompareSpells(second);
     KR_FUZZ_CHECK(forward <= 0);
     // CompareSpells is antisymmetric.
@@ -139,7 +139,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   kr::CSpellBook book;
   ExpectedBook expected;
   while (!input.Empty()) {
-    switch (input.Byte() % 8) {
+    switch (input.Byte() % 9) {
       case 0:
         expected.Check(book);
         break;
@@ -154,12 +154,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
           expected.Clear();
         }
         break;
+      case 3:
+        // One of the book's own spells again, whose text the book copies from itself.
+        if (book.count() > 0) {
+          const kr::SpellView spell = book.spells()[input.Byte() % book.count()];
+          expected.Add(kr::CSpell(spell.gestures(), spell.name(), spell.matched));
+          book.AddSpell(spell);
+        }
+        break;
       default: {
-        std::string gestures = input.Text();
-        std::string name = input.Text();
+        const std::string gestures = input.Text();
+        const std::string name = input.Text();
         const std::int32_t matched = input.Matched();
         expected.Add(kr::CSpell(gestures, name, matched));
-        book.AddSpell(kr::CSpell(std::move(gestures), std::move(name), matched));
+        book.AddSpell(gestures, name, matched);
       }
     }
   }

@@ -40,10 +40,10 @@ void CheckImport(const kr::BattleImport& import) {
     const std::string& name = import.book->name;
     KR_FUZZ_CHECK(name.starts_with("Custom (#") && name.ends_with(")"));
     KR_FUZZ_CHECK(name.find('\r') == std::string::npos);
-    for (const kr::CSpell& spell : import.book->spells()) {
-      KR_FUZZ_CHECK(!spell.gestures.empty() && !spell.name.empty() && spell.matched == 0);
-      KR_FUZZ_CHECK(spell.gestures.find_first_of(" \r:") == std::string::npos);
-      KR_FUZZ_CHECK(spell.name.find_first_of("\r:") == std::string::npos);
+    for (const kr::SpellView spell : import.book->spells()) {
+      KR_FUZZ_CHECK(!spell.gestures().empty() && !spell.name().empty() && spell.matched == 0);
+      KR_FUZZ_CHECK(spell.gestures().find_first_of(" \r:") == std::string::npos);
+      KR_FUZZ_CHECK(spell.name().find_first_of("\r:") == std::string::npos);
     }
   }
   for (const auto* history : {&import.leftHistory, &import.rightHistory})

@@ -14,11 +14,11 @@ namespace {
 
 // One line per spell in book order, with no line break after the last.
 std::string SpellLines(const kr::CSpellBook& book) {
-  const std::vector<kr::CSpell>& spells = book.spells();
+  const kr::CSpellBook::Spells spells = book.spells();
   std::string text;
   for (std::size_t i = 0; i < spells.size(); ++i) {
     if (i > 0) text += '\n';
-    text.append(spells[i].gestures).append(kr::kNameSeparator).append(spells[i].name);
+    text.append(spells[i].text());
   }
   return text;
 }

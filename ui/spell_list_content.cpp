@@ -4,7 +4,7 @@
 
 #include "utf8.h"
 
-bool IsPrintableAscii(const std::string& bytes) {
+bool IsPrintableAscii(std::string_view bytes) {
   // Without an early exit, which lets the compiler test many bytes at once.
   bool printable = true;
   for (const char c : bytes) printable &= c >= 0x20 && c <= 0x7e;
@@ -14,9 +14,10 @@ bool IsPrintableAscii(const std::string& bytes) {
 CListBook::CListBook(std::shared_ptr<const kr::CSpellBook> book)
     : book_(std::move(book)), spells_(book_->spells()) {
   ascii_.reserve(spells_.size());
-  for (const kr::CSpell& spell : spells_)
-    ascii_.push_back(static_cast<std::uint8_t>((IsPrintableAscii(spell.gestures) ? kGestures : 0) |
-                                               (IsPrintableAscii(spell.name) ? kName : 0)));
+  for (const kr::SpellView spell : spells_)
+    ascii_.push_back(
+        static_cast<std::uint8_t>((IsPrintableAscii(spell.gestures()) ? kGestures : 0) |
+                                  (IsPrintableAscii(spell.name()) ? kName : 0)));
 }
 
 std::vector<CListBook::SpellWidth>& CListBook::Widths(const QString& fontKey) const {
@@ -76,7 +77,7 @@ void CListContent::Append(const QString& text, kr::RunStyle style) {
   }
 }
 
-const kr::CSpell& CListContent::SpellOf(std::size_t index) const {
+kr::SpellView CListContent::SpellOf(std::size_t index) const {
   return lines_.book->Spell(lines_.list.spells[index].spell);
 }
 

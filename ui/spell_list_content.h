@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "kr/matching.h"
@@ -34,7 +35,7 @@ class CListBook {
   explicit CListBook(std::shared_ptr<const kr::CSpellBook> book);
 
   const kr::CSpellBook& Book() const { return *book_; }
-  const kr::CSpell& Spell(std::uint32_t index) const { return spells_[index]; }
+  kr::SpellView Spell(std::uint32_t index) const { return spells_[index]; }
   // Printable ASCII gestures: one byte, one character, one fixed advance each.
   bool AsciiGestures(std::uint32_t index) const { return ascii_[index] & kGestures; }
   // The whole line printable ASCII: its length in characters is that of its UTF-16 text.
@@ -49,7 +50,7 @@ class CListBook {
   static constexpr std::uint8_t kName = 2;
 
   std::shared_ptr<const kr::CSpellBook> book_;
-  const std::vector<kr::CSpell>& spells_;  // the book's, sorted once
+  kr::CSpellBook::Spells spells_;  // the book's, sorted once
   std::vector<std::uint8_t> ascii_;
   mutable QString widthsFont_;
   mutable std::vector<SpellWidth> widths_;
@@ -84,7 +85,7 @@ class CListContent {
   const MatchLines& Matches() const { return lines_; }
 
  private:
-  const kr::CSpell& SpellOf(std::size_t index) const;
+  kr::SpellView SpellOf(std::size_t index) const;
 
   MatchLines lines_;
   std::vector<ListLine> tail_;
@@ -97,4 +98,4 @@ ListLine ToListLine(const kr::MatchLine& line);
 QString LineText(const ListLine& line);
 
 // True when every byte is printable ASCII: one byte is one character of one fixed advance.
-bool IsPrintableAscii(const std::string& bytes);
+bool IsPrintableAscii(std::string_view bytes);

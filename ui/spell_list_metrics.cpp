@@ -133,7 +133,7 @@ qreal CListMetrics::WidestMatchLine(const MatchLines& lines) const {
 
   qreal widest = 0;
   for (const kr::SpellMatch& match : list.spells) {
-    const kr::CSpell& spell = lines.book->Spell(match.spell);
+    const kr::SpellView spell = lines.book->Spell(match.spell);
     SpellWidth& known = widths[match.spell];
     if (known.plain == kUnmeasured)
       known = lines.book->AsciiGestures(match.spell)
@@ -143,7 +143,7 @@ qreal CListMetrics::WidestMatchLine(const MatchLines& lines) const {
     if (known.plain != kRenderEachTime &&
         countWidth(match.matched) + known.plain + known.boldExtra <= widest)
       continue;
-    const std::string& g = spell.gestures;
+    const std::string_view g = spell.gestures();
     if (known.plain == kRenderEachTime || match.matched < 0 ||
         static_cast<std::size_t>(match.matched) > g.size()) {
       const kr::MatchLine line(spell, match.matched, list.history, list.otherHistory);
@@ -161,7 +161,7 @@ qreal CListMetrics::WidestMatchLine(const MatchLines& lines) const {
   return widest;
 }
 
-SpellWidth CListMetrics::Measure(const kr::CSpell& spell, bool ascii) const {
+SpellWidth CListMetrics::Measure(kr::SpellView spell, bool ascii) const {
   if (!table_) return {kRenderEachTime, 0};
   // The rest of the line with no gesture made: every gesture in it, plain. Printable ASCII
   // is one character a byte, measured without decoding.
@@ -172,7 +172,7 @@ SpellWidth CListMetrics::Measure(const kr::CSpell& spell, bool ascii) const {
   else
     plain = Advance(FromUtf8(rest), kr::RunStyle::Plain);
   qreal boldExtra = 0;
-  for (const char g : spell.gestures) {
+  for (const char g : spell.gestures()) {
     const auto c = static_cast<unsigned char>(g);
     boldExtra += std::max<qreal>(0, bold_.advance[c] - plain_.advance[c]);
   }

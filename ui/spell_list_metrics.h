@@ -40,7 +40,7 @@ class CListMetrics {
   const FontTable& Table(kr::RunStyle style) const;
   bool IsTableText(const QString& text) const;
   // `ascii`: the spell's whole line is printable ASCII.
-  CListBook::SpellWidth Measure(const kr::CSpell& spell, bool ascii) const;
+  CListBook::SpellWidth Measure(kr::SpellView spell, bool ascii) const;
   qreal CountWidth(std::int32_t matched) const;
 
   QFont base_;

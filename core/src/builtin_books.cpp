@@ -71,7 +71,7 @@ std::unique_ptr<CSpellBook> CreateBuiltInBook(std::uint32_t id) {
     auto book = std::make_unique<CSpellBook>();
     book->name = std::string(kBuiltInBooks[column].name);
     for (const BookRow& row : kRows)
-      if (row.inBook[column]) book->AddSpell(CSpell(row.gestures, row.name));
+      if (row.inBook[column]) book->AddSpell(row.gestures, row.name);
     return book;
   }
   return nullptr;

@@ -42,19 +42,20 @@ bool MatchBook(const CSpellBook& book, std::span<const HandJob> jobs) {
   for (const HandJob& job : jobs)
     for (std::vector<SpellMatch>* list : {job.finished, job.next})
       if (list) list->reserve(room);
-  const std::vector<CSpell>& spells = book.spells();
+  const CSpellBook::Spells spells = book.spells();
   detail::SpellMatcher matcher;
   bool keyOrder = true;
   for (std::size_t index = 0; index < spells.size(); ++index) {
-    const CSpell& spell = spells[index];
+    const SpellView spell = spells[index];
+    const std::string_view gestures = spell.gestures();
     keyOrder = keyOrder && spell.matched == 0;
-    if (spell.gestures.size() > depth && depth < reach)
+    if (gestures.size() > depth && depth < reach)
       prepare(std::min(reach, static_cast<std::size_t>(book.LongestSpell())));
-    matcher.Load(spell.gestures, reach);
+    matcher.Load(gestures, reach);
     const auto entry = static_cast<std::uint32_t>(index);
     const auto note = [&](const HandJob& job, const detail::SpellResult& result) {
       if (result.finished && job.finished)
-        job.finished->push_back({entry, static_cast<std::int32_t>(spell.gestures.size())});
+        job.finished->push_back({entry, static_cast<std::int32_t>(gestures.size())});
       if (result.next > 0 && job.next) job.next->push_back({entry, result.next});
     };
     if (jobs.size() == 2) {
@@ -73,7 +74,7 @@ bool MatchBook(const CSpellBook& book, std::span<const HandJob> jobs) {
 // the counts are at most the turns of a history.
 void SortMatches(const CSpellBook& book, std::vector<SpellMatch>& matches, bool keyOrder) {
   if (matches.size() < 2) return;
-  const std::vector<CSpell>& spells = book.spells();
+  const CSpellBook::Spells spells = book.spells();
   if (!keyOrder) {
     std::stable_sort(matches.begin(), matches.end(), [&](const SpellMatch& a, const SpellMatch& b) {
       if (a.matched != b.matched) return a.matched > b.matched;

@@ -1,9 +1,9 @@
 #include "kr/spell.h"
 
 #include <algorithm>
-#include <array>
+#include <climits>
 #include <cstdint>
-#include <iterator>
+#include <stdexcept>
 #include <utility>
 
 namespace kr {
@@ -11,145 +11,167 @@ namespace {
 
 unsigned char Fold(unsigned char c) { return (c >= 'A' && c <= 'Z') ? c + ('a' - 'A') : c; }
 
-// Folded comparison of the first n bytes of a and b: <0, 0 or >0.
-int CompareFolded(const char* a, const char* b, std::size_t n) {
+// Folded comparison of two byte strings: <0, 0 or >0; a string that ends first sorts first.
+int CompareFolded(std::string_view a, std::string_view b) {
+  const std::size_t n = std::min(a.size(), b.size());
   for (std::size_t i = 0; i < n; ++i) {
-    const unsigned char ca = static_cast<unsigned char>(a[i]);
-    const unsigned char cb = static_cast<unsigned char>(b[i]);
+    const auto ca = static_cast<unsigned char>(a[i]);
+    const auto cb = static_cast<unsigned char>(b[i]);
     if (ca == cb) continue;
     const unsigned char fa = Fold(ca), fb = Fold(cb);
     if (fa != fb) return fa < fb ? -1 : 1;
   }
-  return 0;
-}
-
-// Folded comparison of two whole byte strings; a string that ends first sorts first.
-int CompareFolded(std::string_view a, std::string_view b) {
-  if (const int c = CompareFolded(a.data(), b.data(), std::min(a.size(), b.size()))) return c;
   return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
 }
 
-// Compares the keys gestures + kNameSeparator + name byte by byte, without building them.
-int CompareWholeKeys(const CSpell& a, const CSpell& b) {
-  const std::string_view aParts[] = {a.gestures, kNameSeparator, a.name};
-  const std::string_view bParts[] = {b.gestures, kNameSeparator, b.name};
-  std::size_t ai = 0, bi = 0, ap = 0, bp = 0;
-  for (;;) {
-    while (ap < 3 && ai == aParts[ap].size()) ++ap, ai = 0;
-    while (bp < 3 && bi == bParts[bp].size()) ++bp, bi = 0;
-    if (ap == 3 || bp == 3) return (ap == 3 ? 0 : 1) - (bp == 3 ? 0 : 1);
-    const unsigned char ca = Fold(static_cast<unsigned char>(aParts[ap][ai++]));
-    const unsigned char cb = Fold(static_cast<unsigned char>(bParts[bp][bi++]));
-    if (ca != cb) return ca < cb ? -1 : 1;
+// The first 16 bytes of a folded key, big-endian and padded with zero bytes: keys whose
+// prefixes differ compare as their prefixes do.
+struct KeyPrefix {
+  std::uint64_t high = 0;
+  std::uint64_t low = 0;
+};
+
+KeyPrefix MakeKeyPrefix(std::string_view key) {
+  KeyPrefix prefix;
+  const std::size_t n = std::min<std::size_t>(key.size(), 16);
+  for (std::size_t i = 0; i < n; ++i) {
+    std::uint64_t& word = i < 8 ? prefix.high : prefix.low;
+    word |= std::uint64_t{Fold(static_cast<unsigned char>(key[i]))} << (8 * (7 - i % 8));
   }
-}
-
-int CompareKeys(const CSpell& a, const CSpell& b) {
-  const std::size_t ga = a.gestures.size(), gb = b.gestures.size();
-  if (const int c = CompareFolded(a.gestures.data(), b.gestures.data(), std::min(ga, gb))) return c;
-  // Equal sequences leave the names to decide; where one sequence is a prefix of the other,
-  // its separator meets the other's gestures, which the general walk handles.
-  if (ga == gb) return CompareFolded(a.name, b.name);
-  return CompareWholeKeys(a, b);
-}
-
-// The first 16 bytes of the folded key gestures + kNameSeparator + name, big-endian and padded
-// with zero bytes: keys whose prefixes differ compare as their prefixes do.
-using KeyPrefix = std::array<std::uint64_t, 2>;
-
-KeyPrefix MakeKeyPrefix(const CSpell& spell) {
-  KeyPrefix prefix{};
-  int bytes = 0;
-  for (const std::string_view part :
-       {std::string_view(spell.gestures), kNameSeparator, std::string_view(spell.name)})
-    for (std::size_t i = 0; i < part.size() && bytes < 16; ++i, ++bytes)
-      prefix[bytes / 8] |= std::uint64_t{Fold(static_cast<unsigned char>(part[i]))}
-                           << (8 * (7 - bytes % 8));
   return prefix;
 }
 
+// New spells up to this many go straight to their places, each found by a binary search;
+// more are sorted among themselves first and then merged in.
+constexpr std::size_t kInsertedOneByOne = 16;
+
 }  // namespace
 
-CSpell::CSpell(std::string gestures, std::string name)
-    : gestures(std::move(gestures)), name(std::move(name)) {}
-
-CSpell::CSpell(std::string gestures, std::string name, std::int32_t matched)
-    : gestures(std::move(gestures)), name(std::move(name)), matched(matched) {}
-
-std::int32_t CompareSpellKeys(const CSpell& a, const CSpell& b) { return CompareKeys(a, b); }
-
-std::int32_t CSpell::CompareSpells(const CSpell& other) const {
+std::int32_t SpellView::CompareSpells(SpellView other) const {
   if (matched != other.matched) {
     const std::int64_t difference = std::int64_t{other.matched} - matched;
     return static_cast<std::int32_t>(std::clamp<std::int64_t>(difference, INT32_MIN, INT32_MAX));
   }
-  return CompareKeys(*this, other);
+  return CompareFolded(text_, other.text_);
 }
 
-void CSpellBook::AddSpell(CSpell spell) { pending_.push_back(std::move(spell)); }
+CSpell::CSpell(std::string_view gestures, std::string_view name, std::int32_t matched)
+    : matched(matched), gestureLength_(gestures.size()) {
+  text_.reserve(gestures.size() + kNameSeparator.size() + name.size());
+  text_.append(gestures).append(kNameSeparator).append(name);
+}
+
+std::int32_t CompareSpellKeys(SpellView a, SpellView b) {
+  return CompareFolded(a.text(), b.text());
+}
+
+void CSpellBook::AddSpell(std::string_view gestures, std::string_view name, std::int32_t matched) {
+  const std::size_t length = gestures.size() + kNameSeparator.size() + name.size();
+  if (length > UINT32_MAX - texts_.size()) throw std::length_error("spell book too large");
+  const Slot slot{static_cast<std::uint32_t>(texts_.size()), static_cast<std::uint32_t>(length),
+                  static_cast<std::uint32_t>(gestures.size()), matched};
+  // Whatever fails leaves the book as it was.
+  if (texts_.capacity() - texts_.size() < length) {
+    // Grown into a new buffer, so that a spell taken from this book's own texts is copied
+    // before the old buffer goes.
+    std::string grown;
+    grown.reserve(std::max(texts_.size() + length, 2 * texts_.capacity()));
+    grown.append(texts_).append(gestures).append(kNameSeparator).append(name);
+    slots_.push_back(slot);
+    texts_.swap(grown);
+  } else {
+    slots_.push_back(slot);
+    texts_.append(gestures).append(kNameSeparator).append(name);
+  }
+  const std::size_t gestureCount = std::min<std::size_t>(gestures.size(), INT32_MAX);
+  longest_ = std::max(longest_, static_cast<std::int32_t>(gestureCount));
+}
+
+void CSpellBook::Reserve(std::size_t spells, std::size_t bytes) {
+  slots_.reserve(slots_.size() + spells);
+  texts_.reserve(texts_.size() + bytes + spells * kNameSeparator.size());
+}
 
 void CSpellBook::Clear() {
-  spells_.clear();
-  pending_.clear();
+  texts_ = std::string();
+  slots_ = std::vector<Slot>();
+  sorted_ = 0;
+  longest_ = 0;
 }
 
-const std::vector<CSpell>& CSpellBook::spells() const {
+CSpellBook::Spells CSpellBook::spells() const {
   SortSpells();
-  return spells_;
+  return Spells(slots_.data(), slots_.size(), texts_.data());
+}
+
+SpellView CSpellBook::View(const Slot& slot) const {
+  return SpellView(std::string_view(texts_.data() + slot.offset, slot.length), slot.gestureLength,
+                   slot.matched);
+}
+
+bool CSpellBook::Before(const Slot& a, const Slot& b) const {
+  return SortsBefore(View(a), View(b));
 }
 
 void CSpellBook::SortSpells() const {
-  if (pending_.empty()) return;
-  // Sorting large books is dominated by walking the names on the heap; the first 16 folded
-  // key bytes decide most comparisons without touching them.
-  struct Entry {
-    std::int32_t matched;
-    KeyPrefix prefix;
-    std::size_t index;
-  };
-  std::vector<Entry> entries;
-  entries.reserve(pending_.size());
-  for (std::size_t i = 0; i < pending_.size(); ++i)
-    entries.push_back({pending_[i].matched, MakeKeyPrefix(pending_[i]), i});
-  // Stable throughout: equal new spells keep their order of adding, and the merge puts
-  // them after the equal spells that were there before, exactly where a stable re-sort
-  // after each append would leave them.
-  std::stable_sort(entries.begin(), entries.end(), [this](const Entry& a, const Entry& b) {
-    if (a.matched != b.matched) return a.matched > b.matched;
-    if (a.prefix != b.prefix) return a.prefix < b.prefix;
-    return SortsBefore(pending_[a.index], pending_[b.index]);
-  });
-  if (spells_.empty()) {
-    // The usual case, a book just read: its spells are put in order where they stand, as a
-    // large book's would not fit twice. Each cycle of the order is walked once.
-    constexpr std::size_t kPlaced = SIZE_MAX;
-    for (std::size_t start = 0; start < entries.size(); ++start) {
-      if (entries[start].index == kPlaced) continue;
-      CSpell held = std::move(pending_[start]);
-      std::size_t to = start;
-      for (std::size_t from = entries[to].index; from != start; from = entries[to].index) {
-        pending_[to] = std::move(pending_[from]);
-        entries[to].index = kPlaced;
-        to = from;
-      }
-      pending_[to] = std::move(held);
-      entries[to].index = kPlaced;
-    }
-    spells_.swap(pending_);
-    return;
+  if (sorted_ == slots_.size()) return;
+  const auto before = [this](const Slot& a, const Slot& b) { return Before(a, b); };
+  const auto begin = slots_.begin();
+  if (slots_.size() - sorted_ <= kInsertedOneByOne) {
+    // Each after the equal spells before it: those added earlier.
+    for (auto at = begin + static_cast<std::ptrdiff_t>(sorted_); at != slots_.end(); ++at)
+      std::rotate(std::upper_bound(begin, at, *at, before), at, at + 1);
+  } else {
+    SortNewSpells();
+    // Stable: the spells that were there before stand before equal new ones.
+    std::inplace_merge(begin, begin + static_cast<std::ptrdiff_t>(sorted_), slots_.end(), before);
   }
-  const auto middle = static_cast<std::ptrdiff_t>(spells_.size());
-  spells_.reserve(spells_.size() + pending_.size());
-  for (const Entry& entry : entries) spells_.push_back(std::move(pending_[entry.index]));
-  pending_.clear();
-  std::inplace_merge(spells_.begin(), spells_.begin() + middle, spells_.end(), SortsBefore);
+  sorted_ = slots_.size();
 }
 
-std::int32_t CSpellBook::LongestSpell() const {
-  std::size_t longest = 0;
-  for (const auto* list : {&spells_, &pending_})
-    for (const CSpell& spell : *list) longest = std::max(longest, spell.gestures.size());
-  return static_cast<std::int32_t>(longest);
+void CSpellBook::SortNewSpells() const {
+  Slot* const fresh = slots_.data() + sorted_;
+  const std::size_t n = slots_.size() - sorted_;
+  // A page that lists its spells in order, as the game's do, is left as it is.
+  if (std::is_sorted(fresh, fresh + n,
+                     [this](const Slot& a, const Slot& b) { return Before(a, b); }))
+    return;
+  // Sorting a large book is dominated by reading texts that lie anywhere in memory. So the
+  // spells are sorted first by their first 16 folded key bytes alone, and only the runs that
+  // these leave equal are sorted by their whole keys, each run's few texts read while they are
+  // at hand. Equal keys are ordered by their place in the texts, which is their order of
+  // adding: the unstable sort gives the stable order.
+  struct Entry {
+    KeyPrefix prefix;
+    Slot slot;
+  };
+  std::vector<Entry> entries(n);
+  for (std::size_t i = 0; i < n; ++i) entries[i] = {MakeKeyPrefix(View(fresh[i]).text()), fresh[i]};
+  const auto samePrefix = [](const Entry& a, const Entry& b) {
+    return a.slot.matched == b.slot.matched && a.prefix.high == b.prefix.high &&
+           a.prefix.low == b.prefix.low;
+  };
+  std::sort(entries.begin(), entries.end(), [&](const Entry& a, const Entry& b) {
+    if (a.slot.matched != b.slot.matched) return a.slot.matched > b.slot.matched;
+    if (a.prefix.high != b.prefix.high) return a.prefix.high < b.prefix.high;
+    return a.prefix.low < b.prefix.low;
+  });
+  const auto wholeKeyBefore = [this](const Entry& a, const Entry& b) {
+    // Keys of up to 16 bytes with equal prefixes are equal up to the shorter one's end.
+    if (a.slot.length > 16 || b.slot.length > 16) {
+      if (const int c = CompareFolded(View(a.slot).text(), View(b.slot).text())) return c < 0;
+    } else if (a.slot.length != b.slot.length) {
+      return a.slot.length < b.slot.length;
+    }
+    return a.slot.offset < b.slot.offset;
+  };
+  for (auto run = entries.begin(); run != entries.end();) {
+    auto end = run + 1;
+    while (end != entries.end() && samePrefix(*run, *end)) ++end;
+    if (end - run > 1) std::sort(run, end, wholeKeyBefore);
+    run = end;
+  }
+  for (std::size_t i = 0; i < n; ++i) fresh[i] = entries[i].slot;
 }
 
 }  // namespace kr

@@ -44,28 +44,52 @@ std::size_t FindMarkerEnd(std::string_view text) {
   return npos;
 }
 
-// Reads the spell entries from `pos` into `book`; returns where the list ended.
-std::size_t ReadSpellList(std::string_view text, std::size_t pos, CSpellBook& book) {
+// True when `part` is empty once its colons are gone.
+bool ColonsOnly(std::string_view part) { return part.find_first_not_of(':') == npos; }
+
+// Calls `each(token, name)` for every entry of the spell list that starts at `pos`, in page
+// order, colons and all; returns where the list ended.
+template <typename Each>
+std::size_t ForEachEntry(std::string_view text, std::size_t pos, Each each) {
   const std::size_t len = text.size();
   for (;;) {
     pos = text.find_first_not_of(" \r\n", pos);
     if (pos == npos) return len;
 
     const std::size_t tokenEnd = std::min(text.find_first_of(" \r", pos), len);
-    std::string token;
-    AppendWithout(token, text.substr(pos, tokenEnd - pos), ':');
+    const std::string_view token = text.substr(pos, tokenEnd - pos);
     pos = std::min(text.find_first_not_of(' ', tokenEnd), len);
 
     // The list ends at an empty token (colons only) or an empty name (a token alone on its
     // line).
-    if (token.empty()) return pos;
+    if (ColonsOnly(token)) return pos;
     const std::size_t nameEnd = LineEnd(text, pos);
-    std::string name;
-    AppendWithout(name, text.substr(pos, nameEnd - pos), ':');
+    const std::string_view name = text.substr(pos, nameEnd - pos);
     pos = nameEnd;
-    if (name.empty()) return pos;
-    book.AddSpell(CSpell(std::move(token), std::move(name)));
+    if (ColonsOnly(name)) return pos;
+    each(token, name);
   }
+}
+
+// Reads the spell entries from `pos` into `book`; returns where the list ended. The entries
+// are counted first, so that the book takes them without growing.
+std::size_t ReadSpellList(std::string_view text, std::size_t pos, CSpellBook& book) {
+  std::size_t spells = 0, bytes = 0;
+  ForEachEntry(text, pos, [&](std::string_view token, std::string_view name) {
+    ++spells;
+    bytes += token.size() + name.size() -
+             static_cast<std::size_t>(std::count(token.begin(), token.end(), ':') +
+                                      std::count(name.begin(), name.end(), ':'));
+  });
+  book.Reserve(spells, bytes);
+  std::string gestures, name;  // for every entry in turn
+  return ForEachEntry(text, pos, [&](std::string_view token, std::string_view rawName) {
+    gestures.clear();
+    AppendWithout(gestures, token, ':');
+    name.clear();
+    AppendWithout(name, rawName, ':');
+    book.AddSpell(gestures, name);
+  });
 }
 
 // Looks for `key`, else `fallback`, from `start`. Found: stores the rest of the key's line

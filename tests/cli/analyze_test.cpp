@@ -58,12 +58,12 @@ std::string TextReport(const CSpellBook& book, std::string_view left, std::strin
 nlohmann::ordered_json TreeEntries(const CSpellBook& book, const CSpellMatchList& list) {
   auto entries = nlohmann::ordered_json::array();
   for (const SpellMatch& match : list.spells) {
-    const CSpell& spell = book.spells()[match.spell];
+    const SpellView spell = book.spells()[match.spell];
     const MatchLine line(spell, match.matched, list.history, list.otherHistory);
     nlohmann::ordered_json entry;
     entry["matched"] = match.matched;
-    entry["gestures"] = spell.gestures;
-    entry["name"] = spell.name;
+    entry["gestures"] = spell.gestures();
+    entry["name"] = spell.name();
     entry["line"] = line.Text();
     entry["style"] = line.StyleMask();
     entries.push_back(std::move(entry));
@@ -91,8 +91,8 @@ std::string TreeJson(const CSpellBook& book, std::string_view left, std::string_
   nlohmann::ordered_json tree;
   tree["book"] = book.name;
   auto spells = nlohmann::ordered_json::array();
-  for (const CSpell& spell : book.spells())
-    spells.push_back({{"gestures", spell.gestures}, {"name", spell.name}});
+  for (const SpellView spell : book.spells())
+    spells.push_back({{"gestures", spell.gestures()}, {"name", spell.name()}});
   tree["spells"] = std::move(spells);
   tree["consistent"] = HistoriesConsistent(left, right);
   tree["left"] = TreeHand(book, kLeftHand, left, analysis.left);
@@ -381,8 +381,8 @@ json SpellsJson(std::string_view bookName) {
   for (const BuiltInBookInfo& info : kBuiltInBooks)
     if (info.name == bookName) {
       const auto book = CreateBuiltInBook(info.commandId);
-      for (const CSpell& spell : book->spells())
-        spells.push_back({{"gestures", spell.gestures}, {"name", spell.name}});
+      for (const SpellView spell : book->spells())
+        spells.push_back({{"gestures", spell.gestures()}, {"name", spell.name()}});
     }
   if (bookName == "Custom (#812)")
     spells = json::parse(R"([{"gestures":"cDPW","name":"Dispel Magic"},)"

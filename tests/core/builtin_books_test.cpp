@@ -80,9 +80,9 @@ TEST(BuiltInBooks, HoldExactlyTheTableInItsOrder) {
       if (row.position[column] > 0) expected.at(row.position[column] - 1) = &row;
     for (std::size_t i = 0; i < sizes[column]; ++i) {
       ASSERT_NE(expected[i], nullptr) << i;
-      const CSpell& spell = book->spells()[i];
-      EXPECT_EQ(spell.gestures, expected[i]->gestures) << "position " << i + 1;
-      EXPECT_EQ(spell.name, expected[i]->name) << "position " << i + 1;
+      const SpellView spell = book->spells()[i];
+      EXPECT_EQ(spell.gestures(), expected[i]->gestures) << "position " << i + 1;
+      EXPECT_EQ(spell.name(), expected[i]->name) << "position " << i + 1;
       EXPECT_EQ(spell.matched, 0);
     }
   }
@@ -113,8 +113,8 @@ TEST(BuiltInBooks, EveryCallBuildsAFreshBook) {
   EXPECT_NE(first.get(), second.get());
   first.reset();
   ASSERT_EQ(second->count(), 43u);
-  EXPECT_EQ(second->spells()[7].gestures, "DFWFd");
-  EXPECT_EQ(second->spells()[34].name, "Clap of Lightning (+)");
+  EXPECT_EQ(second->spells()[7].gestures(), "DFWFd");
+  EXPECT_EQ(second->spells()[34].name(), "Clap of Lightning (+)");
 }
 
 }  // namespace

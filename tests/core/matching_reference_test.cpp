@@ -91,14 +91,14 @@ CSpellBook RandomBook(Generator& g, const Alphabets& a, const std::string& left,
     added.emplace_back(std::move(gestures), std::move(name));
     // Equal keys: the same spell again, or a case variant of it.
     if (g.OneIn(5)) {
-      CSpell twin = added.back();
+      std::string twin(added.back().gestures());
       if (g.OneIn(2))
-        for (char& c : twin.gestures)
+        for (char& c : twin)
           if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
-      added.push_back(std::move(twin));
+      added.emplace_back(twin, added.back().name());
     }
   }
-  for (CSpell& spell : added) book.AddSpell(std::move(spell));
+  for (const CSpell& spell : added) book.AddSpell(spell);
   return book;
 }
 

@@ -19,7 +19,9 @@ std::string Summary(const CSpellBook& book, const CSpellMatchList& list) {
   std::string out;
   for (const SpellMatch& match : list.spells) {
     if (!out.empty()) out += "; ";
-    out += std::to_string(match.matched) + " " + book.spells()[match.spell].gestures;
+    out.append(std::to_string(match.matched))
+        .append(" ")
+        .append(book.spells()[match.spell].gestures());
   }
   return out;
 }
@@ -93,7 +95,7 @@ TEST(Matching, ListsKeepNormalizedHistoriesAndReferToTheBook) {
   EXPECT_EQ(list.history, "SWFP");
   EXPECT_EQ(list.otherHistory, "SSD");
   ASSERT_EQ(list.spells.size(), 2u);
-  EXPECT_EQ(book.spells()[list.spells[0].spell].name, "Cause Light Wounds");
+  EXPECT_EQ(book.spells()[list.spells[0].spell].name(), "Cause Light Wounds");
   EXPECT_EQ(book.spells()[6].matched, 0);  // the book's own spell is untouched
 }
 
@@ -125,8 +127,8 @@ TEST(Matching, SameNamesAndGesturesMatchIndependently) {
   EXPECT_EQ(Summary(book, FindSpellsInProgress(book, "W", "")), "1 WDDc; 1 WDDc; 1 WPP; 1 WWS");
   const CSpellMatchList finished = FindFinishedSpells(book, "WDDC", "FFFC");
   ASSERT_EQ(finished.spells.size(), 2u);
-  EXPECT_EQ(book.spells()[finished.spells[0].spell].name, "Clap of Lightning (+)");
-  EXPECT_EQ(book.spells()[finished.spells[1].spell].name, "Lightning Bolt (+)");
+  EXPECT_EQ(book.spells()[finished.spells[0].spell].name(), "Clap of Lightning (+)");
+  EXPECT_EQ(book.spells()[finished.spells[1].spell].name(), "Lightning Bolt (+)");
 }
 
 // The two-handed turn lies before the other history begins: never made.

@@ -37,7 +37,7 @@ inline bool GestureMade(char gesture, const std::string& history, std::ptrdiff_t
 }
 
 // Whether the first `length` gestures of `gestures` stand on the last `length` turns.
-inline bool PrefixMade(const std::string& gestures, std::size_t length, const std::string& history,
+inline bool PrefixMade(std::string_view gestures, std::size_t length, const std::string& history,
                        const std::string& otherHistory) {
   const auto turns = static_cast<std::ptrdiff_t>(history.size());
   const auto otherTurns = static_cast<std::ptrdiff_t>(otherHistory.size());
@@ -76,12 +76,12 @@ inline void Sort(List& list) {
 inline List FindFinishedSpells(const CSpellBook& book, std::string_view history,
                                std::string_view otherHistory) {
   List list{{}, Analysed(history), Analysed(otherHistory)};
-  for (const CSpell& spell : book.spells()) {
-    const std::size_t length = spell.gestures.size();
+  for (const SpellView spell : book.spells()) {
+    const std::size_t length = spell.gestures().size();
     if (list.history.size() < length ||
-        !PrefixMade(spell.gestures, length, list.history, list.otherHistory))
+        !PrefixMade(spell.gestures(), length, list.history, list.otherHistory))
       continue;
-    list.spells.emplace_back(spell.gestures, spell.name, static_cast<std::int32_t>(length));
+    list.spells.emplace_back(spell.gestures(), spell.name(), static_cast<std::int32_t>(length));
   }
   Sort(list);
   return list;
@@ -90,17 +90,17 @@ inline List FindFinishedSpells(const CSpellBook& book, std::string_view history,
 inline List FindSpellsInProgress(const CSpellBook& book, std::string_view history,
                                  std::string_view otherHistory) {
   List list{{}, Analysed(history), Analysed(otherHistory)};
-  const std::vector<CSpell>& spells = book.spells();
+  const CSpellBook::Spells spells = book.spells();
   std::vector<bool> found(spells.size(), false);
   // The greatest prefix length first: each spell is listed at the first that stands.
   for (auto length = static_cast<std::size_t>(book.LongestSpell()); length > 0; --length) {
     if (list.history.size() < length) continue;
     for (std::size_t k = 0; k < spells.size(); ++k) {
-      const CSpell& spell = spells[k];
-      if (found[k] || spell.gestures.size() <= length) continue;
-      if (!PrefixMade(spell.gestures, length, list.history, list.otherHistory)) continue;
+      const SpellView spell = spells[k];
+      if (found[k] || spell.gestures().size() <= length) continue;
+      if (!PrefixMade(spell.gestures(), length, list.history, list.otherHistory)) continue;
       found[k] = true;
-      list.spells.emplace_back(spell.gestures, spell.name, static_cast<std::int32_t>(length));
+      list.spells.emplace_back(spell.gestures(), spell.name(), static_cast<std::int32_t>(length));
     }
   }
   Sort(list);
@@ -111,7 +111,12 @@ inline List FindSpellsInProgress(const CSpellBook& book, std::string_view histor
 inline std::string Describe(const std::vector<CSpell>& spells) {
   std::string out;
   for (const CSpell& spell : spells)
-    out += std::to_string(spell.matched) + " " + spell.gestures + " " + spell.name + "; ";
+    out.append(std::to_string(spell.matched))
+        .append(" ")
+        .append(spell.gestures())
+        .append(" ")
+        .append(spell.name())
+        .append("; ");
   return out;
 }
 
@@ -120,8 +125,8 @@ inline std::vector<CSpell> Copies(const CSpellBook& book, const CSpellMatchList&
   std::vector<CSpell> copies;
   for (const SpellMatch& match : list.spells)
     if (match.spell < book.count()) {
-      const CSpell& spell = book.spells()[match.spell];
-      copies.emplace_back(spell.gestures, spell.name, match.matched);
+      const SpellView spell = book.spells()[match.spell];
+      copies.emplace_back(spell.gestures(), spell.name(), match.matched);
     }
   return copies;
 }

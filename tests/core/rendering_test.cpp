@@ -119,7 +119,7 @@ TEST(Rendering, ReusedLineEqualsAFreshOne) {
   };
   MatchLine reused;
   for (const auto& step : kSteps) {
-    SCOPED_TRACE(step.spell.gestures + " " + std::to_string(step.matched));
+    SCOPED_TRACE(std::string(step.spell.gestures()) + " " + std::to_string(step.matched));
     reused.Render(step.spell, step.matched, step.history, step.other);
     EXPECT_EQ(reused.Runs(), MatchLine(step.spell, step.matched, step.history, step.other).Runs());
   }

@@ -11,21 +11,28 @@ namespace kr {
 namespace {
 
 struct Pair {
-  const char* gestures;
-  const char* name;
+  std::string gestures;
+  std::string name;
 };
 
 std::vector<Pair> Contents(const CSpellBook& book) {
   std::vector<Pair> out;
-  for (const CSpell& spell : book.spells())
-    out.push_back({spell.gestures.c_str(), spell.name.c_str()});
+  for (const SpellView spell : book.spells())
+    out.push_back({std::string(spell.gestures()), std::string(spell.name())});
   return out;
 }
 
+// gestures + " - " + name, joined here from the two parts.
+std::string Joined(SpellView spell) {
+  return std::string(spell.gestures()) + " - " + std::string(spell.name());
+}
+
+// "matched:gestures - name".
+std::string Key(SpellView spell) { return std::to_string(spell.matched) + ":" + Joined(spell); }
+
 std::vector<std::string> Keys(const CSpellBook& book) {
   std::vector<std::string> keys;
-  for (const CSpell& spell : book.spells())
-    keys.push_back(std::to_string(spell.matched) + ":" + spell.gestures + " - " + spell.name);
+  for (const SpellView spell : book.spells()) keys.push_back(Key(spell));
   return keys;
 }
 
@@ -45,8 +52,7 @@ std::vector<std::string> ExchangeSortedKeys(const std::vector<CSpell>& added) {
     }
   }
   std::vector<std::string> keys;
-  for (const CSpell& spell : spells)
-    keys.push_back(std::to_string(spell.matched) + ":" + spell.gestures + " - " + spell.name);
+  for (const CSpell& spell : spells) keys.push_back(Key(spell));
   return keys;
 }
 
@@ -69,7 +75,7 @@ TEST(CompareSpells, OrdersPairs) {
       {{"A", "z"}, {"A", "\xC3\xA9"}},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.first.gestures + " - " + c.first.name + " / " + c.second.gestures);
+    SCOPED_TRACE(Key(c.first) + " / " + Key(c.second));
     EXPECT_LT(c.first.CompareSpells(c.second), 0);
     EXPECT_GT(c.second.CompareSpells(c.first), 0);
   }
@@ -84,8 +90,8 @@ TEST(CompareSpells, EqualAfterFoldingAndMatchedDifference) {
   EXPECT_GT(CSpell("AB", "z").CompareSpells(CSpell("A", "a")), 0);
 }
 
-// The comparison walks the two fields without building the keys; it must agree with the
-// plain folded comparison of gestures + " - " + name, prefixes and odd bytes included.
+// The comparison reads the spell's one text; it must agree with the plain folded comparison of
+// gestures + " - " + name joined from the parts, prefixes and odd bytes included.
 TEST(CompareSpells, AgreesWithComparingTheBuiltKeys) {
   const auto folded = [](std::string key) {
     for (char& c : key)
@@ -101,13 +107,13 @@ TEST(CompareSpells, AgreesWithComparingTheBuiltKeys) {
   };
   for (int i = 0; i < 20000; ++i) {
     const CSpell a(word(), word()), b(word(), word());
-    const std::string ka = folded(a.gestures + " - " + a.name);
-    const std::string kb = folded(b.gestures + " - " + b.name);
+    const std::string ka = folded(Joined(a));
+    const std::string kb = folded(Joined(b));
     const int expected = ka == kb ? 0 : (ka < kb ? -1 : 1);  // std::string compares unsigned
     const int actual = a.CompareSpells(b);
     ASSERT_EQ((actual > 0) - (actual < 0), expected)
-        << '"' << a.gestures << "\" \"" << a.name << "\" vs \"" << b.gestures << "\" \"" << b.name
-        << '"';
+        << '"' << a.gestures() << "\" \"" << a.name() << "\" vs \"" << b.gestures() << "\" \""
+        << b.name() << '"';
   }
 }
 
@@ -161,10 +167,10 @@ TEST(CSpellBook, EqualKeysKeepTheirOrderOfAdding) {
   book.AddSpell(CSpell("wpp", "COUNTER SPELL"));
   const auto contents = Contents(book);
   ASSERT_EQ(contents.size(), 4u);
-  EXPECT_STREQ(contents[0].gestures, "P");
-  EXPECT_STREQ(contents[1].name, "counter spell");
-  EXPECT_STREQ(contents[2].name, "Counter Spell");
-  EXPECT_STREQ(contents[3].name, "COUNTER SPELL");
+  EXPECT_EQ(contents[0].gestures, "P");
+  EXPECT_EQ(contents[1].name, "counter spell");
+  EXPECT_EQ(contents[2].name, "Counter Spell");
+  EXPECT_EQ(contents[3].name, "COUNTER SPELL");
 }
 
 // Reading between appends must give the same order as reading once at the end, and both
@@ -192,6 +198,100 @@ TEST(CSpellBook, MatchesExchangeSortWithInterleavedReads) {
   // Names differ only in case, so the exact spelling shows the order among equal keys.
   EXPECT_EQ(Keys(once), ExchangeSortedKeys(added));
   EXPECT_EQ(Keys(interleaved), Keys(once));
+}
+
+// The order a stable sort of everything added gives: what the exchange sort after every
+// append gives too, cheaply enough for large books.
+std::vector<std::string> StableSortedKeys(std::vector<CSpell> spells) {
+  std::stable_sort(spells.begin(), spells.end(), SortsBefore);
+  std::vector<std::string> keys;
+  for (const CSpell& spell : spells) keys.push_back(Key(spell));
+  return keys;
+}
+
+TEST(CSpell, TextIsGesturesSeparatorAndName) {
+  const std::string longName(100000, 'n');  // far beyond a string's own room
+  const struct {
+    std::string gestures, name;
+  } cases[] = {
+      {"cDPW", "Dispel Magic"},
+      {"WFP", "Fire - Ice"},  // the separator within the name
+      {"W - F", "Odd"},       // and within the gestures
+      {"", "No Gestures"},
+      {"SD", ""},
+      {"", ""},
+      {"PWPFSSSD", longName},
+      {"\xC3\xA9", "\xC3\xA9t\xC3\xA9"},
+  };
+  CSpellBook book;
+  for (const auto& c : cases) book.AddSpell(CSpell(c.gestures, c.name));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.gestures + " / " + c.name.substr(0, 20));
+    const CSpell spell(c.gestures, c.name, 2);
+    EXPECT_EQ(spell.gestures(), c.gestures);
+    EXPECT_EQ(spell.name(), c.name);
+    EXPECT_EQ(spell.text(), c.gestures + " - " + c.name);
+    EXPECT_EQ(spell.matched, 2);
+    // The book's copy: the same parts, and equal under the order but for `matched`.
+    const auto spells = book.spells();
+    const auto copy = std::find_if(spells.begin(), spells.end(), [&](SpellView s) {
+      return s.gestures() == c.gestures && s.name() == c.name;
+    });
+    ASSERT_NE(copy, spells.end());
+    EXPECT_EQ((*copy).text(), spell.text());
+    EXPECT_EQ((*copy).matched, 0);
+    EXPECT_EQ(CompareSpellKeys(*copy, spell), 0);
+    EXPECT_EQ(spell.CompareSpells(*copy), -2);
+  }
+  EXPECT_EQ(book.LongestSpell(), 8);
+}
+
+// Runs of new spells of every length between reads, so that they are put in order both ways
+// (one by one, and sorted among themselves, then merged), over keys that agree far beyond
+// their first 16 bytes and are often equal but for case: each read against a stable sort of
+// everything added so far.
+TEST(CSpellBook, ReadsAfterRunsOfAnyLengthGiveTheStableOrder) {
+  std::mt19937 random(5);
+  const char* gestures[] = {"WFPSFW", "wfpsfw", "WFPSFWD", "WFP", "P", ""};
+  const char* names[] = {"Summon Fire Elemental",
+                         "summon fire elemental",
+                         "SUMMON FIRE ELEMENTAL",
+                         "Summon Fire Elementals",
+                         "Summon Fire",
+                         "Fire - Ice",
+                         ""};
+  std::vector<CSpell> added;
+  CSpellBook book;
+  for (const std::size_t run : {1, 3, 16, 17, 40, 200, 1000, 5, 2000}) {
+    for (std::size_t i = 0; i < run; ++i) {
+      added.emplace_back(gestures[random() % std::size(gestures)],
+                         names[random() % std::size(names)],
+                         static_cast<std::int32_t>(random() % 4 == 0));
+      book.AddSpell(added.back());
+    }
+    ASSERT_EQ(Keys(book), StableSortedKeys(added)) << "after " << added.size();
+  }
+  // Added again in that order, the spells stay as they are, equal keys included.
+  CSpellBook sorted;
+  for (const SpellView spell : book.spells()) sorted.AddSpell(spell);
+  EXPECT_EQ(Keys(sorted), Keys(book));
+}
+
+// A spell taken from the book itself is copied before the book's texts move to more room.
+TEST(CSpellBook, AddsItsOwnSpells) {
+  CSpellBook book;
+  book.AddSpell(CSpell("WFP", std::string(40, 'x')));
+  std::vector<CSpell> added = {CSpell("WFP", std::string(40, 'x'))};
+  for (int i = 0; i < 12; ++i) {
+    const auto at = static_cast<std::size_t>(i) % book.count();
+    const SpellView spell = book.spells()[at];
+    added.emplace_back(spell.gestures(), spell.name(), spell.matched);
+    book.AddSpell(spell);  // its whole text
+    const SpellView again = book.spells()[at];
+    added.emplace_back(again.gestures(), "Short");
+    book.AddSpell(again.gestures(), "Short");  // a part of it
+  }
+  EXPECT_EQ(Keys(book), StableSortedKeys(added));
 }
 
 }  // namespace

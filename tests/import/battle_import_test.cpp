@@ -50,9 +50,9 @@ const Expected kDuel812Result = {
 
 Spells SpellsOf(const CSpellBook& book) {
   Spells spells;
-  for (const CSpell& spell : book.spells()) {
-    EXPECT_EQ(spell.matched, 0) << spell.gestures;
-    spells.emplace_back(spell.gestures, spell.name);
+  for (const SpellView spell : book.spells()) {
+    EXPECT_EQ(spell.matched, 0) << spell.gestures();
+    spells.emplace_back(spell.gestures(), spell.name());
   }
   return spells;
 }
@@ -196,8 +196,8 @@ TEST(ParseBattlePage, LargePageKeepsEverySpell) {
   const BattleImport got = ParseBattlePage(page);
   ASSERT_NE(got.book, nullptr);
   ASSERT_EQ(got.book->count(), static_cast<std::size_t>(kSpells));
-  EXPECT_EQ(got.book->spells().front().name, "Spell number 0");
-  EXPECT_EQ(got.book->spells().back().name, "Spell number " + std::to_string(kSpells - 1));
+  EXPECT_EQ(got.book->spells().front().name(), "Spell number 0");
+  EXPECT_EQ(got.book->spells().back().name(), "Spell number " + std::to_string(kSpells - 1));
   EXPECT_EQ(got.leftHistory, "WF");
   EXPECT_EQ(got.rightHistory, "PS");
 }

@@ -33,7 +33,7 @@ std::unique_ptr<kr::CSpellBook> MakeBook(const QString& name, const QStringList&
   return book;
 }
 
-QString Text(const std::string& bytes) { return QString::fromUtf8(bytes.data(), bytes.size()); }
+QString Text(std::string_view bytes) { return QString::fromUtf8(bytes.data(), bytes.size()); }
 
 enum class Ending { Escape, Enter, OkButton, CloseBox };
 
@@ -138,8 +138,8 @@ void TestDialogs::builtInBookInBookOrder() {
     const QStringList lines = dlg.findChild<QPlainTextEdit*>()->toPlainText().split('\n');
     QCOMPARE(lines.size(), qsizetype(book->count()));
     for (qsizetype i = 0; i < lines.size(); ++i) {
-      const kr::CSpell& spell = book->spells()[std::size_t(i)];
-      QCOMPARE(lines[i], Text(spell.gestures) + " - " + Text(spell.name));
+      const kr::SpellView spell = book->spells()[std::size_t(i)];
+      QCOMPARE(lines[i], Text(spell.gestures()) + " - " + Text(spell.name()));
       if (i > 0) QVERIFY(!kr::SortsBefore(spell, book->spells()[std::size_t(i) - 1]));
     }
   }

@@ -302,10 +302,10 @@ void TestPaste::secondPasteReplacesFirstBook() {
   PressInField(Panel().leftHistoryEdit, Qt::Key_V, Qt::ControlModifier);
 
   QCOMPARE(app->mainFrame->windowTitle(), QString("kr - Custom (#813) spell book"));
-  const std::vector<kr::CSpell>& spells = app->currentSpellBook->spells();
+  const kr::CSpellBook::Spells spells = app->currentSpellBook->spells();
   QCOMPARE(spells.size(), std::size_t{1});
-  QCOMPARE(spells.front().gestures, std::string("PSDF"));
-  QCOMPARE(spells.front().name, std::string("Charm Person"));
+  QCOMPARE(spells.front().gestures(), std::string_view("PSDF"));
+  QCOMPARE(spells.front().name(), std::string_view("Charm Person"));
   QCOMPARE(Panel().leftHistoryEdit->text(), QString("PS"));
   QCOMPARE(Panel().rightHistoryEdit->text(), QString("W"));
   QCOMPARE(Panel().leftNextList->toPlainText().trimmed(), QString("2: PS DF - Charm Person"));

@@ -356,9 +356,12 @@ void TestSpellList::textOutsideLatin1() {
   ShowNext(list.get(), book, "F", "");
 
   QString expected;
-  for (const kr::CSpell& spell : book->spells())
-    expected += QStringLiteral("1: F ") + QString::fromUtf8(spell.gestures.substr(1).c_str()) +
-                " - " + QString::fromUtf8(spell.name.c_str()) + "\n";
+  const auto utf8 = [](std::string_view text) {
+    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+  };
+  for (const kr::SpellView spell : book->spells())
+    expected += QStringLiteral("1: F ") + utf8(spell.gestures().substr(1)) + " - " +
+                utf8(spell.name()) + "\n";
   QCOMPARE(list->toPlainText(), expected);
   QVERIFY(expected.contains(QChar::ReplacementCharacter));
   for (std::size_t line = 0; line + 1 < list->LineCount(); ++line) {

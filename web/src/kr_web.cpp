@@ -150,11 +150,7 @@ Line ShownLine(const kr::MatchLine& rendered) {
   return line;
 }
 
-Line BookLine(const kr::CSpell& spell) {
-  std::string text = spell.gestures;
-  text.append(kr::kNameSeparator).append(spell.name);
-  return {{Shown(text), Style::Plain}};
-}
+Line BookLine(kr::SpellView spell) { return {{Shown(spell.text()), Style::Plain}}; }
 
 std::size_t LineCharacters(const Line& line) {
   std::size_t characters = 0;

@@ -38,11 +38,11 @@ class MatchLine {
   MatchLine() = default;
   // The line of `spell` with `matched` gestures made, on the last turns of the two normalized
   // histories (a match list's `history` and `otherHistory`).
-  MatchLine(const CSpell& spell, std::int32_t matched, std::string_view history,
+  MatchLine(SpellView spell, std::int32_t matched, std::string_view history,
             std::string_view otherHistory);
 
   // The same into this line's own storage, for callers that take lines one at a time.
-  void Render(const CSpell& spell, std::int32_t matched, std::string_view history,
+  void Render(SpellView spell, std::int32_t matched, std::string_view history,
               std::string_view otherHistory);
 
   const std::vector<StyledRun>& Runs() const& { return runs_; }
@@ -63,14 +63,14 @@ class MatchLine {
     std::string_view made;
     std::string rest;
   };
-  static Parts PartsOf(const CSpell& spell, std::int32_t matched);
+  static Parts PartsOf(SpellView spell, std::int32_t matched);
   // The count part alone, the same for every spell: "3: ".
   static std::string CountText(std::int32_t matched);
 
   // The text and the length of the line of `spell` at `matched`, for callers that want many
   // lines' texts without their styles.
-  static void AppendText(const CSpell& spell, std::int32_t matched, std::string& text);
-  static std::size_t Length(const CSpell& spell, std::int32_t matched);
+  static void AppendText(SpellView spell, std::int32_t matched, std::string& text);
+  static std::size_t Length(SpellView spell, std::int32_t matched);
 
  private:
   std::vector<StyledRun> runs_;
