@@ -57,10 +57,15 @@ bool CListScrollBar::DrawsPictures() const {
          !style()->styleHint(QStyle::SH_ScrollBar_Transient, nullptr, this);
 }
 
+void CListScrollBar::ForgetPictures() {
+  pictureReady_ = false;
+  kept_.clear();
+}
+
 bool CListScrollBar::event(QEvent* event) {
   // Whatever reaches the bar may change what it shows (the mouse over a part of it, a style's
   // animation, a new palette): the next paint is Qt's own.
-  if (event->type() != QEvent::Paint) pictureReady_ = false;
+  if (event->type() != QEvent::Paint) ForgetPictures();
   switch (event->type()) {
     // From here on the style may draw the bar otherwise: the next picture tells again.
     case QEvent::Enter:
@@ -89,9 +94,20 @@ bool CListScrollBar::DrawPicture() {
   pictureReady_ = false;
   shown_ = CurrentLook();
   if (!isVisible() || !DrawsPictures()) return false;
+  pictured_ = CurrentState();
+  const auto kept = std::find_if(kept_.begin(), kept_.end(),
+                                 [this](const auto& each) { return each.first == pictured_; });
+  if (kept != kept_.end()) {
+    std::rotate(kept_.begin(), kept, kept + 1);
+    picture_ = kept_.front().second;
+    SetOpaque(true);
+    pictureReady_ = true;
+    return true;
+  }
   const int ratio = static_cast<int>(devicePixelRatio());
   const QSize device = size() * ratio;
-  if (picture_.size() != device) picture_ = QImage(device, QImage::Format_ARGB32_Premultiplied);
+  if (picture_.size() != device || !picture_.isDetached())
+    picture_ = QImage(device, QImage::Format_ARGB32_Premultiplied);
   picture_.reinterpretAsFormat(QImage::Format_ARGB32_Premultiplied);
   picture_.setDevicePixelRatio(ratio);
   picture_.fill(Qt::transparent);
@@ -106,7 +122,8 @@ bool CListScrollBar::DrawPicture() {
   if (!opaque) return false;
   // Opaque, it is shown as it is.
   picture_.reinterpretAsFormat(QImage::Format_RGB32);
-  pictured_ = CurrentState();
+  kept_.emplace(kept_.begin(), pictured_, picture_);
+  if (kept_.size() > kKeptPictures) kept_.pop_back();
   pictureReady_ = true;
   return true;
 }
@@ -122,6 +139,7 @@ void CListScrollBar::paintEvent(QPaintEvent* event) {
     painter.drawImage(QPoint(0, 0), picture_);
     return;
   }
+  ForgetPictures();
   QScrollBar::paintEvent(event);
 }
 

@@ -4,6 +4,8 @@
 #include <QRect>
 #include <QScrollBar>
 #include <QSize>
+#include <utility>
+#include <vector>
 
 // A list's scroll bar: drawn by the style as any scroll bar is, but cheaper on the keystroke
 // path. A new range or page step repaints it only when it moves or resizes the slider or
@@ -13,7 +15,10 @@
 // paints for that part), and the paint that follows shows that picture: Qt's raster engine
 // hands every fill of 96 rows or more to its thread pool and waits for it, which costs a small
 // bar far more than the fill itself. A picture that shows the style fills the whole bar
-// opaquely also tells Qt that nothing behind the bar needs painting.
+// opaquely also tells Qt that nothing behind the bar needs painting. The bar keeps the last
+// few pictures, so that a list that returns to a length it had lately (a gesture typed and
+// taken back) shows its bar again without drawing it; anything else that reaches the bar
+// (the mouse, a style's animation, a new palette, a paint of Qt's own) drops them.
 class CListScrollBar : public QScrollBar {
  public:
   explicit CListScrollBar(Qt::Orientation orientation, QWidget* parent = nullptr);
@@ -21,16 +26,19 @@ class CListScrollBar : public QScrollBar {
   // Device rows of one band: a fill or an outline of fewer than 96 rows stays in the calling
   // thread.
   static constexpr int kBandRows = 95;
+  static constexpr std::size_t kKeptPictures = 8;
 
   // Whether a change renders the bar's picture ahead of its paint: for a style that draws the
   // bar in place (not one that fades it in and out) at a whole device pixel ratio, at which
   // the bar's picture has the pixels the bar has in the window.
   bool DrawsPictures() const;
-  // Renders the picture of the bar as it is now for its next paint; false when it draws none
-  // (hidden, or no DrawsPictures()) or the style leaves part of it transparent.
+  // Renders the picture of the bar as it is now for its next paint, or takes the one kept of
+  // this look; false when it draws none (hidden, or no DrawsPictures()) or the style leaves
+  // part of it transparent.
   bool DrawPicture();
-  // The last picture rendered.
+  // The picture for the next paint.
   const QImage& Picture() const { return picture_; }
+  std::size_t KeptPictures() const { return kept_.size(); }
 
  protected:
   bool event(QEvent* event) override;
@@ -68,10 +76,14 @@ class CListScrollBar : public QScrollBar {
   Look CurrentLook() const;
   State CurrentState() const;
   void SetOpaque(bool opaque);
+  // The picture shown from now on may not be one drawn before.
+  void ForgetPictures();
 
   Look shown_;
   QImage picture_;
   State pictured_;
+  // Opaque pictures of recent looks, the newest first.
+  std::vector<std::pair<State, QImage>> kept_;
   // The picture is the bar as it is now, for the next paint.
   bool pictureReady_ = false;
   bool rendering_ = false;

@@ -74,6 +74,7 @@ class TestSpellList : public QObject {
   void scrollBarDrawsAsQtDraws_data();
   void scrollBarDrawsAsQtDraws();
   void scrollBarOpaqueOnlyWhereDrawnSo();
+  void scrollBarShowsKeptPictures();
   void textOutsideLatin1();
   void appendAfterMatches();
   void mouseSelection();
@@ -479,6 +480,45 @@ void TestSpellList::scrollBarOpaqueOnlyWhereDrawnSo() {
     QVERIFY2(showsThrough(), qPrintable(QString::number(lines)));
   }
   bar->setStyle(nullptr);
+}
+
+// A list that returns to a length it had lately shows its bar from the picture kept of it,
+// which is what Qt draws; anything else that reaches the bar drops the kept pictures.
+void TestSpellList::scrollBarShowsKeptPictures() {
+  auto* bar = static_cast<CListScrollBar*>(list->verticalScrollBar());
+  // The bar as the window shows it after a content of `lines` lines.
+  const auto show = [&](int lines) {
+    Spells spells;
+    for (int i = 0; i < lines; ++i) spells.push_back({"FW", "Spell " + std::to_string(i)});
+    ShowNext(list.get(), Book(spells), "F", "");
+    QApplication::processEvents();
+    const QPoint at = bar->mapTo(list.get(), QPoint(0, 0));
+    return list->screen()
+        ->grabWindow(list->winId(), at.x(), at.y(), bar->width(), bar->height())
+        .toImage()
+        .convertToFormat(QImage::Format_RGB32);
+  };
+  show(10);
+  QVERIFY(bar->isVisible());
+  const QImage twelve = show(12);
+  const qint64 twelvePicture = bar->Picture().cacheKey();
+  const QImage sixteen = show(16);
+  QCOMPARE(bar->KeptPictures(), std::size_t(2));
+  QVERIFY(twelve != sixteen);
+  for (int round = 0; round < 3; ++round) {
+    QCOMPARE(show(12), twelve);
+    QCOMPARE(bar->Picture().cacheKey(), twelvePicture);
+    QCOMPARE(show(16), sixteen);
+  }
+  QCOMPARE(bar->KeptPictures(), std::size_t(2));
+  // What Qt draws itself, which drops them.
+  QCOMPARE(bar->grab().toImage().convertToFormat(QImage::Format_RGB32), sixteen);
+  QCOMPARE(bar->KeptPictures(), std::size_t(0));
+  show(12);
+  QCOMPARE(bar->KeptPictures(), std::size_t(1));
+  QEvent enter(QEvent::Enter);
+  QApplication::sendEvent(bar, &enter);
+  QCOMPARE(bar->KeptPictures(), std::size_t(0));
 }
 
 // Names in any script and invalid UTF-8 show as the text the core's bytes decode to, with
