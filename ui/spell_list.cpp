@@ -11,8 +11,6 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
-#include <QStyle>
-#include <QStyleOptionSlider>
 #include <QTextBoundaryFinder>
 #include <algorithm>
 #include <array>
@@ -24,6 +22,7 @@
 
 #include "list_colours.h"
 #include "spell_list_accessible.h"
+#include "spell_list_scroll_bar.h"
 
 namespace {
 
@@ -42,50 +41,6 @@ qsizetype Boundary(const QString& text, qsizetype column, QTextBoundaryFinder::B
   const qsizetype found = forward ? finder.toNextBoundary() : finder.toPreviousBoundary();
   return found < 0 ? (forward ? text.size() : 0) : found;
 }
-
-// A scroll bar that a new range or page step repaints only when it moves or resizes the
-// slider or changes whether the bar is at an end or can scroll at all. A list's ranges change
-// on most keystrokes, mostly by less than a pixel of the slider, and a bar is costly to draw.
-class CListScrollBar : public QScrollBar {
- public:
-  using QScrollBar::QScrollBar;
-
- protected:
-  void sliderChange(SliderChange change) override {
-    if (change == SliderRangeChange || change == SliderStepsChange) {
-      const Look now = CurrentLook();
-      const bool transient = style()->styleHint(QStyle::SH_ScrollBar_Transient, nullptr, this);
-      if (now == shown_ && !transient) return;
-      shown_ = now;
-    }
-    QScrollBar::sliderChange(change);
-  }
-
-  void paintEvent(QPaintEvent* event) override {
-    shown_ = CurrentLook();
-    QScrollBar::paintEvent(event);
-  }
-
- private:
-  struct Look {
-    QRect slider;
-    bool atMinimum = false;
-    bool atMaximum = false;
-    bool scrolls = false;
-
-    bool operator==(const Look&) const = default;
-  };
-
-  Look CurrentLook() const {
-    QStyleOptionSlider option;
-    initStyleOption(&option);
-    return {
-        style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, this),
-        value() == minimum(), value() == maximum(), minimum() != maximum()};
-  }
-
-  Look shown_;
-};
 
 }  // namespace
 
