@@ -446,10 +446,6 @@ void CSpellList::timerEvent(QTimerEvent* event) {
 }
 
 void CSpellList::keyPressEvent(QKeyEvent* event) {
-  if (event == QKeySequence::Copy) {
-    copy();
-    return;
-  }
   if (event == QKeySequence::SelectAll) {
     selectAll();
     return;
