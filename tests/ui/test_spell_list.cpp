@@ -438,8 +438,16 @@ class HoleInBars : public QProxyStyle {
 // mouse, or with a style that leaves part of it transparent, what lies behind it is painted
 // first and shows through.
 void TestSpellList::scrollBarOpaqueOnlyWhereDrawnSo() {
-  list->setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+  // A widget does not own the style it is given: each is taken back before it goes, on every
+  // way out of the test.
+  const std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("Fusion")));
+  HoleInBars holes(QStyleFactory::create(QStringLiteral("Windows")));
   QScrollBar* bar = list->verticalScrollBar();
+  const auto styleBack = qScopeGuard([&] {
+    bar->setStyle(nullptr);
+    list->setStyle(nullptr);
+  });
+  list->setStyle(fusion.get());
   const auto show = [this](int lines) {
     Spells spells;
     for (int i = 0; i < lines; ++i) spells.push_back({"FW", "Spell " + std::to_string(i)});
@@ -462,7 +470,6 @@ void TestSpellList::scrollBarOpaqueOnlyWhereDrawnSo() {
   QVERIFY(bar->testAttribute(Qt::WA_OpaquePaintEvent));
 
   // The bar was opaque; with the new style it no longer is, and the window shows through.
-  HoleInBars holes(QStyleFactory::create(QStringLiteral("Windows")));
   const auto showsThrough = [&] {
     const QPoint hole = bar->mapTo(list.get(), HoleInBars::Hole(bar->rect()).topLeft());
     const QImage shown =
@@ -479,7 +486,6 @@ void TestSpellList::scrollBarOpaqueOnlyWhereDrawnSo() {
     QVERIFY(!bar->testAttribute(Qt::WA_OpaquePaintEvent));
     QVERIFY2(showsThrough(), qPrintable(QString::number(lines)));
   }
-  bar->setStyle(nullptr);
 }
 
 // A list that returns to a length it had lately shows its bar from the picture kept of it,
