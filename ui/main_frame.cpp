@@ -71,6 +71,9 @@ CMainFrame::CMainFrame(CToolApp& app) : ui(std::make_unique<Ui::CMainFrame>()), 
 
   panel = new CSpellPanel(app, this);
   setCentralWidget(panel);
+  frameWait_.setSingleShot(true);
+  frameWait_.setInterval(100);
+  connect(&frameWait_, &QTimer::timeout, this, &CMainFrame::ApplyOuterSize);
 
   // The menus show no pictures; the toolbar does, drawn for the palette.
   for (QAction* action : findChildren<QAction*>()) {
@@ -256,7 +259,8 @@ QSize CMainFrame::StartUpSize() const {
 
 void CMainFrame::SetOuterSize(const QSize& size) {
   pendingOuterSize_ = size;
-  askedSize_.reset();  // a new request, not yet overtaken by anyone's size
+  askedSize_.reset();     // a new request, not yet overtaken by anyone's size
+  frameChecksLeft_ = 30;  // for 3 s
   ApplyOuterSize();
 }
 
@@ -266,13 +270,20 @@ void CMainFrame::ApplyOuterSize() {
   const QSize current = windowHandle() ? windowHandle()->geometry().size() : size();
   if (askedSize_ && current != *askedSize_) {
     pendingOuterSize_.reset();
+    frameWait_.stop();
     return;
   }
   const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
   askedSize_ = QSize(pendingOuterSize_->width() - frame.left() - frame.right(),
                      pendingOuterSize_->height() - frame.top() - frame.bottom());
   resize(*askedSize_);
-  if (!frame.isNull()) pendingOuterSize_.reset();
+  if (!frame.isNull()) {
+    pendingOuterSize_.reset();
+    frameWait_.stop();
+  } else if (frameChecksLeft_ > 0) {
+    --frameChecksLeft_;
+    frameWait_.start();
+  }
 }
 
 void CMainFrame::moveEvent(QMoveEvent* event) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QTimer>
 #include <QUrl>
 #include <cstdint>
 #include <functional>
@@ -106,5 +107,9 @@ class CMainFrame : public QMainWindow {
   std::optional<QSize> pendingOuterSize_;
   // The size last given to the window for it.
   std::optional<QSize> askedSize_;
+  // A window manager that frames the window where it stands moves nothing, and Qt says nothing
+  // when a frame comes: until the frame is known, the size is tried again a few times.
+  QTimer frameWait_;
+  int frameChecksLeft_ = 0;
   std::unique_ptr<LockKeyWatcher> lockKeyWatcher_;
 };
