@@ -16,10 +16,11 @@ plugins="$build/bench/probe_plugins"
 for file in "$kr" "$bare" "$plugins/generic/libkr_first_paint_probe.so"; do
   [ -e "$file" ] || { echo "startup.sh: $file is missing; build first" >&2; exit 1; }
 done
-command -v xvfb-run >/dev/null || { echo "startup.sh: xvfb-run is missing" >&2; exit 1; }
+command -v Xvfb >/dev/null || { echo "startup.sh: Xvfb is missing" >&2; exit 1; }
+source "$(dirname "$0")/../tests/ui/x11_helpers.sh"
 
 # shellcheck disable=SC2016  # expanded by the inner shell
-xvfb-run -a -s "-screen 0 1024x768x24" env KR="$kr" BARE="$bare" PLUGINS="$plugins" \
+kr_xvfb_run "-screen 0 1024x768x24" env KR="$kr" BARE="$bare" PLUGINS="$plugins" \
   PAIRS="$pairs" bash -c '
   set -euo pipefail
   export QT_QPA_PLATFORM=xcb QT_PLUGIN_PATH="$PLUGINS" QT_QPA_GENERIC_PLUGINS=krfirstpaint

@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
 # Draws docs/screenshot.png: the window on a virtual X server with both views on and a few
-# gestures typed. Needs xvfb-run, xdotool, xwininfo and python3; run after a build.
+# gestures typed. Needs Xvfb, xdotool, xwininfo and python3; run after a build.
 #   tools/screenshot.sh [path/to/kr] [output.png]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 kr=$(realpath "${1:-build/ui/kr}")
 out=$(realpath -m "${2:-docs/screenshot.png}")
 helpers="$PWD/tests/ui/x11_helpers.sh"
-for tool in xvfb-run xdotool xwininfo python3; do
+for tool in Xvfb xauth mcookie xdotool xwininfo python3; do
   command -v "$tool" >/dev/null || { echo "screenshot.sh: $tool is missing" >&2; exit 1; }
 done
 mkdir -p "$(dirname "$out")"
@@ -16,7 +16,8 @@ fb=$(mktemp -d)
 trap 'rm -rf "$fb"' EXIT
 
 # shellcheck disable=SC2016  # expanded by the inner shell
-xvfb-run -a -s "-screen 0 800x600x24 -fbdir $fb" env KR="$kr" OUT="$out" HELPERS="$helpers" \
+source "$helpers"
+kr_xvfb_run "-screen 0 800x600x24 -fbdir $fb" env KR="$kr" OUT="$out" HELPERS="$helpers" \
   FB="$fb" bash -c '
   set -euo pipefail
   source "$HELPERS"

@@ -8,13 +8,13 @@ set -u
 kr=${1:?usage: xvfb_window_class.sh kr desktop-file}
 desktop=${2:?usage: xvfb_window_class.sh kr desktop-file}
 source "$(dirname "$0")/../ui/x11_helpers.sh"
-kr_require_tools xvfb-run xdotool xprop
+kr_require_tools Xvfb xauth mcookie xdotool xprop
 
 want=$(sed -n 's/^StartupWMClass=//p' "$desktop")
 if [ -z "$want" ]; then echo "$desktop has no StartupWMClass"; exit 1; fi
 
 # shellcheck disable=SC2016  # expanded by the inner shell
-exec xvfb-run -a -s "-screen 0 800x600x24" env KR="$kr" WANT="$want" bash -c '
+kr_xvfb_run "-screen 0 800x600x24" env KR="$kr" WANT="$want" bash -c '
   set -u
   env -u LC_ALL -u LC_MESSAGES LANG=de_DE.UTF-8 LANGUAGE=de QT_QPA_PLATFORM=xcb "$KR" -style Fusion &
   pid=$!

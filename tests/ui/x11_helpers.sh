@@ -11,6 +11,44 @@ kr_require_tools() {
   done
 }
 
+# Runs a command on a virtual X server of its own, as xvfb-run does, and returns its status:
+#   kr_xvfb_run "SERVER ARGUMENTS" COMMAND...
+# The server takes a free display itself (-displayfd). xvfb-run -a guesses a free number
+# first, and tests started together can guess the same one, so that one of them talks to
+# another's server and is refused.
+kr_xvfb_run() {
+  local server_args=$1 dir cookie display="" xvfb status
+  shift
+  dir=$(mktemp -d) || return 1
+  cookie=$(mcookie)
+  # The server accepts each cookie in its file, whatever display an entry names; the clients
+  # look for their display's entry, which is added once the number is known.
+  : >"$dir/auth"
+  xauth -q -f "$dir/auth" add :0 . "$cookie"
+  # shellcheck disable=SC2086  # the server's arguments, one word each
+  Xvfb -displayfd 3 -auth "$dir/auth" -nolisten tcp $server_args 3>"$dir/display" \
+    >"$dir/log" 2>&1 &
+  xvfb=$!
+  for _ in $(seq 500); do
+    read -r display <"$dir/display" && [ -n "$display" ] && break
+    kill -0 "$xvfb" 2>/dev/null || break
+    sleep 0.02
+  done
+  if [ -z "$display" ]; then
+    echo "kr_xvfb_run: Xvfb did not start: $(cat "$dir/log")" >&2
+    kill "$xvfb" 2>/dev/null
+    rm -rf "$dir"
+    return 1
+  fi
+  xauth -q -f "$dir/auth" add ":$display" . "$cookie"
+  # Its status kept whether or not the caller exits on errors, so that the server always ends.
+  DISPLAY=:$display XAUTHORITY=$dir/auth "$@" && status=0 || status=$?
+  kill "$xvfb" 2>/dev/null
+  wait "$xvfb" 2>/dev/null
+  rm -rf "$dir"
+  return "$status"
+}
+
 # Prints the window that the window manager put on the root around window $1 (a decimal or
 # hex id): its frame, or the window itself where there is no manager.
 kr_frame_of() {

@@ -7,10 +7,10 @@ set -u
 kr=${1:?usage: xvfb_always_on_top.sh path/to/kr}
 helpers="$(cd "$(dirname "$0")" && pwd)/x11_helpers.sh"
 source "$helpers"
-kr_require_tools xvfb-run xdotool xprop xwininfo xmessage openbox
+kr_require_tools Xvfb xauth mcookie xdotool xprop xwininfo xmessage openbox
 
 # shellcheck disable=SC2016  # expanded by the inner shell
-exec xvfb-run -a -s "-screen 0 1024x768x24" env KR="$kr" HELPERS="$helpers" bash -c '
+kr_xvfb_run "-screen 0 1024x768x24" env KR="$kr" HELPERS="$helpers" bash -c '
   set -u
   source "$HELPERS"
   openbox >/dev/null 2>&1 &

@@ -10,7 +10,7 @@ kr=${1:?usage: xvfb_atspi.sh path/to/kr [en|de]}
 language=${2:-en}
 helpers="$(cd "$(dirname "$0")" && pwd)/x11_helpers.sh"
 source "$helpers"
-kr_require_tools xvfb-run xdotool dbus-run-session gdbus
+kr_require_tools Xvfb xauth mcookie xdotool dbus-run-session gdbus
 
 # What must be read, in the program's language: the lines before typing, the keys that turn
 # Gesture Count on, the lines after one gesture more on the left.
@@ -44,7 +44,7 @@ case $language in
 esac
 
 # shellcheck disable=SC2016  # expanded by the inner shell
-exec xvfb-run -a -s "-screen 0 800x600x24" env KR="$kr" HELPERS="$helpers" TITLE="$title" \
+kr_xvfb_run "-screen 0 800x600x24" env KR="$kr" HELPERS="$helpers" TITLE="$title" \
   BEFORE="$(printf "%s\n" "${before[@]}")" KEYS="$keys" AFTER="$(printf "%s\n" "${after[@]}")" \
   dbus-run-session -- bash -c '
   set -u

@@ -12,10 +12,10 @@ mode=${3:?$usage}
 page=${4:?$usage}
 helpers="$(cd "$(dirname "$0")" && pwd)/x11_helpers.sh"
 source "$helpers"
-kr_require_tools xvfb-run xdotool xclip
+kr_require_tools Xvfb xauth mcookie xdotool xclip
 
 # shellcheck disable=SC2016  # expanded by the inner shell
-exec xvfb-run -a -s "-screen 0 800x600x24" env KR="$kr" OWNER="$owner" MODE="$mode" PAGE="$page" HELPERS="$helpers" bash -c '
+kr_xvfb_run "-screen 0 800x600x24" env KR="$kr" OWNER="$owner" MODE="$mode" PAGE="$page" HELPERS="$helpers" bash -c '
   set -u
   source "$HELPERS"
   kr_start "$KR" || exit 1

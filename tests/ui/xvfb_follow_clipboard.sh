@@ -10,10 +10,10 @@ kr=${1:?$usage}
 page=${2:?$usage}
 helpers="$(cd "$(dirname "$0")" && pwd)/x11_helpers.sh"
 source "$helpers"
-kr_require_tools xvfb-run xdotool xclip xmessage
+kr_require_tools Xvfb xauth mcookie xdotool xclip xmessage
 
 # shellcheck disable=SC2016  # expanded by the inner shell
-exec xvfb-run -a -s "-screen 0 1024x768x24" env KR="$kr" PAGE="$page" HELPERS="$helpers" bash -c '
+kr_xvfb_run "-screen 0 1024x768x24" env KR="$kr" PAGE="$page" HELPERS="$helpers" bash -c '
   set -u
   source "$HELPERS"
   work=$(mktemp -d)

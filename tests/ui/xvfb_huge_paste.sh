@@ -8,10 +8,10 @@ set -u
 kr=${1:?usage: xvfb_huge_paste.sh path/to/kr}
 helpers="$(cd "$(dirname "$0")" && pwd)/x11_helpers.sh"
 source "$helpers"
-kr_require_tools xvfb-run xdotool xclip
+kr_require_tools Xvfb xauth mcookie xdotool xclip
 
 # shellcheck disable=SC2016  # expanded by the inner shell
-exec xvfb-run -a -s "-screen 0 800x600x24" env KR="$kr" HELPERS="$helpers" bash -c '
+kr_xvfb_run "-screen 0 800x600x24" env KR="$kr" HELPERS="$helpers" bash -c '
   set -u
   source "$HELPERS"
   kr_start "$KR" || exit 1

@@ -7,10 +7,10 @@ set -u
 kr=${1:?usage: xvfb_kept_size.sh path/to/kr}
 helpers="$(cd "$(dirname "$0")" && pwd)/x11_helpers.sh"
 source "$helpers"
-kr_require_tools xvfb-run xdotool xwininfo
+kr_require_tools Xvfb xauth mcookie xdotool xwininfo
 
 # shellcheck disable=SC2016  # expanded by the inner shell
-exec xvfb-run -a -s "-screen 0 1024x768x24" env KR="$kr" HELPERS="$helpers" \
+kr_xvfb_run "-screen 0 1024x768x24" env KR="$kr" HELPERS="$helpers" \
   QT_FONT_DPI=72 QT_ENABLE_HIGHDPI_SCALING=0 bash -c '
   set -u
   source "$HELPERS"

@@ -7,10 +7,10 @@ set -u
 harness=${1:?usage: xvfb_lists.sh path/to/list_window [DIR]}
 shots=${2:-}
 source "$(dirname "$0")/x11_helpers.sh"
-kr_require_tools xvfb-run xdotool xclip
+kr_require_tools Xvfb xauth mcookie xdotool xclip
 
 # shellcheck disable=SC2016  # expanded by the inner shell
-exec xvfb-run -a -s "-screen 0 800x600x24" env HARNESS="$harness" SHOTS="$shots" bash -c '
+kr_xvfb_run "-screen 0 800x600x24" env HARNESS="$harness" SHOTS="$shots" bash -c '
   set -u
   work=$(mktemp -d)
   shots=${SHOTS:-$work}

@@ -11,11 +11,11 @@ page=${2:?$usage}
 guide=${3:-}
 helpers="$(cd "$(dirname "$0")" && pwd)/x11_helpers.sh"
 source "$helpers"
-kr_require_tools xvfb-run xdotool xclip truncate
+kr_require_tools Xvfb xauth mcookie xdotool xclip truncate
 
 # shellcheck disable=SC2016  # expanded by the inner shell
 # No reset when kr, the only client, ends: a new one could not connect meanwhile.
-exec xvfb-run -a -s "-screen 0 1024x768x24 -noreset" env KR="$kr" PAGE="$page" GUIDE="$guide" HELPERS="$helpers" bash -c '
+kr_xvfb_run "-screen 0 1024x768x24 -noreset" env KR="$kr" PAGE="$page" GUIDE="$guide" HELPERS="$helpers" bash -c '
   set -u
   source "$HELPERS"
   work=$(mktemp -d)

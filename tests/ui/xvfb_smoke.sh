@@ -5,10 +5,10 @@
 set -u
 kr=${1:?usage: xvfb_smoke.sh path/to/kr}
 source "$(dirname "$0")/x11_helpers.sh"
-kr_require_tools xvfb-run xdotool
+kr_require_tools Xvfb xauth mcookie xdotool
 
 # shellcheck disable=SC2016  # expanded by the inner shell
-exec xvfb-run -a -s "-screen 0 800x600x24" env KR="$kr" bash -c '
+kr_xvfb_run "-screen 0 800x600x24" env KR="$kr" bash -c '
   set -u
   QT_QPA_PLATFORM=xcb "$KR" &
   pid=$!

@@ -8,7 +8,7 @@ set -u
 here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=wine_x11.sh
 source "$here/wine_x11.sh"
-kr_require_tools xvfb-run xdotool
+kr_require_tools Xvfb xauth mcookie xdotool
 kr_run_in_xvfb "$@"
 
 version=${1:?usage: message_box.sh VERSION EMULATOR... KR_EXE}

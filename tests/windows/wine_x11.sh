@@ -10,7 +10,7 @@ kr_run_in_xvfb() {
   [ -n "${KR_IN_XVFB:-}" ] && return 0
   local fb status
   fb=$(mktemp -d)
-  xvfb-run -a -s "-screen 0 1024x768x24 -fbdir $fb" env KR_IN_XVFB="$fb" "$0" "$@"
+  kr_xvfb_run "-screen 0 1024x768x24 -fbdir $fb" env KR_IN_XVFB="$fb" "$0" "$@"
   status=$?
   rm -rf "$fb"
   exit "$status"
