@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <new>
 #include <stdexcept>
 #include <utility>
 
@@ -125,8 +126,29 @@ void CSpellBook::SortSpells() const {
     SortNewSpells();
     // Stable: the spells that were there before stand before equal new ones.
     std::inplace_merge(begin, begin + static_cast<std::ptrdiff_t>(sorted_), slots_.end(), before);
+    LayTextsInOrder();
   }
   sorted_ = slots_.size();
+}
+
+void CSpellBook::LayTextsInOrder() const {
+  const bool inOrder =
+      std::is_sorted(slots_.begin(), slots_.end(),
+                     [](const Slot& a, const Slot& b) { return a.offset < b.offset; });
+  if (inOrder) return;
+  // A book read in order would otherwise wait on memory for every spell's text.
+  std::string laid;
+  try {
+    laid.reserve(texts_.size());
+  } catch (const std::bad_alloc&) {
+    return;  // only slower to read
+  }
+  for (Slot& slot : slots_) {
+    const auto offset = static_cast<std::uint32_t>(laid.size());
+    laid.append(texts_, slot.offset, slot.length);
+    slot.offset = offset;
+  }
+  texts_.swap(laid);
 }
 
 void CSpellBook::SortNewSpells() const {

@@ -160,10 +160,13 @@ class CSpellBook {
   // O(n log n) in all and a read after one append O(n).
   void SortSpells() const;
   void SortNewSpells() const;
+  void LayTextsInOrder() const;
   SpellView View(const Slot& slot) const;
   bool Before(const Slot& a, const Slot& b) const;
 
-  std::string texts_;
+  // In the spells' order once a read has put many new spells in place, so that reading the book
+  // in order reads its texts in order.
+  mutable std::string texts_;
   mutable std::vector<Slot> slots_;
   mutable std::size_t sorted_ = 0;  // the first `sorted_` slots are in order
   std::int32_t longest_ = 0;
