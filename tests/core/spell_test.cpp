@@ -294,5 +294,26 @@ TEST(CSpellBook, AddsItsOwnSpells) {
   EXPECT_EQ(Keys(book), StableSortedKeys(added));
 }
 
+// A book filled out of order and then read keeps its texts one after the other in its order,
+// so that reading it in order reads memory in order; spells put in place one by one later need
+// not be. The order itself stays that of a stable sort.
+TEST(CSpellBook, TextsStandInTheOrderOfTheBookOnceRead) {
+  CSpellBook book;
+  std::vector<CSpell> added;
+  for (int i = 999; i >= 0; --i) {
+    added.emplace_back(std::string(1 + std::size_t(i % 7), 'W'), "Spell " + std::to_string(i));
+    book.AddSpell(added.back());
+  }
+  const auto spells = book.spells();
+  for (std::size_t i = 1; i < spells.size(); ++i)
+    ASSERT_EQ(spells[i].text().data(), spells[i - 1].text().data() + spells[i - 1].text().size())
+        << "spell " << i;
+  for (int i = 0; i < 5; ++i) {
+    added.emplace_back("P", "Late " + std::to_string(i));
+    book.AddSpell(added.back());
+  }
+  EXPECT_EQ(Keys(book), StableSortedKeys(added));
+}
+
 }  // namespace
 }  // namespace kr
