@@ -22,8 +22,7 @@ kr_xvfb_run "-screen 0 800x600x24 -fbdir $fb" env KR="$kr" OUT="$out" HELPERS="$
   set -euo pipefail
   source "$HELPERS"
   # A window manager, where there is one, draws the title bar and the frame.
-  wm=
-  if command -v openbox >/dev/null; then openbox >/dev/null 2>&1 & wm=$!; sleep 1; fi
+  kr_start_window_manager
   QT_QPA_PLATFORM=xcb "$KR" &
   pid=$!
   trap "kill $pid $wm 2>/dev/null || true" EXIT

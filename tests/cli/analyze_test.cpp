@@ -329,7 +329,10 @@ struct Pieces : std::streambuf {
 TEST(ReportWriter, PassesTheReportOnInPieces) {
   constexpr std::size_t kBound = std::size_t{1} << 20;
   CSpellBook book;
-  book.name = std::string(3 << 20, '\x1b') + "\xe4\xb8\xad" + std::string(3 << 20, 'n');
+  // A C1 control one byte before a multiple of any piece size, so that a cut there would
+  // split it.
+  book.name =
+      std::string((3 << 20) - 1, '\x1b') + "\xc2\x9b\xe4\xb8\xad" + std::string(3 << 20, 'n');
   for (int i = 0; i < 20000; ++i) book.AddSpell(CSpell("F", "Spell " + std::to_string(i)));
   for (const bool json : {false, true}) {
     SCOPED_TRACE(json ? "json" : "text");

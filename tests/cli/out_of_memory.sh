@@ -5,7 +5,7 @@
 # and exits 1; it never aborts. The lowest limit is far above what a small run needs (it
 # must pass there) and far below what the page's book alone needs (the page must fail
 # there); the highest is far below what a report built whole in memory needed (6.5 GB) and
-# above what the report written as it goes needs.
+# above what the report written as it goes needs (it must pass there).
 #   out_of_memory.sh KR_ANALYZE
 set -u
 analyze=${1:?usage: out_of_memory.sh KR_ANALYZE}
@@ -54,6 +54,7 @@ for limit in 64 160 1024; do
   for mode in "" --json; do
     expect=either
     [ "$limit" = 64 ] && expect=out
+    [ "$limit" = 1024 ] && expect=done
     run "$limit" "$expect" --page "$page" $mode
   done
 done

@@ -500,8 +500,10 @@ void TestPaste::drop() {
 // The reason a drop failed stays in the message pane until a prompt takes its place; then
 // the pane is ready again.
 void TestPaste::dropNoticeLastsUntilThePrompt() {
+  QTemporaryDir dir;
+  QVERIFY(dir.isValid());
   auto* data = new QMimeData;
-  data->setUrls({QUrl::fromLocalFile(QDir::temp().filePath("kr-no-such-page.txt"))});
+  data->setUrls({QUrl::fromLocalFile(dir.filePath("kr-no-such-page.txt"))});
   QVERIFY(Drop(data, Panel().mapTo(app->mainFrame, QPoint(30, 30))));
   QLabel* pane = app->mainFrame->messagePane;
   QVERIFY(pane->text().startsWith("Cannot open kr-no-such-page.txt: "));
@@ -522,10 +524,12 @@ void TestPaste::dropNoticeLastsUntilThePrompt() {
 // The start-up import of a page named on the command line: the same as a drop.
 void TestPaste::pageFileAsOnTheCommandLine() {
   QTemporaryDir dir;
+  QVERIFY(dir.isValid());
   const QString path = dir.filePath(QString::fromUtf8("Duell 812 – Zug 7.txt"));
   QFile page(path);
   QVERIFY(page.open(QIODevice::WriteOnly));
-  page.write(Duel812Page("\r\n").toUtf8());
+  const QByteArray text = Duel812Page("\r\n").toUtf8();
+  QCOMPARE(page.write(text), qint64(text.size()));
   page.close();
   QString reason;
   QVERIFY(app->mainFrame->OpenPageFile(path, reason));

@@ -49,6 +49,36 @@ kr_xvfb_run() {
   return "$status"
 }
 
+# Starts a window manager when there is one, for the frame and the focus, and waits up to 30 s
+# until it names itself on the root window; sets $wm (empty without one), and fails with a
+# message when it never does. With --now it does not wait, for a manager that is to start
+# while a window is on its way.
+kr_start_window_manager() {
+  wm=
+  command -v openbox >/dev/null || return 0
+  openbox >/dev/null 2>&1 &
+  wm=$!
+  [ "${1:-}" = --now ] && return 0
+  for _ in $(seq 300); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && return 0
+    sleep 0.1
+  done
+  echo "the window manager did not start"
+  return 1
+}
+
+# Waits up to 30 s for the window manager to frame window $1; prints the frame, or fails.
+kr_wait_for_frame() {
+  local frame own
+  own=$(printf "0x%x" "$1")
+  for _ in $(seq 300); do
+    frame=$(kr_frame_of "$1")
+    [ "$frame" != "$own" ] && { echo "$frame"; return 0; }
+    sleep 0.1
+  done
+  return 1
+}
+
 # Prints the window that the window manager put on the root around window $1 (a decimal or
 # hex id): its frame, or the window itself where there is no manager.
 kr_frame_of() {
@@ -207,11 +237,18 @@ kr_running() {
   return 1
 }
 
-# Prints the text of the focused history field: selected, it is the primary selection.
+# Prints the text of the focused history field: selected, it is the primary selection, read
+# until two reads a moment apart agree (up to 10 s), as the selection follows the keys.
 kr_field_text() {
+  local text="" last
   xdotool key Home shift+End || return 1
-  sleep 0.3
-  timeout 5 xclip -o -selection primary
+  for _ in $(seq 50); do
+    sleep 0.2
+    last=$text
+    text=$(timeout 1 xclip -o -selection primary 2>/dev/null)
+    [ -n "$text" ] && [ "$text" = "$last" ] && break
+  done
+  printf "%s\n" "$text"
 }
 
 # Selects the text of the focused history field and waits up to $2 seconds for it, the

@@ -13,17 +13,20 @@ kr_require_tools Xvfb xauth mcookie xdotool xprop xwininfo xmessage openbox
 kr_xvfb_run "-screen 0 1024x768x24" env KR="$kr" HELPERS="$helpers" bash -c '
   set -u
   source "$HELPERS"
-  openbox >/dev/null 2>&1 &
-  wm=$!
-  # The manager is there once it names itself on the root window.
-  for _ in $(seq 100); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break; sleep 0.1; done
+  kr_start_window_manager || exit 1
   kr_start "$KR" || exit 1
   kr_start_other_window 400x300+100+100 || exit 1
   trap "kill $pid $other_pid $wm 2>/dev/null" EXIT
 
-  frame=$(kr_frame_of "$win")
-  for _ in $(seq 100); do [ "$frame" != "$(printf "0x%x" "$win")" ] && break; sleep 0.1; frame=$(kr_frame_of "$win"); done
+  frame=$(kr_wait_for_frame "$win") || { echo "kr was not framed"; exit 1; }
+  # Framed, kr sizes itself to its frame a moment later: the place and size it settles at.
   before=$(kr_geometry "$frame")
+  for _ in $(seq 50); do
+    sleep 0.2
+    now=$(kr_geometry "$frame")
+    [ "$now" = "$before" ] && break
+    before=$now
+  done
   # Whether window $1 is stacked above window $2, as the manager lists its windows bottom
   # to top.
   above() {

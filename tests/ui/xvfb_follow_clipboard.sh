@@ -85,8 +85,12 @@ kr_xvfb_run "-screen 0 1024x768x24" env KR="$kr" PAGE="$page" HELPERS="$helpers"
   in_kr "ctrl+a" || exit 1
   xdotool type --delay 50 "RH:SS" || exit 1
   field_is "RH:SS" "the left" || exit 1
+  shown() { xdotool search --onlyvisible --pid "$pid" 2>/dev/null | wc -l; }
+  windows=$(shown)
   in_kr "ctrl+a Menu" || exit 1
-  sleep 0.5
+  # The field'"'"'s context menu is a window of its own: its C copies once it shows.
+  for _ in $(seq 100); do [ "$(shown)" -gt "$windows" ] && break; sleep 0.1; done
+  [ "$(shown)" -gt "$windows" ] || { echo "the field'"'"'s context menu did not show"; exit 1; }
   xdotool key c || exit 1
   for _ in $(seq 50); do
     [ "$(timeout 1 xclip -o -selection clipboard 2>/dev/null)" = "RH:SS" ] && break

@@ -9,7 +9,7 @@ set -u
 kr=${1:?usage: xvfb_framed_size.sh path/to/kr}
 helpers="$(cd "$(dirname "$0")" && pwd)/x11_helpers.sh"
 source "$helpers"
-kr_require_tools Xvfb xauth mcookie xdotool xwininfo openbox
+kr_require_tools Xvfb xauth mcookie xdotool xprop xwininfo openbox
 
 status=0
 for wm_start in before 0.05 shown; do
@@ -21,17 +21,18 @@ for wm_start in before 0.05 shown; do
     pid=
     wm=
     trap "kill \$pid \$wm 2>/dev/null" EXIT
-    start_wm() { openbox >/dev/null 2>&1 & wm=$!; }
-    [ "$WM_START" = before ] && start_wm
+    if [ "$WM_START" = before ]; then kr_start_window_manager || exit 1; fi
     QT_FONT_DPI=72 QT_ENABLE_HIGHDPI_SCALING=0 QT_QPA_PLATFORM=xcb "$KR" &
     pid=$!
-    case $WM_START in before | shown) ;; *) sleep "$WM_START"; start_wm ;; esac
+    case $WM_START in before | shown) ;; *) sleep "$WM_START"; kr_start_window_manager --now ;; esac
     win=$(timeout 30 xdotool search --sync --name "^kr - KR Standard spell book\$" | head -n1)
     if [ -z "$win" ]; then echo "no kr window"; exit 1; fi
-    [ "$WM_START" = shown ] && start_wm
-    # Framed, then sized to fit its frame: both come a moment after the window shows.
+    if [ "$WM_START" = shown ]; then kr_start_window_manager || exit 1; fi
+    # Unframed, the window alone is 640 by 400 too: the size counts once the frame is there.
+    frame=$(kr_wait_for_frame "$win") || { echo "window manager started $WM_START: no frame"; exit 1; }
+    # Sized to fit its frame a moment after it is framed.
     for _ in $(seq 100); do
-      size=$(kr_size "$(kr_frame_of "$win")")
+      size=$(kr_size "$frame")
       [ "$size" = "640x400" ] && break
       sleep 0.1
     done

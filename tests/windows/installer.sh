@@ -13,7 +13,7 @@ set -u
 here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=wine_x11.sh
 source "$here/wine_x11.sh"
-kr_require_tools Xvfb xauth mcookie xdotool
+kr_require_tools Xvfb xauth mcookie xdotool xprop
 kr_run_in_xvfb "$@"
 
 usage="usage: installer.sh INSTALLER ZIP PAGE VERSION ORGANIZATION EMULATOR..."

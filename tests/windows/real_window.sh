@@ -9,7 +9,7 @@ set -u
 here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=wine_x11.sh
 source "$here/wine_x11.sh"
-kr_require_tools Xvfb xauth mcookie xdotool xclip xwininfo python3
+kr_require_tools Xvfb xauth mcookie xdotool xprop xclip xwininfo python3
 kr_run_in_xvfb "$@"
 
 shot=${1:?usage: real_window.sh SCREENSHOT PAGE KR_COMMAND... -- KR_ANALYZE_COMMAND...}

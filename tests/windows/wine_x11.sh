@@ -16,15 +16,6 @@ kr_run_in_xvfb() {
   exit "$status"
 }
 
-# Starts a window manager when there is one, for the frame and the focus; sets $wm.
-kr_start_window_manager() {
-  wm=
-  if command -v openbox >/dev/null; then
-    openbox >/dev/null 2>&1 &
-    wm=$!
-  fi
-}
-
 # Waits for the window titled $1 of process $2; sets $win, or returns 1.
 kr_wait_for_window() {
   win=
