@@ -214,7 +214,8 @@ int RunAnalyze(const std::vector<std::string>& args, std::istream& in, std::ostr
   try {
     errno = 0;
     const int status = Analyze(args, in, out, err, colour);
-    // Output that never arrived is no success.
+    // Output that never arrived is no success; the cause is the flush's own.
+    errno = 0;
     if (!out.flush()) {
       ReportOutputFailure(err, errno);
       return kFailed;

@@ -15,18 +15,6 @@ constexpr std::string_view kBold = "\x1b[1m";
 constexpr std::string_view kBoldRed = "\x1b[1;31m";
 constexpr std::string_view kReset = "\x1b[0m";
 
-// The book's spells in order. A large book's texts stand in the order they were added, not in
-// book order: each is asked for a few spells ahead, so that the waits for them overlap.
-template <typename Write>
-void ForEachSpell(const CSpellBook& book, Write write) {
-  constexpr std::size_t kAhead = 16;
-  const CSpellBook::Spells spells = book.spells();
-  for (std::size_t i = 0; i < spells.size(); ++i) {
-    if (i + kAhead < spells.size()) __builtin_prefetch(spells[i + kAhead].text().data());
-    write(spells[i]);
-  }
-}
-
 // A list's entries, each rendered into the one line kept for them and written at once.
 template <typename WriteEntry>
 void ForEachLine(const CSpellBook& book, const CSpellMatchList& list, WriteEntry write) {
@@ -111,11 +99,11 @@ void WriteJsonReport(const CSpellBook& book, std::string_view left, std::string_
   }
   out.Text("\"book\":").JsonString(book.name).Text(",\"spells\":[");
   bool first = true;
-  ForEachSpell(book, [&](SpellView spell) {
+  for (const SpellView spell : book.spells()) {
     out.Text(first ? "{\"gestures\":" : ",{\"gestures\":").JsonString(spell.gestures());
     out.Text(",\"name\":").JsonString(spell.name()).Text("}");
     first = false;
-  });
+  }
   out.Text("],\"consistent\":").Bool(HistoriesConsistent(left, right));
   out.Text(",\"left\":");
   JsonHand(book, kLeftHand, left, analysis.left, out);
@@ -129,10 +117,10 @@ void WriteTextReport(const CSpellBook& book, std::string_view left, std::string_
   const HistoryAnalysis analysis = AnalyzeHistories(book, left, right, true);
   out.Text("Spell book: ").Controls(book.name).Text("\n");
   if (listBook)
-    ForEachSpell(book, [&](SpellView spell) {
+    for (const SpellView spell : book.spells()) {
       out.Text("  ").Controls(spell.gestures()).Text(kNameSeparator).Controls(spell.name());
       out.Text("\n");
-    });
+    }
   out.Text(HistoriesConsistent(left, right) ? "Histories: consistent\n"
                                             : "Histories: inconsistent\n");
   TextHand(book, kLeftHand, left, analysis.left, ansi, out);

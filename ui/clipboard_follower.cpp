@@ -23,13 +23,12 @@ void CClipboardFollower::WindowActivated() {
 }
 
 void CClipboardFollower::OnChanged(QClipboard::Mode mode) {
-  // Copying from kr's own lists and fields changes the clipboard too.
-  if (!on_ || mode != QClipboard::Clipboard || QGuiApplication::clipboard()->ownsClipboard())
-    return;
-  Look(false);
+  if (on_ && mode == QClipboard::Clipboard) Look(false);
 }
 
 void CClipboardFollower::Look(bool remember) {
+  // Copying from kr's own lists and fields changes the clipboard too, however kr learns of it.
+  if (QGuiApplication::clipboard()->ownsClipboard()) return;
   std::optional<std::string> text = ReadClipboardText();
   if (!text) return;
   const std::size_t hash = std::hash<std::string_view>{}(*text);

@@ -72,7 +72,7 @@ CMainFrame::CMainFrame(CToolApp& app) : ui(std::make_unique<Ui::CMainFrame>()), 
   panel = new CSpellPanel(app, this);
   setCentralWidget(panel);
   frameWait_.setSingleShot(true);
-  frameWait_.setInterval(100);
+  frameWait_.setInterval(kFrameCheckInterval);
   connect(&frameWait_, &QTimer::timeout, this, &CMainFrame::ApplyOuterSize);
 
   // The menus show no pictures; the toolbar does, drawn for the palette.
@@ -231,8 +231,11 @@ void CMainFrame::dropEvent(QDropEvent* event) {
                    : tr("Cannot open %1: %2").arg(QFileInfo(file).fileName(), reason));
     return;
   }
-  std::string text = ToUtf8(data->text());
-  if (text.size() > kr::kMaxPageBytes) {
+  const QString dropped = data->text();
+  // Each UTF-16 unit is at least one byte of UTF-8: a text that long is refused unconverted.
+  const bool tooLong = dropped.size() > qsizetype(kr::kMaxPageBytes);
+  std::string text = tooLong ? std::string() : ToUtf8(dropped);
+  if (tooLong || text.size() > kr::kMaxPageBytes) {
     ShowNotice(tr("The dropped text is larger than %1")
                    .arg(QString::fromStdString(kr::ByteSizeText(kr::kMaxPageBytes))));
     return;
@@ -259,18 +262,18 @@ QSize CMainFrame::StartUpSize() const {
 
 void CMainFrame::SetOuterSize(const QSize& size) {
   pendingOuterSize_ = size;
-  askedSize_.reset();     // a new request, not yet overtaken by anyone's size
-  frameChecksLeft_ = 30;  // for 3 s
+  askedSize_.reset();  // a new request, not yet overtaken by anyone's size
+  frameChecksLeft_ = kFrameChecks;
   ApplyOuterSize();
 }
 
 void CMainFrame::ApplyOuterSize() {
+  frameWait_.stop();
   if (!pendingOuterSize_) return;
   // Once the user or the window manager has sized the window, their size stays.
   const QSize current = windowHandle() ? windowHandle()->geometry().size() : size();
   if (askedSize_ && current != *askedSize_) {
     pendingOuterSize_.reset();
-    frameWait_.stop();
     return;
   }
   const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
@@ -279,7 +282,6 @@ void CMainFrame::ApplyOuterSize() {
   resize(*askedSize_);
   if (!frame.isNull()) {
     pendingOuterSize_.reset();
-    frameWait_.stop();
   } else if (frameChecksLeft_ > 0) {
     --frameChecksLeft_;
     frameWait_.start();

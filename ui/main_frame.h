@@ -109,6 +109,8 @@ class CMainFrame : public QMainWindow {
   std::optional<QSize> askedSize_;
   // A window manager that frames the window where it stands moves nothing, and Qt says nothing
   // when a frame comes: until the frame is known, the size is tried again a few times.
+  static constexpr int kFrameCheckInterval = 100;  // ms
+  static constexpr int kFrameChecks = 30;          // for 3 s
   QTimer frameWait_;
   int frameChecksLeft_ = 0;
   std::unique_ptr<LockKeyWatcher> lockKeyWatcher_;
