@@ -71,6 +71,7 @@ class TestSpellList : public QObject {
   void scrollRangesCoverEveryLine_data();
   void scrollRangesCoverEveryLine();
   void scrollBarsShowTheirRanges();
+  void scrollBarRepaintsOnlyWhenItsLookChanges();
   void scrollBarDrawsAsQtDraws_data();
   void scrollBarDrawsAsQtDraws();
   void scrollBarOpaqueOnlyWhereDrawnSo();
@@ -346,6 +347,46 @@ void TestSpellList::scrollBarsShowTheirRanges() {
                               .arg(bar == list->verticalScrollBar() ? "vertical" : "horizontal")));
     }
   }
+}
+
+namespace {
+
+// Counts the paints its widget gets.
+class PaintCounter : public QObject {
+ public:
+  int paints = 0;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint) ++paints;
+    return false;
+  }
+};
+
+}  // namespace
+
+// A list's ranges change on most keystrokes, mostly by less than a pixel of the slider: the
+// bar is painted again only when its slider moves or resizes.
+void TestSpellList::scrollBarRepaintsOnlyWhenItsLookChanges() {
+  list->resize(200, 160);
+  const auto show = [this](int lines) {
+    Spells spells;
+    for (int i = 0; i < lines; ++i) spells.push_back({"FW", "Spell " + std::to_string(i)});
+    ShowNext(list.get(), Book(spells), "F", "");
+    QApplication::processEvents();
+  };
+  show(300);
+  QScrollBar* bar = list->verticalScrollBar();
+  QVERIFY(bar->isVisible());
+  const int before = bar->maximum();
+  PaintCounter counter;
+  bar->installEventFilter(&counter);
+  show(301);
+  QVERIFY(bar->maximum() > before);  // the range did change
+  QCOMPARE(counter.paints, 0);
+  show(30);
+  QVERIFY(counter.paints > 0);
+  bar->removeEventFilter(&counter);
 }
 
 void TestSpellList::scrollBarDrawsAsQtDraws_data() {
