@@ -71,9 +71,14 @@ kr_start_window_manager() {
 kr_wait_for_frame() {
   local frame own
   own=$(printf "0x%x" "$1")
-  for _ in $(seq 300); do
+  for tick in $(seq 300); do
     frame=$(kr_frame_of "$1")
     [ "$frame" != "$own" ] && { echo "$frame"; return 0; }
+    # A manager that is still starting when the window asks to be mapped can lose the request
+    # and leave the window unmapped for good: the request is made again, as a program would.
+    if [ $((tick % 30)) = 0 ] && xwininfo -id "$1" 2>/dev/null | grep -q IsUnMapped; then
+      xdotool windowmap "$1" 2>/dev/null
+    fi
     sleep 0.1
   done
   return 1
