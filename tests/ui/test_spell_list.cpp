@@ -52,6 +52,14 @@ void ShowNext(CSpellList* list, const std::shared_ptr<const kr::CSpellBook>& boo
                                std::move(analysis.left.next));
 }
 
+// Shows `lines` spells named "Spell 0" and on, each begun by "F", and lets the list settle.
+void ShowLines(CSpellList* list, int lines) {
+  Spells spells;
+  for (int i = 0; i < lines; ++i) spells.push_back({"FW", "Spell " + std::to_string(i)});
+  ShowNext(list, Book(spells), "F", "");
+  QApplication::processEvents();
+}
+
 // A spell book whose spells "F" begins, so that the list shows them all.
 const Spells kBegunByF = {{"FFF", "Paralysis"}, {"FSSDD", "Fireball"}, {"FPSW", "Counter"}};
 
@@ -369,12 +377,7 @@ class PaintCounter : public QObject {
 // bar is painted again only when its slider moves or resizes.
 void TestSpellList::scrollBarRepaintsOnlyWhenItsLookChanges() {
   list->resize(200, 160);
-  const auto show = [this](int lines) {
-    Spells spells;
-    for (int i = 0; i < lines; ++i) spells.push_back({"FW", "Spell " + std::to_string(i)});
-    ShowNext(list.get(), Book(spells), "F", "");
-    QApplication::processEvents();
-  };
+  const auto show = [this](int lines) { ShowLines(list.get(), lines); };
   show(300);
   QScrollBar* bar = list->verticalScrollBar();
   QVERIFY(bar->isVisible());
@@ -489,12 +492,7 @@ void TestSpellList::scrollBarOpaqueOnlyWhereDrawnSo() {
     list->setStyle(nullptr);
   });
   list->setStyle(fusion.get());
-  const auto show = [this](int lines) {
-    Spells spells;
-    for (int i = 0; i < lines; ++i) spells.push_back({"FW", "Spell " + std::to_string(i)});
-    ShowNext(list.get(), Book(spells), "F", "");
-    QApplication::processEvents();
-  };
+  const auto show = [this](int lines) { ShowLines(list.get(), lines); };
   // Lengths whose sliders differ, so that each new content draws the bar anew.
   show(10);
   QVERIFY(bar->isVisible());
@@ -535,10 +533,7 @@ void TestSpellList::scrollBarShowsKeptPictures() {
   auto* bar = static_cast<CListScrollBar*>(list->verticalScrollBar());
   // The bar as the window shows it after a content of `lines` lines.
   const auto show = [&](int lines) {
-    Spells spells;
-    for (int i = 0; i < lines; ++i) spells.push_back({"FW", "Spell " + std::to_string(i)});
-    ShowNext(list.get(), Book(spells), "F", "");
-    QApplication::processEvents();
+    ShowLines(list.get(), lines);
     const QPoint at = bar->mapTo(list.get(), QPoint(0, 0));
     return list->screen()
         ->grabWindow(list->winId(), at.x(), at.y(), bar->width(), bar->height())
