@@ -41,7 +41,7 @@ void RefreshOnce(const kr::CSpellBook& book, const std::string& left, const std:
 }
 
 void BM_Refresh(benchmark::State& state) {
-  const auto book = kr::CreateBuiltInBook(kr::cmd::ID_BOOK_STANDARD);
+  const auto book = kr::CreateBuiltInBook(kr::BuiltInBook::Standard);
   const auto turns = static_cast<std::size_t>(state.range(0));
   const std::string left = RandomHistory(turns, 1) + "WFP";
   const std::string right = RandomHistory(turns, 2) + "SSD";

@@ -27,7 +27,7 @@ constexpr const char* kPageTail =
 
 std::string RealisticPage() {
   std::string page = kPageHead;
-  const auto book = CreateBuiltInBook(cmd::ID_BOOK_STANDARD);
+  const auto book = CreateBuiltInBook(BuiltInBook::Standard);
   for (const SpellView spell : book->spells())
     page.append(spell.gestures()).append(" ").append(spell.name()).append("\r\n");
   page += kPageTail;

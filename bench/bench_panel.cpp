@@ -312,7 +312,7 @@ void BM_PanelAnalysisOnly(benchmark::State& state) {
   const Histories histories = kHistories[state.range(1)];
   const auto spells = static_cast<std::size_t>(state.range(0));
   const std::unique_ptr<kr::CSpellBook> book =
-      spells == 43 ? kr::CreateBuiltInBook(kr::cmd::ID_BOOK_STANDARD) : RealisticBook(spells);
+      spells == 43 ? kr::CreateBuiltInBook(kr::BuiltInBook::Standard) : RealisticBook(spells);
   for (auto _ : state)
     benchmark::DoNotOptimize(
         kr::AnalyzeHistories(*book, histories.left, histories.right, true).left.next.spells.data());

@@ -35,7 +35,7 @@ bool SameIgnoringCase(std::string_view a, std::string_view b) {
 
 std::unique_ptr<CSpellBook> BuiltInBookNamed(std::string_view name) {
   for (const BuiltInBookInfo& info : kBuiltInBooks)
-    if (SameIgnoringCase(info.name, name)) return CreateBuiltInBook(info.commandId);
+    if (SameIgnoringCase(info.name, name)) return CreateBuiltInBook(info.kind);
   return nullptr;
 }
 

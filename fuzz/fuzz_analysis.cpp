@@ -40,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static const std::vector<std::unique_ptr<kr::CSpellBook>> books = [] {
     std::vector<std::unique_ptr<kr::CSpellBook>> all;
     for (const kr::BuiltInBookInfo& info : kr::kBuiltInBooks)
-      all.push_back(kr::CreateBuiltInBook(info.commandId));
+      all.push_back(kr::CreateBuiltInBook(info.kind));
     return all;
   }();
 

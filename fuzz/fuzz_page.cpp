@@ -87,7 +87,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const kr::BattleImport import = kr::ParseBattlePage(page);
   CheckImport(import);
 
-  static const auto standard = kr::CreateBuiltInBook(kr::cmd::ID_BOOK_STANDARD);
+  static const auto standard = kr::CreateBuiltInBook(kr::BuiltInBook::Standard);
   const kr::CSpellBook& book = import.book ? *import.book : *standard;
   const std::string left = import.leftHistory.value_or("B");
   const std::string right = import.rightHistory.value_or("B");

@@ -64,6 +64,28 @@ QString DroppedFile(const QMimeData& data) {
 
 std::uint32_t CommandId(const QAction& action) { return action.property("commandId").toUInt(); }
 
+std::optional<kr::BuiltInBook> BookOfCommand(std::uint32_t id) {
+  switch (id) {
+    case kr::cmd::ID_BOOK_STANDARD:
+      return kr::BuiltInBook::Standard;
+    case kr::cmd::ID_BOOK_CLASSIC:
+      return kr::BuiltInBook::Classic;
+    case kr::cmd::ID_BOOK_NOMONSTERS:
+      return kr::BuiltInBook::NoMonsters;
+    case kr::cmd::ID_BOOK_HEXBINDERS:
+      return kr::BuiltInBook::Hexbinders;
+    default:
+      return std::nullopt;
+  }
+}
+
+std::uint32_t BookCommand(kr::BuiltInBook kind) {
+  for (const std::uint32_t id : {kr::cmd::ID_BOOK_STANDARD, kr::cmd::ID_BOOK_CLASSIC,
+                                 kr::cmd::ID_BOOK_NOMONSTERS, kr::cmd::ID_BOOK_HEXBINDERS})
+    if (BookOfCommand(id) == kind) return id;
+  return 0;
+}
+
 CMainFrame::CMainFrame(CToolApp& app) : ui(std::make_unique<Ui::CMainFrame>()), app(&app) {
   ui->setupUi(this);
   setWindowTitle(CToolApp::AppTitle());
@@ -174,7 +196,7 @@ void CMainFrame::MarkCurrentBook(std::string_view bookName) {
     const std::uint32_t id = CommandId(*book);
     book->setChecked(std::any_of(std::begin(kr::kBuiltInBooks), std::end(kr::kBuiltInBooks),
                                  [&](const kr::BuiltInBookInfo& info) {
-                                   return info.commandId == id && info.name == bookName;
+                                   return BookOfCommand(id) == info.kind && info.name == bookName;
                                  }));
   }
 }

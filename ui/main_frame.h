@@ -9,6 +9,7 @@
 #include <optional>
 #include <string_view>
 
+#include "kr/builtin_books.h"
 #include "lock_keys.h"
 
 class CClipboardFollower;
@@ -24,6 +25,10 @@ class CMainFrame;
 
 // The command id that an action carries (its "commandId" property); 0 for none.
 std::uint32_t CommandId(const QAction& action);
+// The built-in book of a Spell Book command; none for another command.
+std::optional<kr::BuiltInBook> BookOfCommand(std::uint32_t id);
+// The Spell Book command of a built-in book.
+std::uint32_t BookCommand(kr::BuiltInBook kind);
 
 // The main window: menu, toolbar, status bar and accelerators around the spell panel. Its
 // menus, toolbar and actions come from the form main_frame.ui.

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QActionGroup>
 #include <iterator>
+#include <optional>
 #include <utility>
 
 #include "about_dlg.h"
@@ -51,8 +52,8 @@ bool CToolApp::showGestureCount() const {
 }
 
 void CToolApp::SelectBuiltInBook(std::uint32_t id) {
-  if (std::unique_ptr<kr::CSpellBook> book = kr::CreateBuiltInBook(id))
-    SelectSpellBook(std::move(book));
+  if (const std::optional<kr::BuiltInBook> kind = BookOfCommand(id))
+    SelectSpellBook(kr::CreateBuiltInBook(*kind));
 }
 
 void CToolApp::SelectSpellBook(std::unique_ptr<kr::CSpellBook> book) {

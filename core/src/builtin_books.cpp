@@ -65,9 +65,9 @@ constexpr BookRow kRows[] = {
 
 }  // namespace
 
-std::unique_ptr<CSpellBook> CreateBuiltInBook(std::uint32_t id) {
+std::unique_ptr<CSpellBook> CreateBuiltInBook(BuiltInBook kind) {
   for (std::size_t column = 0; column < std::size(kBuiltInBooks); ++column) {
-    if (kBuiltInBooks[column].commandId != id) continue;
+    if (kBuiltInBooks[column].kind != kind) continue;
     auto book = std::make_unique<CSpellBook>();
     book->name = std::string(kBuiltInBooks[column].name);
     for (const BookRow& row : kRows)

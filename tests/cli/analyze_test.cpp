@@ -168,7 +168,7 @@ TEST(JsonReport, SameBytesAsTheWholeTree) {
   add(testing::MakeExampleBook(), "FS?D", "WW");
   add(testing::MakeExampleBook(), "??", "??");
   add(testing::MakeExampleBook(), std::string(5000, 'F') + "SWFP", "?");  // cut
-  add(std::move(*CreateBuiltInBook(cmd::ID_BOOK_HEXBINDERS)), "sd?", "WFP");
+  add(std::move(*CreateBuiltInBook(BuiltInBook::Hexbinders)), "sd?", "WFP");
   add(CSpellBook(), "", "");
   for (int i = 0; i < 300; ++i) {
     CSpellBook book;
@@ -383,7 +383,7 @@ json SpellsJson(std::string_view bookName) {
   json spells = json::array();
   for (const BuiltInBookInfo& info : kBuiltInBooks)
     if (info.name == bookName) {
-      const auto book = CreateBuiltInBook(info.commandId);
+      const auto book = CreateBuiltInBook(info.kind);
       for (const SpellView spell : book->spells())
         spells.push_back({{"gestures", spell.gestures()}, {"name", spell.name()}});
     }

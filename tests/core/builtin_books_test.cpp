@@ -70,7 +70,7 @@ TEST(BuiltInBooks, HoldExactlyTheTableInItsOrder) {
   for (std::size_t column = 0; column < 4; ++column) {
     const BuiltInBookInfo& info = kBuiltInBooks[column];
     SCOPED_TRACE(std::string(info.name));
-    auto book = CreateBuiltInBook(info.commandId);
+    auto book = CreateBuiltInBook(info.kind);
     ASSERT_NE(book, nullptr);
     EXPECT_EQ(book->name, info.name);
     ASSERT_EQ(book->count(), sizes[column]);
@@ -88,26 +88,27 @@ TEST(BuiltInBooks, HoldExactlyTheTableInItsOrder) {
   }
 }
 
-TEST(BuiltInBooks, IdsAndNames) {
+TEST(BuiltInBooks, KindsAndNames) {
   const struct {
-    std::uint32_t id;
+    BuiltInBook kind;
     const char* name;
-  } cases[] = {{32772, "KR Standard"},
-               {32774, "KR Classic"},
-               {32775, "KR NoMonsters"},
-               {32785, "Hexbinders"}};
+  } cases[] = {{BuiltInBook::Standard, "KR Standard"},
+               {BuiltInBook::Classic, "KR Classic"},
+               {BuiltInBook::NoMonsters, "KR NoMonsters"},
+               {BuiltInBook::Hexbinders, "Hexbinders"}};
   for (const auto& c : cases) {
-    auto book = CreateBuiltInBook(c.id);
-    ASSERT_NE(book, nullptr) << c.id;
+    auto book = CreateBuiltInBook(c.kind);
+    ASSERT_NE(book, nullptr) << c.name;
     EXPECT_EQ(book->name, c.name);
   }
-  for (std::uint32_t id : {0u, 32773u, 32777u, 32778u, 57637u})
-    EXPECT_EQ(CreateBuiltInBook(id), nullptr) << id;
+  // A value outside the four names no book.
+  EXPECT_EQ(CreateBuiltInBook(static_cast<BuiltInBook>(4)), nullptr);
+  EXPECT_EQ(CreateBuiltInBook(static_cast<BuiltInBook>(255)), nullptr);
 }
 
 TEST(BuiltInBooks, EveryCallBuildsAFreshBook) {
-  auto first = CreateBuiltInBook(cmd::ID_BOOK_HEXBINDERS);
-  auto second = CreateBuiltInBook(cmd::ID_BOOK_HEXBINDERS);
+  auto first = CreateBuiltInBook(BuiltInBook::Hexbinders);
+  auto second = CreateBuiltInBook(BuiltInBook::Hexbinders);
   ASSERT_NE(first, nullptr);
   ASSERT_NE(second, nullptr);
   EXPECT_NE(first.get(), second.get());

@@ -105,7 +105,7 @@ TEST(Matching, EmptyBookAndOnlyTheEndCounts) {
   EXPECT_TRUE(none.spells.empty());
 
   // Anything before the last LongestSpell turns changes neither list.
-  auto standard = CreateBuiltInBook(cmd::ID_BOOK_STANDARD);
+  auto standard = CreateBuiltInBook(BuiltInBook::Standard);
   const std::string tail = "SWWFPS";
   const std::string otherTail = "DSSDDP";
   for (const std::string& prefix :

@@ -132,7 +132,7 @@ void TestDialogs::spellBookLines() {
 
 void TestDialogs::builtInBookInBookOrder() {
   for (const kr::BuiltInBookInfo& info : kr::kBuiltInBooks) {
-    const auto book = kr::CreateBuiltInBook(info.commandId);
+    const auto book = kr::CreateBuiltInBook(info.kind);
     CSpellBookDlg dlg(*book, app->mainFrame);
     QCOMPARE(dlg.windowTitle(), Text(book->name) + " spell book");
     const QStringList lines = dlg.findChild<QPlainTextEdit*>()->toPlainText().split('\n');

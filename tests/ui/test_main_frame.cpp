@@ -101,7 +101,7 @@ void TestMainFrame::cleanup() { fixture.Stop(); }
 QList<std::uint32_t> TestMainFrame::MarkedBooks() {
   QList<std::uint32_t> marked;
   for (const kr::BuiltInBookInfo& book : kr::kBuiltInBooks) {
-    if (Action(book.commandId)->isChecked()) marked << book.commandId;
+    if (Action(BookCommand(book.kind))->isChecked()) marked << BookCommand(book.kind);
   }
   return marked;
 }
@@ -117,7 +117,7 @@ void TestMainFrame::startUpState() {
   QActionGroup* books = Action(ID_BOOK_STANDARD)->actionGroup();
   QVERIFY(books && books->isExclusive());
   for (const kr::BuiltInBookInfo& book : kr::kBuiltInBooks)
-    QCOMPARE(Action(book.commandId)->actionGroup(), books);
+    QCOMPARE(Action(BookCommand(book.kind))->actionGroup(), books);
   for (const std::uint32_t toggle : {ID_VIEW_GESTURECOUNT, ID_VIEW_FINISHED}) {
     QVERIFY(Action(toggle)->isCheckable());
     QVERIFY(!Action(toggle)->isChecked());

@@ -207,7 +207,7 @@ void TestPaste::pastePage() {
   QVERIFY(app->currentSpellBook);
   QCOMPARE(app->currentSpellBook->count(), std::size_t{3});
   for (const kr::BuiltInBookInfo& book : kr::kBuiltInBooks)
-    QVERIFY2(!app->mainFrame->Action(book.commandId)->isChecked(), book.name.data());
+    QVERIFY2(!app->mainFrame->Action(BookCommand(book.kind))->isChecked(), book.name.data());
   QCOMPARE(Panel().leftHistoryEdit->text(), left);
   QCOMPARE(Panel().rightHistoryEdit->text(), right);
   QCOMPARE(Panel().leftNextList->toPlainText().trimmed(), leftList);

@@ -45,7 +45,7 @@ using Line = std::vector<std::pair<std::string, Style>>;
 enum ListId : int { kLeftFinished, kRightFinished, kLeftNext, kRightNext, kBook, kListCount };
 
 struct Session {
-  std::unique_ptr<kr::CSpellBook> book = kr::CreateBuiltInBook(kr::kBuiltInBooks[0].commandId);
+  std::unique_ptr<kr::CSpellBook> book = kr::CreateBuiltInBook(kr::BuiltInBook::Standard);
   kr::HistoryAnalysis analysis;  // refers to the book's spells
   std::string input;
   std::string output;
@@ -292,7 +292,7 @@ EMSCRIPTEN_KEEPALIVE void kr_select_builtin(int index, std::size_t firstLines) {
   const int count = static_cast<int>(std::size(kr::kBuiltInBooks));
   if (index < 0 || index >= count) index = 0;
   session.analysis = {};
-  session.book = kr::CreateBuiltInBook(kr::kBuiltInBooks[index].commandId);
+  session.book = kr::CreateBuiltInBook(kr::kBuiltInBooks[index].kind);
   session.output.clear();
   AppendBook(session.output, session, firstLines);
 }

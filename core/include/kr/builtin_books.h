@@ -4,7 +4,6 @@
 #include <memory>
 #include <string_view>
 
-#include "kr/command_ids.h"
 #include "kr/spell.h"
 
 namespace kr {
@@ -14,20 +13,22 @@ inline constexpr std::string_view kBookClassic = "KR Classic";
 inline constexpr std::string_view kBookNoMonsters = "KR NoMonsters";
 inline constexpr std::string_view kBookHexbinders = "Hexbinders";
 
+// The four built-in books, in the order in which they are offered.
+enum class BuiltInBook : std::uint8_t { Standard, Classic, NoMonsters, Hexbinders };
+
 struct BuiltInBookInfo {
-  std::uint32_t commandId;
+  BuiltInBook kind;
   std::string_view name;
 };
 
-// The four built-in books in menu order.
 inline constexpr BuiltInBookInfo kBuiltInBooks[] = {
-    {cmd::ID_BOOK_STANDARD, kBookStandard},
-    {cmd::ID_BOOK_CLASSIC, kBookClassic},
-    {cmd::ID_BOOK_NOMONSTERS, kBookNoMonsters},
-    {cmd::ID_BOOK_HEXBINDERS, kBookHexbinders},
+    {BuiltInBook::Standard, kBookStandard},
+    {BuiltInBook::Classic, kBookClassic},
+    {BuiltInBook::NoMonsters, kBookNoMonsters},
+    {BuiltInBook::Hexbinders, kBookHexbinders},
 };
 
-// A new book for one of the four book command ids; null for any other id.
-std::unique_ptr<CSpellBook> CreateBuiltInBook(std::uint32_t id);
+// A new book of the given kind; null for a value that names no book.
+std::unique_ptr<CSpellBook> CreateBuiltInBook(BuiltInBook kind);
 
 }  // namespace kr
