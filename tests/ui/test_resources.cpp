@@ -9,7 +9,8 @@
 #include <QtTest>
 #include <set>
 
-#include "kr/command_ids.h"
+#include "app_resources.h"
+#include "command_ids.h"
 #include "system_menu.h"
 #include "ui_test_support.h"
 
@@ -121,7 +122,7 @@ void TestResources::systemMenuPrompts() {
 void TestResources::iconsAreCompiledInAndDrawn() {
   QList<QIcon> icons{Frame().windowIcon()};
   for (const std::uint32_t id : {kr::cmd::IDR_MAINFRAME, kr::cmd::IDI_OK, kr::cmd::IDI_WARNING})
-    icons << CToolApp::LoadIcon(id);
+    icons << LoadIcon(id);
   for (QAction* button : Frame().toolBar->actions())
     if (!button->isSeparator()) icons << button->icon();
   QCOMPARE(icons.size(), qsizetype(10));
@@ -133,7 +134,7 @@ void TestResources::iconsAreCompiledInAndDrawn() {
       for (int x = 0; x < image.width(); ++x) opaque += qAlpha(image.pixel(x, y)) > 0;
     QVERIFY(opaque > 0);
   }
-  QVERIFY(CToolApp::LoadIcon(1).isNull());
+  QVERIFY(LoadIcon(1).isNull());
 }
 
 QTEST_MAIN(TestResources)
