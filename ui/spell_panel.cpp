@@ -26,16 +26,11 @@
 #include "hand_texts.h"
 #include "history_edit.h"
 #include "kr/gestures.h"
-#include "kr/rendering.h"
 #include "print_layout.h"
 #include "spell_list.h"
 #include "utf8.h"
 
 namespace {
-
-void AppendRun(CSpellList* list, const QString& text, kr::RunStyle style) {
-  if (list) list->AppendRun(text, style);
-}
 
 QLineEdit* CreateHistoryEdit(QWidget* parent) {
   auto* edit = new CHistoryEdit(parent);
@@ -272,11 +267,11 @@ void CSpellPanel::Refresh() {
     listBook_ = std::make_shared<const CListBook>(book_);
   kr::HistoryAnalysis analysis = kr::AnalyzeHistories(*book_, left, right, showFinished);
   if (showFinished) {
-    RenderMatchList(leftFinishedList, listBook_, std::move(analysis.left.finished));
-    RenderMatchList(rightFinishedList, listBook_, std::move(analysis.right.finished));
+    RenderMatchList(*leftFinishedList, listBook_, std::move(analysis.left.finished));
+    RenderMatchList(*rightFinishedList, listBook_, std::move(analysis.right.finished));
   }
-  RenderMatchList(leftNextList, listBook_, std::move(analysis.left.next));
-  RenderMatchList(rightNextList, listBook_, std::move(analysis.right.next));
+  RenderMatchList(*leftNextList, listBook_, std::move(analysis.left.next));
+  RenderMatchList(*rightNextList, listBook_, std::move(analysis.right.next));
   emit refreshed();
 }
 
@@ -380,26 +375,13 @@ void CSpellPanel::resizeEvent(QResizeEvent* event) {
   Relayout();
 }
 
-void CSpellPanel::RenderMatchList(CSpellList* list, std::shared_ptr<const CListBook> book,
+void CSpellPanel::RenderMatchList(CSpellList& list, std::shared_ptr<const CListBook> book,
                                   kr::CSpellMatchList matches) {
-  if (!list) return;
   if (!book) {
-    list->clear();
+    list.clear();
     return;
   }
-  list->SetMatches({std::move(book), std::move(matches)});
-}
-
-void CSpellPanel::AppendText(CSpellList* list, const QString& text) {
-  AppendRun(list, text, kr::RunStyle::Plain);
-}
-
-void CSpellPanel::AppendBoldText(CSpellList* list, const QString& text) {
-  AppendRun(list, text, kr::RunStyle::Made);
-}
-
-void CSpellPanel::AppendGuessText(CSpellList* list, const QString& text) {
-  AppendRun(list, text, kr::RunStyle::Guessed);
+  list.SetMatches({std::move(book), std::move(matches)});
 }
 
 PageImport CSpellPanel::PasteBattle() {

@@ -74,13 +74,8 @@ class CSpellPanel : public QFrame {
 
   // Replaces the list's content by the lines of `matches`, whose entries are spells of
   // `book`, which the list keeps alive; no book leaves it empty.
-  static void RenderMatchList(CSpellList* list, std::shared_ptr<const CListBook> book,
+  static void RenderMatchList(CSpellList& list, std::shared_ptr<const CListBook> book,
                               kr::CSpellMatchList matches);
-  // Append `text` at the end of the list as a plain, made (bold) or guessed run; no list:
-  // nothing.
-  static void AppendText(CSpellList* list, const QString& text);
-  static void AppendBoldText(CSpellList* list, const QString& text);
-  static void AppendGuessText(CSpellList* list, const QString& text);
 
   // The battle import (Paste): the page on the clipboard, read, for the application to apply.
   PageImport PasteBattle();

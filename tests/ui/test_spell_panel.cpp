@@ -66,7 +66,7 @@ class TestSpellPanel : public QObject {
   void layoutKeepsTheFocusInAHistoryField();
   void finishedListsKeepContentWhileHidden();
   void renderMatchListReplacesAndScrollsBack();
-  void appendedRunsDoNotLeakStyle();
+  void runsKeepTheirOwnStyle();
 
  private:
   CSpellPanel& Panel() { return fixture.Panel(); }
@@ -542,7 +542,7 @@ void TestSpellPanel::renderMatchListReplacesAndScrollsBack() {
   const kr::CSpellMatchList list = kr::FindSpellsInProgress(*book, "W", "");
   CSpellList* control = Panel().leftNextList;
 
-  CSpellPanel::RenderMatchList(control, shown, list);
+  CSpellPanel::RenderMatchList(*control, shown, list);
   const StyledText once = ShownText(control);
   QCOMPARE(once, ExpectedText(*book, list));
   // The caret goes to the end, selecting on the way, and the view follows it.
@@ -551,28 +551,28 @@ void TestSpellPanel::renderMatchListReplacesAndScrollsBack() {
   QVERIFY(control->verticalScrollBar()->value() > 0);
   control->horizontalScrollBar()->setValue(control->horizontalScrollBar()->maximum());
 
-  CSpellPanel::RenderMatchList(control, shown, list);
+  CSpellPanel::RenderMatchList(*control, shown, list);
   QCOMPARE(ShownText(control), once);
   QCOMPARE(control->CaretPosition(), CSpellList::Position());
   QVERIFY(!control->hasSelectedText());
   QCOMPARE(control->verticalScrollBar()->value(), control->verticalScrollBar()->minimum());
   QCOMPARE(control->horizontalScrollBar()->value(), 0);
 
-  CSpellPanel::RenderMatchList(control, nullptr, list);
+  CSpellPanel::RenderMatchList(*control, nullptr, list);
   QCOMPARE(control->toPlainText(), QString());
-  CSpellPanel::RenderMatchList(nullptr, shown, list);  // no control: nothing happens
 }
 
-void TestSpellPanel::appendedRunsDoNotLeakStyle() {
-  CSpellList* control = Panel().rightFinishedList;
-  control->clear();
-  CSpellPanel::AppendText(control, "2: ");
-  CSpellPanel::AppendGuessText(control, "c");
-  CSpellPanel::AppendText(control, " ");
-  CSpellPanel::AppendBoldText(control, "W");
-  CSpellPanel::AppendText(control, " - x\n");
-  CSpellPanel::AppendText(nullptr, "ignored");
-  QCOMPARE(ShownText(control), (StyledText{"2: c W - x\n", "pppgpmppppp"}));
+// A guessed gesture next to a made one, and plain text after both: each run is drawn in its
+// own style, none in its neighbour's.
+void TestSpellPanel::runsKeepTheirOwnStyle() {
+  auto book = std::make_unique<kr::CSpellBook>();
+  book->name = "Custom (#3)";
+  book->AddSpell(kr::CSpell("SWD", "Ice"));
+  book->AddSpell(kr::CSpell("WSD", "Fire"));
+  fixture.app->SelectSpellBook(std::move(book));
+  Panel().leftHistoryEdit->setText("?W");
+  QCOMPARE(ShownText(Panel().leftNextList),
+           (StyledText{"2: SW D - Ice\n1: W SD - Fire\n", "pppgmppppppppppppmppppppppppp"}));
 }
 
 QTEST_MAIN(TestSpellPanel)
