@@ -89,6 +89,8 @@ class TestPaste : public QObject {
   // Ctrl+V (or another key) in a focused history field, as the user presses it.
   void PressInField(QLineEdit* field, Qt::Key key, Qt::KeyboardModifiers modifiers);
   bool OnlyTheFrameIsShown() const;
+  // Compares each of the four lists with what the core finds for the two histories.
+  void CompareListsWithCore(const std::string& left, const std::string& right);
   // Drags `data` onto the window at `position` (in the frame's coordinates) and drops it, as
   // the window system hands a drop over; true when the window took the drop.
   bool Drop(QMimeData* data, const QPoint& position);
@@ -139,6 +141,18 @@ bool TestPaste::Drop(QMimeData* data, const QPoint& position) {
   QCoreApplication::sendEvent(window, &drop);
   delete data;
   return drop.isAccepted();
+}
+
+void TestPaste::CompareListsWithCore(const std::string& left, const std::string& right) {
+  const kr::CSpellBook& book = *app->currentSpellBook;
+  QCOMPARE(ShownText(Panel().leftNextList),
+           ExpectedText(book, kr::FindSpellsInProgress(book, left, right)));
+  QCOMPARE(ShownText(Panel().rightNextList),
+           ExpectedText(book, kr::FindSpellsInProgress(book, right, left)));
+  QCOMPARE(ShownText(Panel().leftFinishedList),
+           ExpectedText(book, kr::FindFinishedSpells(book, left, right)));
+  QCOMPARE(ShownText(Panel().rightFinishedList),
+           ExpectedText(book, kr::FindFinishedSpells(book, right, left)));
 }
 
 bool TestPaste::OnlyTheFrameIsShown() const {
@@ -358,17 +372,8 @@ void TestPaste::longHistoryKeepsItsEnd() {
 
   QCOMPARE(Panel().leftHistoryEdit->text(), shownLeft);
   QCOMPARE(Panel().rightHistoryEdit->text(), shownRight);
-  const kr::CSpellBook& book = *app->currentSpellBook;
-  const std::string fullLeft = left.toStdString();
-  const std::string fullRight = right.toStdString();
-  QCOMPARE(ShownText(Panel().leftNextList),
-           ExpectedText(book, kr::FindSpellsInProgress(book, fullLeft, fullRight)));
-  QCOMPARE(ShownText(Panel().rightNextList),
-           ExpectedText(book, kr::FindSpellsInProgress(book, fullRight, fullLeft)));
-  QCOMPARE(ShownText(Panel().leftFinishedList),
-           ExpectedText(book, kr::FindFinishedSpells(book, fullLeft, fullRight)));
-  QCOMPARE(ShownText(Panel().rightFinishedList),
-           ExpectedText(book, kr::FindFinishedSpells(book, fullRight, fullLeft)));
+  CompareListsWithCore(left.toStdString(), right.toStdString());
+  if (QTest::currentTestFailed()) return;
   // The gesture count is that of what the field holds.
   QCOMPARE(Panel().leftStatusLine->text(),
            QString::fromStdString(kr::StatusLine("Left Hand", shownLeft.toStdString())));
@@ -650,13 +655,7 @@ void TestPaste::importIsOneChange() {
   QCOMPARE(Panel().leftHistoryEdit->text(), left);
   QCOMPARE(Panel().rightHistoryEdit->text(), right);
   // The one analysis saw the whole page.
-  const kr::CSpellBook& book = *app->currentSpellBook;
-  const std::string l = left.toStdString();
-  const std::string r = right.toStdString();
-  QCOMPARE(ShownText(Panel().leftNextList),
-           ExpectedText(book, kr::FindSpellsInProgress(book, l, r)));
-  QCOMPARE(ShownText(Panel().rightFinishedList),
-           ExpectedText(book, kr::FindFinishedSpells(book, r, l)));
+  CompareListsWithCore(left.toStdString(), right.toStdString());
 }
 
 void TestPaste::importTellsWhatItRead_data() {
