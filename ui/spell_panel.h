@@ -77,7 +77,7 @@ class CSpellPanel : public QFrame {
   static void RenderMatchList(CSpellList& list, std::shared_ptr<const CListBook> book,
                               kr::CSpellMatchList matches);
 
-  // The battle import (Paste): the page on the clipboard, read, for the application to apply.
+  // The battle import (Paste): reads the page on the clipboard, for the owner to apply.
   PageImport PasteBattle();
   // The printout (Print).
   void PrintSpells();
