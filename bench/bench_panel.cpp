@@ -26,8 +26,8 @@
 #include <vector>
 
 #include "bench_application.h"
+#include "command_ids.h"
 #include "kr/builtin_books.h"
-#include "kr/command_ids.h"
 #include "kr/matching.h"
 #include "kr/rendering.h"
 #include "list_colours.h"
@@ -373,8 +373,8 @@ std::string LargePage(std::size_t count) {
 }
 
 // From the Paste command to the last paint of the window: the page parsed, its book made
-// current, both histories set (a refresh each) and everything painted. Between runs the
-// program goes back to "KR Standard" and "B", as a fresh window is.
+// current and both histories set as one change, with one refresh, and everything painted.
+// Between runs the program goes back to "KR Standard" and "B", as a fresh window is.
 void BM_PasteLargePage(benchmark::State& state) {
   LivePanel live(43, 0);
   const std::string page = LargePage(static_cast<std::size_t>(state.range(0)));
@@ -382,7 +382,7 @@ void BM_PasteLargePage(benchmark::State& state) {
   QAction* paste = live.app.mainFrame->Action(kr::cmd::ID_EDIT_PASTE);
   for (auto _ : state) {
     state.PauseTiming();
-    live.app.SelectBuiltInBook(kr::cmd::ID_BOOK_STANDARD);
+    live.app.SelectBuiltInBook(kr::BuiltInBook::Standard);
     live.panel->leftHistoryEdit->setText(QStringLiteral("B"));
     live.panel->rightHistoryEdit->setText(QStringLiteral("B"));
     QApplication::processEvents();

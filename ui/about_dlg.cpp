@@ -5,11 +5,11 @@
 #include <QUrl>
 #include <initializer_list>
 
+#include "app_resources.h"
+#include "command_ids.h"
 #include "dialog_units.h"
-#include "kr/command_ids.h"
 #include "kr/version.h"
 #include "main_frame.h"
-#include "tool_app.h"
 #include "ui_about.h"
 
 CAboutDlg::CAboutDlg(QWidget* parent) : CAboutDlg(parent, CMainFrame::HelpAddress()) {}
@@ -35,7 +35,7 @@ CAboutDlg::CAboutDlg(QWidget* parent, const QUrl& address) : QDialog(parent) {
         ui.noticeLabel->text().arg(address.adjusted(QUrl::RemovePath).toString()));
     ui.visitLabel->setText(ui.visitLabel->text().arg(address.toString()));
   }
-  ui.iconLabel->setPixmap(CToolApp::LoadIcon(kr::cmd::IDR_MAINFRAME).pixmap(32, 32));
+  ui.iconLabel->setPixmap(LoadIcon(kr::cmd::IDR_MAINFRAME).pixmap(32, 32));
 
   // The box's proportions in dialog units: the icon at 11,12, the text column at x 40, rows
   // 6 units apart, OK at the bottom right 7 units from the edges.

@@ -11,6 +11,7 @@
 #include <QMessageBox>
 #endif
 
+#include "app_resources.h"
 #include "display_check.h"
 #include "kr/version.h"
 #include "main_frame.h"
@@ -133,7 +134,7 @@ Exit HandleCommandLine(int argc, char* argv[]) {
 // where a Windows program has none to write to, in a message box.
 void ReportPageFile(QWidget* window, const QString& path, const QString& reason) {
 #ifdef Q_OS_WIN
-  QMessageBox::warning(window, CToolApp::AppTitle(),
+  QMessageBox::warning(window, AppTitle(),
                        QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), reason));
 #else
   Q_UNUSED(window);
@@ -163,7 +164,7 @@ int main(int argc, char* argv[]) {
   QGuiApplication::setDesktopFileName(QStringLiteral(KR_APP_ID));
 
   CToolApp app;
-  if (!app.InitInstance()) return 0;
+  app.InitInstance();
   // The arguments as the application has them: the toolkit's options taken out, and on
   // Windows every character of the file's name kept.
   if (const QString page = CommandLine(QCoreApplication::arguments()).PageFile(); !page.isEmpty()) {

@@ -24,21 +24,65 @@
 #include <string>
 #include <utility>
 
+#include "app_resources.h"
 #include "clipboard_follower.h"
+#include "command_ids.h"
 #include "kr/builtin_books.h"
-#include "kr/command_ids.h"
 #include "kr/page_reader.h"
 #include "kr/version.h"
 #include "page_file.h"
 #include "spell_panel.h"
 #include "system_menu.h"
-#include "tool_app.h"
 #include "toolbar_icons.h"
 #include "ui_main_frame.h"
 #include "user_guide.h"
 #include "utf8.h"
 
 namespace {
+
+using namespace kr::cmd;
+
+// Each command's action and its id.
+constexpr struct {
+  QAction* Ui::CMainFrame::*action;
+  std::uint32_t id;
+} kCommands[] = {
+    {&Ui::CMainFrame::actionExit, ID_APP_EXIT},
+    {&Ui::CMainFrame::actionPrint, ID_FILE_PRINT},
+    {&Ui::CMainFrame::actionPaste, ID_EDIT_PASTE},
+    {&Ui::CMainFrame::actionGestureCount, ID_VIEW_GESTURECOUNT},
+    {&Ui::CMainFrame::actionFinishedSpells, ID_VIEW_FINISHED},
+    {&Ui::CMainFrame::actionToolbar, ID_VIEW_TOOLBAR},
+    {&Ui::CMainFrame::actionStatusBar, ID_VIEW_STATUS_BAR},
+    {&Ui::CMainFrame::actionFollowClipboard, ID_VIEW_FOLLOW_CLIPBOARD},
+    {&Ui::CMainFrame::actionAlwaysOnTop, ID_VIEW_ALWAYS_ON_TOP},
+    {&Ui::CMainFrame::actionBookStandard, ID_BOOK_STANDARD},
+    {&Ui::CMainFrame::actionBookClassic, ID_BOOK_CLASSIC},
+    {&Ui::CMainFrame::actionBookNoMonsters, ID_BOOK_NOMONSTERS},
+    {&Ui::CMainFrame::actionBookHexbinders, ID_BOOK_HEXBINDERS},
+    {&Ui::CMainFrame::actionShowSpellBook, ID_SHOW_SPELLBOOK},
+    {&Ui::CMainFrame::actionAbout, ID_APP_ABOUT},
+    {&Ui::CMainFrame::actionHelpRemote, ID_HELP_REMOTE},
+    {&Ui::CMainFrame::actionCopy, ID_EDIT_COPY},
+    {&Ui::CMainFrame::actionCut, ID_EDIT_CUT},
+    {&Ui::CMainFrame::actionUndo, ID_EDIT_UNDO},
+    {&Ui::CMainFrame::actionNextPane, ID_NEXT_PANE},
+    {&Ui::CMainFrame::actionPrevPane, ID_PREV_PANE},
+};
+
+// The Spell Book's items, each with its book.
+constexpr struct {
+  QAction* Ui::CMainFrame::*action;
+  kr::BuiltInBook book;
+} kBookItems[] = {
+    {&Ui::CMainFrame::actionBookStandard, kr::BuiltInBook::Standard},
+    {&Ui::CMainFrame::actionBookClassic, kr::BuiltInBook::Classic},
+    {&Ui::CMainFrame::actionBookNoMonsters, kr::BuiltInBook::NoMonsters},
+    {&Ui::CMainFrame::actionBookHexbinders, kr::BuiltInBook::Hexbinders},
+};
+
+// The property of an action that holds its command id.
+constexpr char kCommandIdProperty[] = "commandId";
 
 // The status bar's key indicators, left to right after the message pane.
 struct Indicator {
@@ -48,9 +92,9 @@ struct Indicator {
 };
 
 constexpr Indicator kIndicators[] = {
-    {kr::cmd::ID_INDICATOR_CAPS, QT_TRANSLATE_NOOP("CMainFrame", "CAP"), &CMainFrame::capsPane},
-    {kr::cmd::ID_INDICATOR_NUM, QT_TRANSLATE_NOOP("CMainFrame", "NUM"), &CMainFrame::numPane},
-    {kr::cmd::ID_INDICATOR_SCRL, QT_TRANSLATE_NOOP("CMainFrame", "SCRL"), &CMainFrame::scrollPane},
+    {ID_INDICATOR_CAPS, QT_TRANSLATE_NOOP("CMainFrame", "CAP"), &CMainFrame::capsPane},
+    {ID_INDICATOR_NUM, QT_TRANSLATE_NOOP("CMainFrame", "NUM"), &CMainFrame::numPane},
+    {ID_INDICATOR_SCRL, QT_TRANSLATE_NOOP("CMainFrame", "SCRL"), &CMainFrame::scrollPane},
 };
 
 // The first local file among the dropped URLs; empty if none.
@@ -62,36 +106,31 @@ QString DroppedFile(const QMimeData& data) {
 
 }  // namespace
 
-std::uint32_t CommandId(const QAction& action) { return action.property("commandId").toUInt(); }
-
-std::optional<kr::BuiltInBook> BookOfCommand(std::uint32_t id) {
-  switch (id) {
-    case kr::cmd::ID_BOOK_STANDARD:
-      return kr::BuiltInBook::Standard;
-    case kr::cmd::ID_BOOK_CLASSIC:
-      return kr::BuiltInBook::Classic;
-    case kr::cmd::ID_BOOK_NOMONSTERS:
-      return kr::BuiltInBook::NoMonsters;
-    case kr::cmd::ID_BOOK_HEXBINDERS:
-      return kr::BuiltInBook::Hexbinders;
-    default:
-      return std::nullopt;
-  }
+std::uint32_t CommandId(const QAction& action) {
+  return action.property(kCommandIdProperty).toUInt();
 }
 
-std::uint32_t BookCommand(kr::BuiltInBook kind) {
-  for (const std::uint32_t id : {kr::cmd::ID_BOOK_STANDARD, kr::cmd::ID_BOOK_CLASSIC,
-                                 kr::cmd::ID_BOOK_NOMONSTERS, kr::cmd::ID_BOOK_HEXBINDERS})
-    if (BookOfCommand(id) == kind) return id;
-  return 0;
+const kr::BuiltInBookInfo* BookOf(const QAction& action) {
+  // A Spell Book item's data is its book; other actions have none.
+  bool isBook = false;
+  const int kind = action.data().toInt(&isBook);
+  if (!isBook) return nullptr;
+  const auto found = std::find_if(
+      std::begin(kr::kBuiltInBooks), std::end(kr::kBuiltInBooks),
+      [kind](const kr::BuiltInBookInfo& book) { return static_cast<int>(book.kind) == kind; });
+  return found == std::end(kr::kBuiltInBooks) ? nullptr : &*found;
 }
 
-CMainFrame::CMainFrame(CToolApp& app) : ui(std::make_unique<Ui::CMainFrame>()), app(&app) {
+CMainFrame::CMainFrame() : ui(std::make_unique<Ui::CMainFrame>()) {
   ui->setupUi(this);
-  setWindowTitle(CToolApp::AppTitle());
+  setWindowTitle(AppTitle());
   toolBar = ui->toolBar;
+  for (const auto& command : kCommands)
+    (ui.get()->*command.action)->setProperty(kCommandIdProperty, command.id);
+  for (const auto& item : kBookItems)
+    (ui.get()->*item.action)->setData(static_cast<int>(item.book));
 
-  panel = new CSpellPanel(app, this);
+  panel = new CSpellPanel(this);
   setCentralWidget(panel);
   frameWait_.setSingleShot(true);
   frameWait_.setInterval(kFrameCheckInterval);
@@ -103,13 +142,24 @@ CMainFrame::CMainFrame(CToolApp& app) : ui(std::make_unique<Ui::CMainFrame>()), 
     const QString file = action->property("iconFile").toString();
     if (!file.isEmpty()) action->setIcon(ToolbarIcon(file));
   }
+  // What the frame and the panel do themselves; the book, the page read and the dialogs go
+  // to the owner.
+  connect(ui->actionExit, &QAction::triggered, this, &QWidget::close);
+  connect(ui->actionPrint, &QAction::triggered, panel, &CSpellPanel::PrintSpells);
+  connect(ui->actionPaste, &QAction::triggered, this,
+          [this] { emit pageRead(panel->PasteBattle()); });
+  connect(ui->actionGestureCount, &QAction::toggled, this, &CMainFrame::ApplyViewSettings);
+  connect(ui->actionFinishedSpells, &QAction::toggled, this, &CMainFrame::ApplyViewSettings);
+  connect(ui->bookGroup, &QActionGroup::triggered, this, [this](QAction* item) {
+    if (const kr::BuiltInBookInfo* book = BookOf(*item)) emit bookChosen(book->kind);
+  });
   connect(ui->actionHelpRemote, &QAction::triggered, this, &CMainFrame::OnHelpRemote);
   // The check marks of the bars' items are the bars' visibility.
   connect(ui->actionToolbar, &QAction::toggled, toolBar, &QWidget::setVisible);
   connect(toolBar, &QToolBar::visibilityChanged, ui->actionToolbar, &QAction::setChecked);
   connect(ui->actionStatusBar, &QAction::toggled, statusBar(), &QWidget::setVisible);
   clipboardFollower = new CClipboardFollower(
-      [this](std::string text) { panel->ImportBattleText(*this->app, std::move(text)); }, this);
+      [this](std::string text) { emit pageRead(ReadBattlePage(std::move(text))); }, this);
   connect(ui->actionFollowClipboard, &QAction::toggled, clipboardFollower,
           &CClipboardFollower::SetOn);
   connect(ui->actionAlwaysOnTop, &QAction::toggled, this, &CMainFrame::SetAlwaysOnTop);
@@ -123,7 +173,7 @@ CMainFrame::CMainFrame(CToolApp& app) : ui(std::make_unique<Ui::CMainFrame>()), 
 
   // Outer size; once the window is shown and its frame is known, it is set again.
   resize(StartUpSize());
-  panel->LoadStatusIcons(app);
+  panel->LoadStatusIcons();
 
   UpdateLockIndicators();
   // A lock key pressed anywhere in the program, or anywhere at all where the window system
@@ -187,23 +237,17 @@ void CMainFrame::CreateStatusBar() {
   }
 }
 
-void CMainFrame::RefreshPanel() { panel->Refresh(); }
-
-void CMainFrame::ApplyViewSettings() { panel->ApplyViewSettings(*app); }
-
-void CMainFrame::MarkCurrentBook(std::string_view bookName) {
-  for (QAction* book : ui->bookGroup->actions()) {
-    const std::uint32_t id = CommandId(*book);
-    book->setChecked(std::any_of(std::begin(kr::kBuiltInBooks), std::end(kr::kBuiltInBooks),
-                                 [&](const kr::BuiltInBookInfo& info) {
-                                   return BookOfCommand(id) == info.kind && info.name == bookName;
-                                 }));
-  }
+void CMainFrame::ApplyViewSettings() {
+  panel->ApplyViewSettings({.showFinished = ui->actionFinishedSpells->isChecked(),
+                            .showGestureCount = ui->actionGestureCount->isChecked()});
 }
 
-void CMainFrame::OnPaste() { panel->PasteBattle(*app); }
-
-void CMainFrame::OnPrint() { panel->PrintSpells(); }
+void CMainFrame::MarkCurrentBook(std::string_view bookName) {
+  for (QAction* item : ui->bookGroup->actions()) {
+    const kr::BuiltInBookInfo* book = BookOf(*item);
+    item->setChecked(book && book->name == bookName);
+  }
+}
 
 QUrl CMainFrame::HelpAddress() {
   return HelpAddressFor(QStringLiteral(KR_HELP_HOST), UserGuidePath());
@@ -230,9 +274,9 @@ void CMainFrame::SetAlwaysOnTop(bool on) {
 
 bool CMainFrame::OpenPageFile(const QString& path, QString& reason) {
   std::optional<std::string> text = ReadPageFileText(path, reason);
-  if (!text) return false;
-  panel->ImportBattleText(*app, std::move(*text));
-  return true;
+  emit pageRead(text ? ReadBattlePage(std::move(*text))
+                     : PageImport{.unread = PageImport::Unread::Unreadable});
+  return text.has_value();
 }
 
 void CMainFrame::ShowNotice(const QString& text) { messagePane->setText(text); }
@@ -260,10 +304,11 @@ void CMainFrame::dropEvent(QDropEvent* event) {
   if (tooLong || text.size() > kr::kMaxPageBytes) {
     ShowNotice(tr("The dropped text is larger than %1")
                    .arg(QString::fromStdString(kr::ByteSizeText(kr::kMaxPageBytes))));
+    emit pageRead({.unread = PageImport::Unread::TooLarge});
     return;
   }
   ShowNotice(tr("Ready"));
-  panel->ImportBattleText(*app, std::move(text));
+  emit pageRead(ReadBattlePage(std::move(text)));
 }
 
 void CMainFrame::UpdateLockIndicators() {

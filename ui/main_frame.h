@@ -11,10 +11,10 @@
 
 #include "kr/builtin_books.h"
 #include "lock_keys.h"
+#include "page_import.h"
 
 class CClipboardFollower;
 class CSpellPanel;
-class CToolApp;
 class QAction;
 class QLabel;
 class QToolBar;
@@ -23,26 +23,24 @@ namespace Ui {
 class CMainFrame;
 }
 
-// The command id that an action carries (its "commandId" property); 0 for none.
+// The command id that an action carries; 0 for none.
 std::uint32_t CommandId(const QAction& action);
-// The built-in book of a Spell Book command; none for another command.
-std::optional<kr::BuiltInBook> BookOfCommand(std::uint32_t id);
-// The Spell Book command of a built-in book.
-std::uint32_t BookCommand(kr::BuiltInBook kind);
+// The built-in book that a Spell Book item selects; null for another action.
+const kr::BuiltInBookInfo* BookOf(const QAction& action);
 
 // The main window: menu, toolbar, status bar and accelerators around the spell panel. Its
-// menus, toolbar and actions come from the form main_frame.ui.
+// menus, toolbar and actions come from the form main_frame.ui. It tells its owner what the
+// user chose and what an import read; the owner applies it.
 class CMainFrame : public QMainWindow {
   Q_OBJECT
  public:
-  explicit CMainFrame(CToolApp& app);
+  CMainFrame();
   ~CMainFrame() override;
 
   // The form's actions, menus and bars.
   std::unique_ptr<Ui::CMainFrame> ui;
   QToolBar* toolBar = nullptr;
   CSpellPanel* panel = nullptr;
-  CToolApp* app = nullptr;
 
   // Reads the lock keys for the status bar's indicators; replaceable for tests.
   std::function<std::optional<LockKeyState>()> readLockKeys = ReadLockKeys;
@@ -50,13 +48,11 @@ class CMainFrame : public QMainWindow {
   // The one action of a command, shared by menu, toolbar and accelerators; null if none.
   QAction* Action(std::uint32_t commandId) const;
 
-  void RefreshPanel();
+  // Gives the panel the View menu's toggles, which their check marks hold.
   void ApplyViewSettings();
   // Gives the radio mark to the Spell Book item of the built-in book named `bookName`
   // (compared byte for byte), and to none if no built-in book has that name.
   void MarkCurrentBook(std::string_view bookName);
-  void OnPaste();
-  void OnPrint();
   void OnHelpRemote();
   // Keeps the window above all others, or no longer; it stays where it is, as large as it is.
   void SetAlwaysOnTop(bool on);
@@ -65,13 +61,13 @@ class CMainFrame : public QMainWindow {
   // otherwise the installed user guide (empty when it is missing).
   static QUrl HelpAddress();
 
-  // Imports the battle page in the file named `path`; false, with the reason in the user's
-  // language in `reason`, when the file cannot be read.
+  // Reads the battle page in the file named `path` for import; false, with the reason in
+  // the user's language in `reason`, when the file cannot be read.
   bool OpenPageFile(const QString& path, QString& reason);
   // Shows `text` in the message pane instead of "Ready", until the next prompt.
   void ShowNotice(const QString& text);
 
-  // Imports each battle page that another program puts on the clipboard, while Follow
+  // Reads each battle page that another program puts on the clipboard, while Follow
   // Clipboard is on.
   CClipboardFollower* clipboardFollower = nullptr;
 
@@ -90,6 +86,12 @@ class CMainFrame : public QMainWindow {
   QLabel* capsPane = nullptr;
   QLabel* numPane = nullptr;
   QLabel* scrollPane = nullptr;
+
+ signals:
+  // A Spell Book item was chosen.
+  void bookChosen(kr::BuiltInBook book);
+  // An import read the clipboard, a page file or a drop: what it found, to be applied.
+  void pageRead(const PageImport& page);
 
  protected:
   void focusInEvent(QFocusEvent* event) override;

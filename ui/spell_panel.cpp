@@ -10,33 +10,27 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QResizeEvent>
+#include <QScopedValueRollback>
 #include <QStyle>
 #include <QWidget>
 #include <algorithm>
-#include <new>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 
 #include "accelerator_guard.h"
+#include "app_resources.h"
 #include "clipboard_text.h"
+#include "command_ids.h"
 #include "hand_texts.h"
 #include "history_edit.h"
-#include "kr/battle_import.h"
-#include "kr/command_ids.h"
 #include "kr/gestures.h"
-#include "kr/rendering.h"
 #include "print_layout.h"
 #include "spell_list.h"
-#include "tool_app.h"
 #include "utf8.h"
 
 namespace {
-
-void AppendRun(CSpellList* list, const QString& text, kr::RunStyle style) {
-  if (list) list->AppendRun(text, style);
-}
 
 QLineEdit* CreateHistoryEdit(QWidget* parent) {
   auto* edit = new CHistoryEdit(parent);
@@ -114,7 +108,7 @@ bool RunPrintDialog(QPrinter& printer, QWidget* parent) {
 
 }  // namespace
 
-CSpellPanel::CSpellPanel(const CToolApp& app, QWidget* parent) : QFrame(parent), app_(app) {
+CSpellPanel::CSpellPanel(QWidget* parent) : QFrame(parent) {
   setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
   // The panel fills what its controls leave, so that the frame behind it is not painted
   // again on every keystroke.
@@ -221,22 +215,36 @@ QSize CSpellPanel::ScaledSize(const QSize& units) const {
   return {ScaledUnits(units.width(), guiLineHeight_), ScaledUnits(units.height(), guiLineHeight_)};
 }
 
-void CSpellPanel::LoadStatusIcons(const CToolApp& app) {
-  okIcon = app.LoadIcon(kr::cmd::IDI_OK);
-  warningIcon = app.LoadIcon(kr::cmd::IDI_WARNING);
+void CSpellPanel::LoadStatusIcons() {
+  okIcon = LoadIcon(kr::cmd::IDI_OK);
+  warningIcon = LoadIcon(kr::cmd::IDI_WARNING);
   shownSide_ = -1;  // the next refresh draws the new pictures
 }
 
-void CSpellPanel::ApplyViewSettings(const CToolApp& app) {
-  showFinished = app.showFinished();
-  showGestureCount = app.showGestureCount();
+void CSpellPanel::ApplyViewSettings(ViewSettings views) {
+  showFinished = views.showFinished;
+  showGestureCount = views.showGestureCount;
   if (!created) return;
   Relayout();
   Refresh();
   update();
 }
 
-void CSpellPanel::OnHistoryChange() { Refresh(); }
+void CSpellPanel::ShowBook(std::shared_ptr<const kr::CSpellBook> book,
+                           const std::optional<std::string>& leftHistory,
+                           const std::optional<std::string>& rightHistory) {
+  book_ = std::move(book);
+  {
+    const QScopedValueRollback hold(holdRefresh_, true);
+    SetHistory(leftHistoryEdit, leftHistory);
+    SetHistory(rightHistoryEdit, rightHistory);
+  }
+  Refresh();
+}
+
+void CSpellPanel::OnHistoryChange() {
+  if (!holdRefresh_) Refresh();
+}
 
 void CSpellPanel::Refresh() {
   if (!created) return;
@@ -251,20 +259,20 @@ void CSpellPanel::Refresh() {
     rightStatusLine->setText(StatusLine(Hand::Right, right));
   }
 
-  // Start-up selects a book before any history can change.
-  const std::shared_ptr<const kr::CSpellBook> book = app_.currentSpellBook;
-  if (!book) return;
+  // Start-up shows a book before any history can change.
+  if (!book_) return;
   // The lists' snapshot of the book lives as long as a list shows its spells, so the address
   // of the book it holds cannot be that of another.
-  if (!listBook_ || &listBook_->Book() != book.get())
-    listBook_ = std::make_shared<const CListBook>(book);
-  kr::HistoryAnalysis analysis = kr::AnalyzeHistories(*book, left, right, showFinished);
+  if (!listBook_ || &listBook_->Book() != book_.get())
+    listBook_ = std::make_shared<const CListBook>(book_);
+  kr::HistoryAnalysis analysis = kr::AnalyzeHistories(*book_, left, right, showFinished);
   if (showFinished) {
-    RenderMatchList(leftFinishedList, listBook_, std::move(analysis.left.finished));
-    RenderMatchList(rightFinishedList, listBook_, std::move(analysis.right.finished));
+    RenderMatchList(*leftFinishedList, listBook_, std::move(analysis.left.finished));
+    RenderMatchList(*rightFinishedList, listBook_, std::move(analysis.right.finished));
   }
-  RenderMatchList(leftNextList, listBook_, std::move(analysis.left.next));
-  RenderMatchList(rightNextList, listBook_, std::move(analysis.right.next));
+  RenderMatchList(*leftNextList, listBook_, std::move(analysis.left.next));
+  RenderMatchList(*rightNextList, listBook_, std::move(analysis.right.next));
+  emit refreshed();
 }
 
 void CSpellPanel::SetStatusIconTip(const QString& tip) {
@@ -367,48 +375,21 @@ void CSpellPanel::resizeEvent(QResizeEvent* event) {
   Relayout();
 }
 
-void CSpellPanel::RenderMatchList(CSpellList* list, std::shared_ptr<const CListBook> book,
+void CSpellPanel::RenderMatchList(CSpellList& list, std::shared_ptr<const CListBook> book,
                                   kr::CSpellMatchList matches) {
-  if (!list) return;
   if (!book) {
-    list->clear();
+    list.clear();
     return;
   }
-  list->SetMatches({std::move(book), std::move(matches)});
+  list.SetMatches({std::move(book), std::move(matches)});
 }
 
-void CSpellPanel::AppendText(CSpellList* list, const QString& text) {
-  AppendRun(list, text, kr::RunStyle::Plain);
-}
-
-void CSpellPanel::AppendBoldText(CSpellList* list, const QString& text) {
-  AppendRun(list, text, kr::RunStyle::Made);
-}
-
-void CSpellPanel::AppendGuessText(CSpellList* list, const QString& text) {
-  AppendRun(list, text, kr::RunStyle::Guessed);
-}
-
-void CSpellPanel::PasteBattle(CToolApp& app) {
+PageImport CSpellPanel::PasteBattle() {
   // A program that holds the clipboard and answers slowly, never, or without end leaves
   // the paste without text, soon; so does a page larger than the memory there is.
-  if (std::optional<std::string> text = ReadClipboardText())
-    ImportBattleText(app, std::move(*text));
-}
-
-void CSpellPanel::ImportBattleText(CToolApp& app, std::string text) {
-  kr::BattleImport battle;
-  try {
-    // The page is made from the text in place, and goes once it is read.
-    battle = kr::ParseBattlePage(kr::ClipboardTextToPage(std::move(text)));
-  } catch (const std::bad_alloc&) {
-    return;
-  }
-
-  // The book goes first, so that the histories are analysed against it.
-  if (battle.book) app.SelectSpellBook(std::move(battle.book));
-  SetHistory(leftHistoryEdit, battle.leftHistory);
-  SetHistory(rightHistoryEdit, battle.rightHistory);
+  std::optional<std::string> text = ReadClipboardText();
+  if (!text || text->empty()) return {.unread = PageImport::Unread::NoText};
+  return ReadBattlePage(std::move(*text));
 }
 
 void CSpellPanel::PrintSpells() {

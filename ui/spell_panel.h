@@ -5,25 +5,32 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "kr/matching.h"
+#include "page_import.h"
 
 class CListBook;
 class CListMetrics;
-class CToolApp;
 class QLabel;
 class QLineEdit;
 class QPrinter;
 class CSpellList;
+
+// The two view toggles as the panel applies them.
+struct ViewSettings {
+  bool showFinished = false;      // "Finished Spells"
+  bool showGestureCount = false;  // "Gesture Count"
+};
 
 // The window the user works in: the two history fields, the status icon and lines, and the
 // four spell lists, analysed afresh on every change.
 class CSpellPanel : public QFrame {
   Q_OBJECT
  public:
-  explicit CSpellPanel(const CToolApp& app, QWidget* parent = nullptr);
+  explicit CSpellPanel(QWidget* parent = nullptr);
   ~CSpellPanel() override;
 
   QIcon okIcon;
@@ -46,8 +53,13 @@ class CSpellPanel : public QFrame {
   // Runs the print dialog for the printout; null: the platform's print dialog.
   std::function<bool(QPrinter& printer, QWidget* parent)> printDialog;
 
-  void LoadStatusIcons(const CToolApp& app);
-  void ApplyViewSettings(const CToolApp& app);
+  void LoadStatusIcons();
+  void ApplyViewSettings(ViewSettings views);
+  // Analyses against `book` from now on, with the histories in place of the fields' texts
+  // where given: one change, one analysis.
+  void ShowBook(std::shared_ptr<const kr::CSpellBook> book,
+                const std::optional<std::string>& leftHistory = std::nullopt,
+                const std::optional<std::string>& rightHistory = std::nullopt);
   void Refresh();
   // Places every control for a client area (the panel inside its frame) of `width` by
   // `height` pixels. The margins and rows grow with the GUI font once its lines are higher
@@ -62,20 +74,17 @@ class CSpellPanel : public QFrame {
 
   // Replaces the list's content by the lines of `matches`, whose entries are spells of
   // `book`, which the list keeps alive; no book leaves it empty.
-  static void RenderMatchList(CSpellList* list, std::shared_ptr<const CListBook> book,
+  static void RenderMatchList(CSpellList& list, std::shared_ptr<const CListBook> book,
                               kr::CSpellMatchList matches);
-  // Append `text` at the end of the list as a plain, made (bold) or guessed run; no list:
-  // nothing.
-  static void AppendText(CSpellList* list, const QString& text);
-  static void AppendBoldText(CSpellList* list, const QString& text);
-  static void AppendGuessText(CSpellList* list, const QString& text);
 
-  // The battle import (Paste) and the printout (Print).
-  void PasteBattle(CToolApp& app);
-  // The same import from a page's text as the clipboard, a file or a drop gives it (UTF-8,
-  // lines ending in CR LF or LF).
-  void ImportBattleText(CToolApp& app, std::string text);
+  // The battle import (Paste): reads the page on the clipboard, for the owner to apply.
+  PageImport PasteBattle();
+  // The printout (Print).
   void PrintSpells();
+
+ signals:
+  // An analysis has run and the panel shows its result.
+  void refreshed();
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
@@ -85,12 +94,14 @@ class CSpellPanel : public QFrame {
   void ShowStatusIcon(const QIcon& icon);
   void SetStatusIconTip(const QString& tip);
 
-  const CToolApp& app_;
-  // The current book as the lists show it, and the measures of their one font.
+  // The book analysed against; as the lists show it; and the measures of their one font.
+  std::shared_ptr<const kr::CSpellBook> book_;
   std::shared_ptr<const CListBook> listBook_;
   std::shared_ptr<const CListMetrics> listMetrics_;
   const QIcon* shownIcon_ = nullptr;
   int shownSide_ = -1;
   qreal shownRatio_ = 0;
   int guiLineHeight_ = 0;
+  // Set while an import writes the fields, whose changes are analysed together afterwards.
+  bool holdRefresh_ = false;
 };

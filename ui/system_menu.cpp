@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <iterator>
 
-#include "kr/command_ids.h"
+#include "command_ids.h"
 
 namespace {
 

@@ -21,8 +21,8 @@
 #include <iostream>
 #include <string>
 
+#include "command_ids.h"
 #include "dark_palette.h"
-#include "kr/command_ids.h"
 #include "list_colours.h"
 #include "main_frame.h"
 #include "pixels.h"
@@ -58,7 +58,7 @@ QString Look(CSpellList* list) {
 int main(int argc, char** argv) {
   QApplication application(argc, argv);
   CToolApp app;
-  if (!app.InitInstance()) return 1;
+  app.InitInstance();
   CMainFrame& frame = *app.mainFrame;
   frame.Action(kr::cmd::ID_VIEW_FINISHED)->trigger();
   frame.Action(kr::cmd::ID_VIEW_GESTURECOUNT)->trigger();

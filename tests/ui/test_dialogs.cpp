@@ -12,8 +12,8 @@
 #include <string>
 
 #include "about_dlg.h"
+#include "command_ids.h"
 #include "kr/builtin_books.h"
-#include "kr/command_ids.h"
 #include "kr/spell.h"
 #include "kr/version.h"
 #include "main_frame.h"
@@ -74,7 +74,7 @@ class TestDialogs : public QObject {
 
 void TestDialogs::initTestCase() {
   app = std::make_unique<CToolApp>();
-  QVERIFY(app->InitInstance());
+  app->InitInstance();
   QVERIFY(app->mainFrame);
 }
 

@@ -6,8 +6,8 @@
 #include <QtTest>
 #include <string>
 
+#include "command_ids.h"
 #include "history_edit.h"
-#include "kr/command_ids.h"
 #include "kr/gestures.h"
 #include "kr/matching.h"
 #include "ui_test_support.h"

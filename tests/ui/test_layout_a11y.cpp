@@ -11,7 +11,7 @@
 #include <memory>
 #include <optional>
 
-#include "kr/command_ids.h"
+#include "command_ids.h"
 #include "translations.h"
 #include "ui_test_support.h"
 

@@ -4,7 +4,7 @@
 #include <QtTest>
 #include <memory>
 
-#include "kr/command_ids.h"
+#include "command_ids.h"
 #include "ui_test_support.h"
 
 // Xlib after Qt: its macros (None, Bool, KeyPress...) would clash with Qt's names.
@@ -47,7 +47,7 @@ void TestLockKeysX11::initTestCase() {
 void TestLockKeysX11::init() {
   // Without a window manager the window is given the focus once it is on the screen.
   fixture.app = std::make_unique<CToolApp>();
-  QVERIFY(fixture.app->InitInstance());
+  fixture.app->InitInstance();
   QVERIFY(QTest::qWaitForWindowExposed(&fixture.Frame()));
   fixture.Frame().activateWindow();
   QVERIFY(QTest::qWaitForWindowActive(&fixture.Frame()));

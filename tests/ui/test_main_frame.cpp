@@ -20,9 +20,9 @@
 #include <string>
 
 #include "clipboard_follower.h"
+#include "command_ids.h"
 #include "kr/battle_import.h"
 #include "kr/builtin_books.h"
-#include "kr/command_ids.h"
 #include "kr/matching.h"
 #include "kr/version.h"
 #include "spell_book_dlg.h"
@@ -100,9 +100,8 @@ void TestMainFrame::cleanup() { fixture.Stop(); }
 
 QList<std::uint32_t> TestMainFrame::MarkedBooks() {
   QList<std::uint32_t> marked;
-  for (const kr::BuiltInBookInfo& book : kr::kBuiltInBooks) {
-    if (Action(BookCommand(book.kind))->isChecked()) marked << BookCommand(book.kind);
-  }
+  for (QAction* item : Action(ID_BOOK_STANDARD)->actionGroup()->actions())
+    if (item->isChecked()) marked << CommandId(*item);
   return marked;
 }
 
@@ -116,8 +115,16 @@ void TestMainFrame::startUpState() {
   // A radio mark: the four books in one exclusive group.
   QActionGroup* books = Action(ID_BOOK_STANDARD)->actionGroup();
   QVERIFY(books && books->isExclusive());
+  // One item per built-in book, in their order, and no other action selects a book.
+  QStringList bookItems;
+  for (QAction* item : books->actions())
+    bookItems << (BookOf(*item) ? QString::fromUtf8(BookOf(*item)->name.data()) : item->text());
+  QStringList builtIn;
   for (const kr::BuiltInBookInfo& book : kr::kBuiltInBooks)
-    QCOMPARE(Action(BookCommand(book.kind))->actionGroup(), books);
+    builtIn << QString::fromUtf8(book.name.data(), qsizetype(book.name.size()));
+  QCOMPARE(bookItems, builtIn);
+  for (QAction* action : Frame().findChildren<QAction*>())
+    if (action->actionGroup() != books) QVERIFY2(!BookOf(*action), qPrintable(action->text()));
   for (const std::uint32_t toggle : {ID_VIEW_GESTURECOUNT, ID_VIEW_FINISHED}) {
     QVERIFY(Action(toggle)->isCheckable());
     QVERIFY(!Action(toggle)->isChecked());
@@ -348,7 +355,6 @@ void TestMainFrame::toggles() {
   Action(id)->trigger();
   QVERIFY(Action(id)->isChecked());
   QVERIFY(Button(id)->isChecked());
-  QCOMPARE(gestureCount ? fixture.app->showGestureCount() : fixture.app->showFinished(), true);
   QCOMPARE(gestureCount ? Panel().showGestureCount : Panel().showFinished, true);
   QVERIFY(shown->width() > 0 && shown->height() > 0);
   QVERIFY(Panel().leftNextList->geometry().top() > start.top());

@@ -1,4 +1,5 @@
 #include <QAction>
+#include <QActionGroup>
 #include <QApplication>
 #include <QClipboard>
 #include <QDragEnterEvent>
@@ -8,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QSignalSpy>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QToolBar>
@@ -15,9 +17,9 @@
 #include <QtTest>
 #include <memory>
 #include <string>
+#include <vector>
 
-#include "kr/builtin_books.h"
-#include "kr/command_ids.h"
+#include "command_ids.h"
 #include "kr/gestures.h"
 #include "kr/matching.h"
 #include "kr/page_reader.h"
@@ -75,6 +77,10 @@ class TestPaste : public QObject {
   void drop();
   void dropNoticeLastsUntilThePrompt();
   void pageFileAsOnTheCommandLine();
+  void importIsOneChange_data();
+  void importIsOneChange();
+  void importTellsWhatItRead_data();
+  void importTellsWhatItRead();
 
  private:
   CSpellPanel& Panel() { return *app->mainFrame->panel; }
@@ -83,6 +89,8 @@ class TestPaste : public QObject {
   // Ctrl+V (or another key) in a focused history field, as the user presses it.
   void PressInField(QLineEdit* field, Qt::Key key, Qt::KeyboardModifiers modifiers);
   bool OnlyTheFrameIsShown() const;
+  // Compares each of the four lists with what the core finds for the two histories.
+  void CompareListsWithCore(const std::string& left, const std::string& right);
   // Drags `data` onto the window at `position` (in the frame's coordinates) and drops it, as
   // the window system hands a drop over; true when the window took the drop.
   bool Drop(QMimeData* data, const QPoint& position);
@@ -92,7 +100,7 @@ class TestPaste : public QObject {
 
 void TestPaste::init() {
   app = std::make_unique<CToolApp>();
-  QVERIFY(app->InitInstance());
+  app->InitInstance();
   QVERIFY(app->mainFrame);
   app->mainFrame->activateWindow();
   QVERIFY(QTest::qWaitForWindowActive(app->mainFrame));
@@ -133,6 +141,18 @@ bool TestPaste::Drop(QMimeData* data, const QPoint& position) {
   QCoreApplication::sendEvent(window, &drop);
   delete data;
   return drop.isAccepted();
+}
+
+void TestPaste::CompareListsWithCore(const std::string& left, const std::string& right) {
+  const kr::CSpellBook& book = *app->currentSpellBook;
+  QCOMPARE(ShownText(Panel().leftNextList),
+           ExpectedText(book, kr::FindSpellsInProgress(book, left, right)));
+  QCOMPARE(ShownText(Panel().rightNextList),
+           ExpectedText(book, kr::FindSpellsInProgress(book, right, left)));
+  QCOMPARE(ShownText(Panel().leftFinishedList),
+           ExpectedText(book, kr::FindFinishedSpells(book, left, right)));
+  QCOMPARE(ShownText(Panel().rightFinishedList),
+           ExpectedText(book, kr::FindFinishedSpells(book, right, left)));
 }
 
 bool TestPaste::OnlyTheFrameIsShown() const {
@@ -206,8 +226,8 @@ void TestPaste::pastePage() {
   QCOMPARE(app->mainFrame->windowTitle(), QString("kr - Custom (#812) spell book"));
   QVERIFY(app->currentSpellBook);
   QCOMPARE(app->currentSpellBook->count(), std::size_t{3});
-  for (const kr::BuiltInBookInfo& book : kr::kBuiltInBooks)
-    QVERIFY2(!app->mainFrame->Action(BookCommand(book.kind))->isChecked(), book.name.data());
+  for (QAction* item : app->mainFrame->Action(kr::cmd::ID_BOOK_STANDARD)->actionGroup()->actions())
+    QVERIFY2(!item->isChecked(), qPrintable(item->text()));
   QCOMPARE(Panel().leftHistoryEdit->text(), left);
   QCOMPARE(Panel().rightHistoryEdit->text(), right);
   QCOMPARE(Panel().leftNextList->toPlainText().trimmed(), leftList);
@@ -352,17 +372,8 @@ void TestPaste::longHistoryKeepsItsEnd() {
 
   QCOMPARE(Panel().leftHistoryEdit->text(), shownLeft);
   QCOMPARE(Panel().rightHistoryEdit->text(), shownRight);
-  const kr::CSpellBook& book = *app->currentSpellBook;
-  const std::string fullLeft = left.toStdString();
-  const std::string fullRight = right.toStdString();
-  QCOMPARE(ShownText(Panel().leftNextList),
-           ExpectedText(book, kr::FindSpellsInProgress(book, fullLeft, fullRight)));
-  QCOMPARE(ShownText(Panel().rightNextList),
-           ExpectedText(book, kr::FindSpellsInProgress(book, fullRight, fullLeft)));
-  QCOMPARE(ShownText(Panel().leftFinishedList),
-           ExpectedText(book, kr::FindFinishedSpells(book, fullLeft, fullRight)));
-  QCOMPARE(ShownText(Panel().rightFinishedList),
-           ExpectedText(book, kr::FindFinishedSpells(book, fullRight, fullLeft)));
+  CompareListsWithCore(left.toStdString(), right.toStdString());
+  if (QTest::currentTestFailed()) return;
   // The gesture count is that of what the field holds.
   QCOMPARE(Panel().leftStatusLine->text(),
            QString::fromStdString(kr::StatusLine("Left Hand", shownLeft.toStdString())));
@@ -541,6 +552,151 @@ void TestPaste::pageFileAsOnTheCommandLine() {
   QVERIFY(!app->mainFrame->OpenPageFile(dir.filePath("gone.txt"), reason));
   QCOMPARE(reason, QString("No such file or directory"));
   QVERIFY(State() == before);
+}
+
+// The ways a page comes in.
+enum class Route { Paste, FollowClipboard, DroppedText, DroppedFile, PageFile };
+
+void TestPaste::importIsOneChange_data() {
+  QTest::addColumn<int>("route");
+  QTest::addColumn<QString>("page");
+  QTest::addColumn<QString>("title");  // empty: the book stays
+  QTest::addColumn<QString>("left");   // the fields afterwards
+  QTest::addColumn<QString>("right");
+  QTest::addColumn<int>("analyses");
+
+  const struct {
+    const char* name;
+    QString page;
+    const char* title;
+    const char* left;
+    const char* right;
+    int analyses;
+  } pages[] = {
+      {"book and both histories", Duel812Page("\r\n"), "kr - Custom (#812) spell book", "WFPSD",
+       "->P?P", 1},
+      {"book only", "Spellbook for Game 9:\r\nSD Magic Missile\r\nGestures\r\n",
+       "kr - Custom (#9) spell book", "WF", "S", 1},
+      {"both histories only", "Left: S D\r\nRight: W W\r\n", "", "SD", "WW", 1},
+      {"left history only", "Turn 3\nLH:W F P\n", "", "WFP", "S", 1},
+      {"nothing of a page", "Turn 3: W F P", "", "WF", "S", 0},
+  };
+  const struct {
+    const char* name;
+    Route route;
+  } routes[] = {{"Paste", Route::Paste},
+                {"Follow Clipboard", Route::FollowClipboard},
+                {"dropped text", Route::DroppedText},
+                {"dropped file", Route::DroppedFile},
+                {"page file", Route::PageFile}};
+  for (const auto& route : routes)
+    for (const auto& p : pages)
+      QTest::addRow("%s, %s", p.name, route.name)
+          << int(route.route) << p.page << QString(p.title) << p.left << p.right << p.analyses;
+}
+
+// Whatever a page holds and however it comes, its import is one change of the panel: one
+// analysis, against the page's book and with both of the page's histories; a text without a
+// page changes nothing and analyses nothing.
+void TestPaste::importIsOneChange() {
+  QFETCH(int, route);
+  QFETCH(QString, page);
+  QFETCH(QString, title);
+  QFETCH(QString, left);
+  QFETCH(QString, right);
+  QFETCH(int, analyses);
+
+  app->mainFrame->Action(kr::cmd::ID_VIEW_FINISHED)->trigger();
+  SetHistories("WF", "S");
+  if (title.isEmpty()) title = app->mainFrame->windowTitle();
+  QClipboard* clipboard = QGuiApplication::clipboard();
+  if (Route(route) == Route::FollowClipboard) {
+    clipboard->setText("Turn 1");
+    app->mainFrame->Action(kr::cmd::ID_VIEW_FOLLOW_CLIPBOARD)->trigger();
+  }
+  QTemporaryDir dir;
+  QVERIFY(dir.isValid());
+  const QString path = dir.filePath("page.txt");
+  QFile file(path);
+  QVERIFY(file.open(QIODevice::WriteOnly));
+  QCOMPARE(file.write(page.toUtf8()), page.toUtf8().size());
+  file.close();
+  QSignalSpy analysed(&Panel(), &CSpellPanel::refreshed);
+
+  switch (Route(route)) {
+    case Route::Paste:
+      clipboard->setText(page);
+      app->mainFrame->Action(kr::cmd::ID_EDIT_PASTE)->trigger();
+      break;
+    case Route::FollowClipboard:
+      clipboard->setText(page);
+      break;
+    case Route::DroppedText: {
+      auto* data = new QMimeData;
+      data->setText(page);
+      QVERIFY(Drop(data, Panel().mapTo(app->mainFrame, QPoint(30, 30))));
+      break;
+    }
+    case Route::DroppedFile: {
+      auto* data = new QMimeData;
+      data->setUrls({QUrl::fromLocalFile(path)});
+      QVERIFY(Drop(data, Panel().mapTo(app->mainFrame, QPoint(30, 30))));
+      break;
+    }
+    case Route::PageFile: {
+      QString reason;
+      QVERIFY(app->mainFrame->OpenPageFile(path, reason));
+      break;
+    }
+  }
+
+  QCOMPARE(analysed.count(), analyses);
+  QCOMPARE(app->mainFrame->windowTitle(), title);
+  QCOMPARE(Panel().leftHistoryEdit->text(), left);
+  QCOMPARE(Panel().rightHistoryEdit->text(), right);
+  // The one analysis saw the whole page.
+  CompareListsWithCore(left.toStdString(), right.toStdString());
+}
+
+void TestPaste::importTellsWhatItRead_data() {
+  QTest::addColumn<QString>("how");
+  QTest::addColumn<int>("unread");
+  QTest::addColumn<bool>("changes");
+
+  using Unread = PageImport::Unread;
+  QTest::newRow("an empty clipboard") << "paste nothing" << int(Unread::NoText) << false;
+  QTest::newRow("a text without a page") << "paste text" << int(Unread::None) << false;
+  QTest::newRow("a page") << "paste page" << int(Unread::None) << true;
+  QTest::newRow("a missing file dropped") << "drop missing" << int(Unread::Unreadable) << false;
+  QTest::newRow("a missing file opened") << "open missing" << int(Unread::Unreadable) << false;
+}
+
+// The owner hears of every import, of one that read nothing too, and why.
+void TestPaste::importTellsWhatItRead() {
+  QFETCH(QString, how);
+  QFETCH(int, unread);
+  QFETCH(bool, changes);
+
+  std::vector<PageImport> heard;
+  connect(app->mainFrame, &CMainFrame::pageRead, this,
+          [&heard](const PageImport& page) { heard.push_back(page); });
+  QTemporaryDir dir;
+  QVERIFY(dir.isValid());
+  const QString missing = dir.filePath("missing.txt");
+  if (how == "paste text") QGuiApplication::clipboard()->setText("Turn 3: W F P");
+  if (how == "paste page") QGuiApplication::clipboard()->setText(Duel812Page("\n"));
+  if (how.startsWith("paste")) app->mainFrame->Action(kr::cmd::ID_EDIT_PASTE)->trigger();
+  if (how == "drop missing") {
+    auto* data = new QMimeData;
+    data->setUrls({QUrl::fromLocalFile(missing)});
+    QVERIFY(Drop(data, Panel().mapTo(app->mainFrame, QPoint(30, 30))));
+  }
+  QString reason;
+  if (how == "open missing") QVERIFY(!app->mainFrame->OpenPageFile(missing, reason));
+
+  QCOMPARE(heard.size(), std::size_t{1});
+  QCOMPARE(int(heard.front().unread), unread);
+  QCOMPARE(heard.front().Changes(), changes);
 }
 
 QTEST_MAIN(TestPaste)

@@ -13,8 +13,8 @@
 #include <memory>
 #include <string>
 
+#include "command_ids.h"
 #include "dark_palette.h"
-#include "kr/command_ids.h"
 #include "kr/spell.h"
 #include "main_frame.h"
 #include "pixels.h"
@@ -166,7 +166,8 @@ void TestPrintout::pageLayout() {
 
 void TestPrintout::StartApp() {
   app = std::make_unique<CToolApp>();
-  QVERIFY(app->InitInstance());
+  app->InitInstance();
+  QVERIFY(app->mainFrame);
 }
 
 void TestPrintout::cleanup() { app.reset(); }

@@ -2,14 +2,14 @@
 #include <QActionGroup>
 #include <QImage>
 #include <QKeySequence>
+#include <QMap>
 #include <QMenu>
 #include <QMenuBar>
-#include <QSet>
 #include <QToolBar>
 #include <QtTest>
-#include <set>
 
-#include "kr/command_ids.h"
+#include "app_resources.h"
+#include "command_ids.h"
 #include "system_menu.h"
 #include "ui_test_support.h"
 
@@ -23,7 +23,7 @@ class TestResources : public QObject {
 
   void everyCommandHasOneActionWithItsTexts();
   void menuTextsHaveOneMnemonic();
-  void acceleratorKeysAreSingleDistinctKeys();
+  void acceleratorKeysReachTheirCommands();
   void systemMenuPrompts_data();
   void systemMenuPrompts();
   void iconsAreCompiledInAndDrawn();
@@ -47,18 +47,44 @@ QList<QAction*> TestResources::ShownActions() {
 }
 
 void TestResources::everyCommandHasOneActionWithItsTexts() {
-  // Every command's action carries an id of its own, and the frame finds it by that id.
-  std::set<std::uint32_t> ids;
+  using namespace kr::cmd;
+  // Each command id with the text of its action: the menu item's, or for a command that only
+  // keys reach, its name.
+  const QMap<std::uint32_t, QString> commands = {
+      {ID_APP_EXIT, "E&xit"},
+      {ID_FILE_PRINT, "&Print"},
+      {ID_EDIT_PASTE, "&Paste\tCtrl+V"},
+      {ID_VIEW_GESTURECOUNT, "&Gesture Count"},
+      {ID_VIEW_FINISHED, "&Finished Spells"},
+      {ID_VIEW_TOOLBAR, "&Toolbar"},
+      {ID_VIEW_STATUS_BAR, "&Status Bar"},
+      {ID_VIEW_FOLLOW_CLIPBOARD, "Follow &Clipboard"},
+      {ID_VIEW_ALWAYS_ON_TOP, "Always on To&p"},
+      {ID_BOOK_STANDARD, "KR &Standard"},
+      {ID_BOOK_CLASSIC, "KR &Classic"},
+      {ID_BOOK_NOMONSTERS, "KR &NoMonsters"},
+      {ID_BOOK_HEXBINDERS, "&Hexbinders"},
+      {ID_SHOW_SPELLBOOK, "Show Spell &Book"},
+      {ID_APP_ABOUT, "&About"},
+      {ID_HELP_REMOTE, "&Help (remote)"},
+      {ID_EDIT_COPY, "Copy"},
+      {ID_EDIT_CUT, "Cut"},
+      {ID_EDIT_UNDO, "Undo"},
+      {ID_NEXT_PANE, "Next Pane"},
+      {ID_PREV_PANE, "Previous Pane"},
+  };
+  // Every command's action carries its own id, and the frame finds it by that id.
+  QMap<std::uint32_t, QString> found;
   for (QAction* action : Frame().findChildren<QAction*>()) {
     // The commands are the frame's own actions and those of its Spell Book group; the menus'
     // and the bars' actions are Qt's.
     if (action->parent() != &Frame() && !qobject_cast<QActionGroup*>(action->parent())) continue;
     const std::uint32_t id = CommandId(*action);
-    QVERIFY2(id != 0, qPrintable(action->objectName()));
-    QVERIFY2(ids.insert(id).second, qPrintable(action->objectName()));
+    QVERIFY2(!found.contains(id), qPrintable(action->objectName()));
+    found.insert(id, action->text());
     QCOMPARE(Frame().Action(id), action);
   }
-  QCOMPARE(ids.size(), std::size_t{21});
+  QCOMPARE(found, commands);
   QVERIFY(!Frame().Action(1));
 
   // What a user can point at has a prompt; a toolbar button also has a tooltip.
@@ -82,17 +108,26 @@ void TestResources::menuTextsHaveOneMnemonic() {
   }
 }
 
-void TestResources::acceleratorKeysAreSingleDistinctKeys() {
-  QSet<QKeyCombination> seen;
+// The accelerator table: each key is one key, bound to one command, and the frame's
+// actions have no other keys.
+void TestResources::acceleratorKeysReachTheirCommands() {
+  using namespace kr::cmd;
+  const QMap<QString, std::uint32_t> table = {
+      {"Ctrl+C", ID_EDIT_COPY},   {"Ctrl+V", ID_EDIT_PASTE},    {"Alt+Backspace", ID_EDIT_UNDO},
+      {"Shift+Del", ID_EDIT_CUT}, {"F6", ID_NEXT_PANE},         {"Shift+F6", ID_PREV_PANE},
+      {"Ctrl+Ins", ID_EDIT_COPY}, {"Shift+Ins", ID_EDIT_PASTE}, {"Ctrl+X", ID_EDIT_CUT},
+      {"Ctrl+Z", ID_EDIT_UNDO},
+  };
+  QMap<QString, std::uint32_t> bound;
   for (QAction* action : Frame().actions()) {
     for (const QKeySequence& keys : action->shortcuts()) {
       const QString name = keys.toString(QKeySequence::PortableText);
       QVERIFY2(keys.count() == 1 && keys[0].key() != Qt::Key_unknown, qPrintable(name));
-      QVERIFY2(!seen.contains(keys[0]), qPrintable(name));
-      seen.insert(keys[0]);
+      QVERIFY2(!bound.contains(name), qPrintable(name));
+      bound.insert(name, CommandId(*action));
     }
   }
-  QCOMPARE(seen.size(), qsizetype(10));
+  QCOMPARE(bound, table);
 }
 
 void TestResources::systemMenuPrompts_data() {
@@ -121,7 +156,7 @@ void TestResources::systemMenuPrompts() {
 void TestResources::iconsAreCompiledInAndDrawn() {
   QList<QIcon> icons{Frame().windowIcon()};
   for (const std::uint32_t id : {kr::cmd::IDR_MAINFRAME, kr::cmd::IDI_OK, kr::cmd::IDI_WARNING})
-    icons << CToolApp::LoadIcon(id);
+    icons << LoadIcon(id);
   for (QAction* button : Frame().toolBar->actions())
     if (!button->isSeparator()) icons << button->icon();
   QCOMPARE(icons.size(), qsizetype(10));
@@ -133,7 +168,7 @@ void TestResources::iconsAreCompiledInAndDrawn() {
       for (int x = 0; x < image.width(); ++x) opaque += qAlpha(image.pixel(x, y)) > 0;
     QVERIFY(opaque > 0);
   }
-  QVERIFY(CToolApp::LoadIcon(1).isNull());
+  QVERIFY(LoadIcon(1).isNull());
 }
 
 QTEST_MAIN(TestResources)

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "analyze.h"
-#include "kr/command_ids.h"
+#include "command_ids.h"
 #include "kr/matching.h"
 #include "ui_test_support.h"
 

@@ -48,7 +48,7 @@ std::shared_ptr<const kr::CSpellBook> Book(const Spells& spells) {
 void ShowNext(CSpellList* list, const std::shared_ptr<const kr::CSpellBook>& book,
               std::string_view history, std::string_view other) {
   kr::HistoryAnalysis analysis = kr::AnalyzeHistories(*book, history, other, false);
-  CSpellPanel::RenderMatchList(list, std::make_shared<const CListBook>(book),
+  CSpellPanel::RenderMatchList(*list, std::make_shared<const CListBook>(book),
                                std::move(analysis.left.next));
 }
 

@@ -3,13 +3,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QtTest>
 #include <array>
 #include <memory>
 #include <string>
 
+#include "command_ids.h"
 #include "kr/builtin_books.h"
-#include "kr/command_ids.h"
 #include "kr/matching.h"
 #include "kr/spell.h"
 #include "ui_test_support.h"
@@ -51,6 +52,8 @@ class TestSpellPanel : public QObject {
   void listsLookAndFonts();
   void typingRefreshesEveryList_data();
   void typingRefreshesEveryList();
+  void oneAnalysisPerChange_data();
+  void oneAnalysisPerChange();
   void nonAsciiSpellNameShowsIntact();
   void statusLinesAndIcon_data();
   void statusLinesAndIcon();
@@ -63,7 +66,7 @@ class TestSpellPanel : public QObject {
   void layoutKeepsTheFocusInAHistoryField();
   void finishedListsKeepContentWhileHidden();
   void renderMatchListReplacesAndScrollsBack();
-  void appendedRunsDoNotLeakStyle();
+  void runsKeepTheirOwnStyle();
 
  private:
   CSpellPanel& Panel() { return fixture.Panel(); }
@@ -170,7 +173,7 @@ void TestSpellPanel::typingRefreshesEveryList() {
   QFETCH(QString, leftKeys);
   QFETCH(QString, rightKeys);
 
-  fixture.app->SelectBuiltInBook(bookId);
+  fixture.Frame().Action(bookId)->trigger();
   Toggle(kr::cmd::ID_VIEW_FINISHED);
   const auto check = [&](const char* step) {
     const kr::CSpellBook& book = *fixture.app->currentSpellBook;
@@ -207,6 +210,48 @@ void TestSpellPanel::typingRefreshesEveryList() {
   // The rows are chosen so that something shows; an empty list proves nothing.
   QVERIFY(!Panel().leftNextList->toPlainText().isEmpty() ||
           !Panel().rightNextList->toPlainText().isEmpty());
+}
+
+void TestSpellPanel::oneAnalysisPerChange_data() {
+  QTest::addColumn<QString>("leftKeys");  // typed at the end of each field
+  QTest::addColumn<QString>("rightKeys");
+  QTest::addColumn<uint>("command");  // then run, if not 0
+  QTest::addColumn<int>("analyses");
+
+  using namespace kr::cmd;
+  QTest::newRow("a key") << "W"
+                         << "" << 0u << 1;
+  QTest::newRow("three keys in one field, two in the other") << "WFP"
+                                                             << "SD" << 0u << 5;
+  QTest::newRow("another book") << ""
+                                << "" << uint(ID_BOOK_CLASSIC) << 1;
+  QTest::newRow("the current book again") << ""
+                                          << "" << uint(ID_BOOK_STANDARD) << 1;
+  QTest::newRow("Gesture Count") << ""
+                                 << "" << uint(ID_VIEW_GESTURECOUNT) << 1;
+  QTest::newRow("Finished Spells") << ""
+                                   << "" << uint(ID_VIEW_FINISHED) << 1;
+  QTest::newRow("a key, then Finished Spells") << "W"
+                                               << "" << uint(ID_VIEW_FINISHED) << 2;
+}
+
+// Each change the user makes is analysed once: each key, each book chosen, each view toggled.
+void TestSpellPanel::oneAnalysisPerChange() {
+  QFETCH(QString, leftKeys);
+  QFETCH(QString, rightKeys);
+  QFETCH(uint, command);
+  QFETCH(int, analyses);
+
+  QSignalSpy analysed(&Panel(), &CSpellPanel::refreshed);
+  if (!leftKeys.isEmpty()) TypeAtEnd(Panel().leftHistoryEdit, leftKeys);
+  if (!rightKeys.isEmpty()) TypeAtEnd(Panel().rightHistoryEdit, rightKeys);
+  if (command != 0) Toggle(command);
+  QCOMPARE(analysed.count(), analyses);
+  const kr::CSpellBook& book = *fixture.app->currentSpellBook;
+  const std::string left = Bytes(Panel().leftHistoryEdit->text());
+  const std::string right = Bytes(Panel().rightHistoryEdit->text());
+  QCOMPARE(ShownText(Panel().rightNextList),
+           ExpectedText(book, kr::FindSpellsInProgress(book, right, left)));
 }
 
 void TestSpellPanel::nonAsciiSpellNameShowsIntact() {
@@ -476,7 +521,7 @@ void TestSpellPanel::finishedListsKeepContentWhileHidden() {
   TypeAtEnd(Panel().leftHistoryEdit, "S");
   QCOMPARE(Panel().leftFinishedList->toPlainText(), shown);
   const std::weak_ptr<const kr::CSpellBook> old = fixture.app->currentSpellBook;
-  fixture.app->SelectBuiltInBook(kr::cmd::ID_BOOK_HEXBINDERS);
+  fixture.app->SelectBuiltInBook(kr::BuiltInBook::Hexbinders);
   QVERIFY(!old.expired());
   QCOMPARE(Panel().leftFinishedList->toPlainText(), shown);
 
@@ -497,7 +542,7 @@ void TestSpellPanel::renderMatchListReplacesAndScrollsBack() {
   const kr::CSpellMatchList list = kr::FindSpellsInProgress(*book, "W", "");
   CSpellList* control = Panel().leftNextList;
 
-  CSpellPanel::RenderMatchList(control, shown, list);
+  CSpellPanel::RenderMatchList(*control, shown, list);
   const StyledText once = ShownText(control);
   QCOMPARE(once, ExpectedText(*book, list));
   // The caret goes to the end, selecting on the way, and the view follows it.
@@ -506,28 +551,28 @@ void TestSpellPanel::renderMatchListReplacesAndScrollsBack() {
   QVERIFY(control->verticalScrollBar()->value() > 0);
   control->horizontalScrollBar()->setValue(control->horizontalScrollBar()->maximum());
 
-  CSpellPanel::RenderMatchList(control, shown, list);
+  CSpellPanel::RenderMatchList(*control, shown, list);
   QCOMPARE(ShownText(control), once);
   QCOMPARE(control->CaretPosition(), CSpellList::Position());
   QVERIFY(!control->hasSelectedText());
   QCOMPARE(control->verticalScrollBar()->value(), control->verticalScrollBar()->minimum());
   QCOMPARE(control->horizontalScrollBar()->value(), 0);
 
-  CSpellPanel::RenderMatchList(control, nullptr, list);
+  CSpellPanel::RenderMatchList(*control, nullptr, list);
   QCOMPARE(control->toPlainText(), QString());
-  CSpellPanel::RenderMatchList(nullptr, shown, list);  // no control: nothing happens
 }
 
-void TestSpellPanel::appendedRunsDoNotLeakStyle() {
-  CSpellList* control = Panel().rightFinishedList;
-  control->clear();
-  CSpellPanel::AppendText(control, "2: ");
-  CSpellPanel::AppendGuessText(control, "c");
-  CSpellPanel::AppendText(control, " ");
-  CSpellPanel::AppendBoldText(control, "W");
-  CSpellPanel::AppendText(control, " - x\n");
-  CSpellPanel::AppendText(nullptr, "ignored");
-  QCOMPARE(ShownText(control), (StyledText{"2: c W - x\n", "pppgpmppppp"}));
+// A guessed gesture next to a made one, and plain text after both: each run is drawn in its
+// own style, none in its neighbour's.
+void TestSpellPanel::runsKeepTheirOwnStyle() {
+  auto book = std::make_unique<kr::CSpellBook>();
+  book->name = "Custom (#3)";
+  book->AddSpell(kr::CSpell("SWD", "Ice"));
+  book->AddSpell(kr::CSpell("WSD", "Fire"));
+  fixture.app->SelectSpellBook(std::move(book));
+  Panel().leftHistoryEdit->setText("?W");
+  QCOMPARE(ShownText(Panel().leftNextList),
+           (StyledText{"2: SW D - Ice\n1: W SD - Fire\n", "pppgmppppppppppppmppppppppppp"}));
 }
 
 QTEST_MAIN(TestSpellPanel)

@@ -8,7 +8,7 @@
 #include <QtTest>
 #include <cmath>
 
-#include "kr/command_ids.h"
+#include "command_ids.h"
 #include "ui_test_support.h"
 
 class TestStartupSize : public QObject {

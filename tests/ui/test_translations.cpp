@@ -12,8 +12,8 @@
 #include <optional>
 
 #include "about_dlg.h"
+#include "command_ids.h"
 #include "hand_texts.h"
-#include "kr/command_ids.h"
 #include "kr/gestures.h"
 #include "kr/version.h"
 #include "spell_book_dlg.h"

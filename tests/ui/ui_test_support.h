@@ -126,7 +126,8 @@ class AppFixture {
 
   bool Start() {
     app = std::make_unique<CToolApp>();
-    if (!app->InitInstance() || !app->mainFrame) return false;
+    app->InitInstance();
+    if (!app->mainFrame) return false;
     QApplication::setActiveWindow(app->mainFrame);
     return QTest::qWaitForWindowActive(app->mainFrame);
   }

@@ -2,11 +2,9 @@
 
 #include <cstdint>
 
-// Command identifiers of the menu, the toolbar and the accelerators.
+// The identifiers of the frame's commands, panes and pictures: the ids the menu, the toolbar,
+// the keys and the system menu's prompts are known by, and the panel's controls.
 namespace kr::cmd {
-
-// Marks a separator in the menu, toolbar and status bar tables; also the message pane.
-inline constexpr std::uint32_t ID_SEPARATOR = 0;
 
 inline constexpr std::uint32_t ID_BOOK_STANDARD = 32772;
 inline constexpr std::uint32_t ID_BOOK_CLASSIC = 32774;
@@ -19,18 +17,10 @@ inline constexpr std::uint32_t ID_VIEW_FOLLOW_CLIPBOARD = 32786;
 inline constexpr std::uint32_t ID_VIEW_ALWAYS_ON_TOP = 32787;
 
 inline constexpr std::uint32_t ID_FILE_PRINT = 57607;
-inline constexpr std::uint32_t ID_EDIT_CLEAR = 57632;
-inline constexpr std::uint32_t ID_EDIT_CLEAR_ALL = 57633;
 inline constexpr std::uint32_t ID_EDIT_COPY = 57634;
 inline constexpr std::uint32_t ID_EDIT_CUT = 57635;
-inline constexpr std::uint32_t ID_EDIT_FIND = 57636;
 inline constexpr std::uint32_t ID_EDIT_PASTE = 57637;
-inline constexpr std::uint32_t ID_EDIT_REPEAT = 57640;
-inline constexpr std::uint32_t ID_EDIT_REPLACE = 57641;
-inline constexpr std::uint32_t ID_EDIT_SELECT_ALL = 57642;
 inline constexpr std::uint32_t ID_EDIT_UNDO = 57643;
-inline constexpr std::uint32_t ID_EDIT_REDO = 57644;
-inline constexpr std::uint32_t ID_WINDOW_SPLIT = 57653;
 inline constexpr std::uint32_t ID_APP_ABOUT = 57664;
 inline constexpr std::uint32_t ID_APP_EXIT = 57665;
 inline constexpr std::uint32_t ID_HELP_REMOTE = 57670;
@@ -40,12 +30,9 @@ inline constexpr std::uint32_t ID_PREV_PANE = 57681;
 inline constexpr std::uint32_t ID_VIEW_TOOLBAR = 59392;
 inline constexpr std::uint32_t ID_VIEW_STATUS_BAR = 59393;
 
-inline constexpr std::uint32_t ID_INDICATOR_EXT = 59136;
 inline constexpr std::uint32_t ID_INDICATOR_CAPS = 59137;
 inline constexpr std::uint32_t ID_INDICATOR_NUM = 59138;
 inline constexpr std::uint32_t ID_INDICATOR_SCRL = 59139;
-inline constexpr std::uint32_t ID_INDICATOR_OVR = 59140;
-inline constexpr std::uint32_t ID_INDICATOR_REC = 59141;
 
 // The frame's client window.
 inline constexpr std::uint32_t ID_PANE_FIRST = 59648;
@@ -63,19 +50,10 @@ inline constexpr std::uint32_t IDC_RIGHT_FINISHED = 5446;
 inline constexpr std::uint32_t IDC_LEFT_NEXT = 5447;
 inline constexpr std::uint32_t IDC_RIGHT_NEXT = 5448;
 
-// Resource ids of the frame (menu, accelerators, toolbar, icon, title) and the two status icons.
+// The application's icon and the panel's two status icons.
 inline constexpr std::uint32_t IDR_MAINFRAME = 128;
 inline constexpr std::uint32_t IDI_OK = 137;
 inline constexpr std::uint32_t IDI_WARNING = 138;
-
-// The two dialogs and the spell book's text.
-inline constexpr std::uint32_t IDD_ABOUTBOX = 100;
-inline constexpr std::uint32_t IDD_SPELLBOOK = 135;
-inline constexpr std::uint32_t IDC_SPELLBOOK_TEXT = 1001;
-
-// Texts of the frame that belong to no command: the title and the message pane's "Ready".
-inline constexpr std::uint32_t IDS_APP_TITLE = 57344;
-inline constexpr std::uint32_t IDS_IDLE_MESSAGE = 57345;
 
 // Prompts of the window's system menu: IDS_SC_SIZE + (system command - SC_SIZE) / 16.
 inline constexpr std::uint32_t IDS_SC_SIZE = 61184;
