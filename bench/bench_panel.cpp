@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "bench_application.h"
+#include "bench_pages.h"
 #include "kr/builtin_books.h"
 #include "kr/command_ids.h"
 #include "kr/matching.h"
@@ -38,41 +39,9 @@
 
 namespace {
 
-// Thirty turns per hand, as a long duel gives them: a typical pair, and one whose last turns
-// are unseen ("?"), which every spell of two or more gestures fits, so the lists are long.
-struct Histories {
-  const char* left;
-  const char* right;
-};
-constexpr Histories kHistories[] = {
-    {"BWFPSDWWFPSSDPWPFSSDWSwdPFPSDW", "BSSDWFPDDWFFDSPcwWWSPFDSPSDWcS"},
-    {"BWFPSDWWFPSSDPWPFSSDWSwdPWF?S?", "BSSDWFPDDWFFDSPcwWWSPFDSP?SW??"},
-};
-
-// Spells as a game's page lists them: three to nine gestures, some two-handed, with names of
-// a few words. Each begins with the last turns of one of the typical histories, so that most
-// of them are in progress for one hand or the other.
-std::vector<kr::CSpell> RealisticSpells(std::size_t count, std::size_t nameLength) {
-  static const char* const kWords[] = {"Fire",  "Storm", "Ice",    "Shield", "Curse", "Light",
-                                       "Wound", "Blade", "Haste",  "Charm",  "Fear",  "Mirror",
-                                       "Giant", "Ogre",  "Poison", "Sleep",  "Blind", "Heal"};
-  static constexpr char kGestures[] = "FPSWDCfpswdc";
-  std::mt19937 random(812);
-  std::vector<kr::CSpell> spells;
-  spells.reserve(count);
-  for (std::size_t i = 0; i < count; ++i) {
-    const std::string ends = i % 2 ? kHistories[0].right : kHistories[0].left;
-    const std::size_t begun = 1 + random() % 3;
-    std::string gestures = ends.substr(ends.size() - begun);
-    for (std::size_t n = 2 + random() % 6; n > 0; --n)
-      gestures += kGestures[random() % (sizeof kGestures - 1)];
-    std::string name = kWords[random() % std::size(kWords)];
-    while (name.size() < nameLength) name.append(" ").append(kWords[random() % std::size(kWords)]);
-    name.append(" ").append(std::to_string(i));
-    spells.emplace_back(std::move(gestures), std::move(name));
-  }
-  return spells;
-}
+using kr::bench::Histories;
+using kr::bench::kHistories;
+using kr::bench::RealisticSpells;
 
 std::unique_ptr<kr::CSpellBook> RealisticBook(std::size_t count) {
   auto book = std::make_unique<kr::CSpellBook>();
@@ -361,23 +330,12 @@ void BM_PlainTextEditAlternative(benchmark::State& state) {
 }
 BENCHMARK(BM_PlainTextEditAlternative)->Apply(Sizes);
 
-// A battle page of `count` spells, about 100 bytes each, whose histories end in unseen turns,
-// so that every spell is in progress for both hands.
-std::string LargePage(std::size_t count) {
-  std::string page = "Duel 4711, turn 30\r\nSpellbook for Game 4711:\r\n\r\n";
-  for (const kr::CSpell& spell : RealisticSpells(count, 80))
-    page.append(spell.gestures()).append(" ").append(spell.name()).append("\r\n");
-  page.append("Gestures\r\nLeft: ").append(kHistories[1].left).append("\r\n");
-  page.append("Right: ").append(kHistories[1].right).append("\r\n");
-  return page;
-}
-
 // From the Paste command to the last paint of the window: the page parsed, its book made
 // current, both histories set (a refresh each) and everything painted. Between runs the
 // program goes back to "KR Standard" and "B", as a fresh window is.
 void BM_PasteLargePage(benchmark::State& state) {
   LivePanel live(43, 0);
-  const std::string page = LargePage(static_cast<std::size_t>(state.range(0)));
+  const std::string page = kr::bench::UnseenTurnsPage(static_cast<std::size_t>(state.range(0)), 80);
   QGuiApplication::clipboard()->setText(QString::fromUtf8(page.data(), qsizetype(page.size())));
   QAction* paste = live.app.mainFrame->Action(kr::cmd::ID_EDIT_PASTE);
   for (auto _ : state) {
