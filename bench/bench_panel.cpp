@@ -6,7 +6,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
-#include <QCoreApplication>
 #include <QEvent>
 #include <QFontMetrics>
 #include <QLineEdit>
@@ -228,31 +227,17 @@ struct FloorWindow {
 };
 
 // A keystroke in the panel against the same keystroke in the floor's window, taken turn
-// about, so that both meet the same load; the time is the panel's, "vs_floor" the ratio
-// (target: at most 1.5 with the floor without scroll bars). A gesture typed and taken back
-// returns every list to a length it had a key before, whose scroll bar picture the bar has
-// kept; kept:0 drops the bars' kept pictures before each key, as a key that gives the lists
-// lengths they have not had lately does.
+// about, so that both meet the same load; the time is the panel's, "vs_floor" the ratio. The
+// keystroke's budgets are end to end, in bench/keystroke.sh.
 void BM_PanelKeystrokeVsFloor(benchmark::State& state) {
   LivePanel live(static_cast<std::size_t>(state.range(0)), static_cast<int>(state.range(1)));
   FloorWindow floor(live, state.range(2) != 0);
-  const bool kept = state.range(3) != 0;
-  std::vector<QScrollBar*> bars;
-  for (QAbstractScrollArea* list : live.Lists())
-    bars.insert(bars.end(), {list->verticalScrollBar(), list->horizontalScrollBar()});
   const QString back = QString::fromLatin1(live.histories.left);
   const QString typed = back + QLatin1Char('W');
   using Clock = std::chrono::steady_clock;
   Clock::duration panelTime{}, floorTime{};
   bool flip = false;
   for (auto _ : state) {
-    if (!kept) {
-      // Whatever reaches a bar, other than its own paint, drops its pictures.
-      for (QScrollBar* bar : bars) {
-        QEvent drop(QEvent::User);
-        QCoreApplication::sendEvent(bar, &drop);
-      }
-    }
     const Clock::time_point start = Clock::now();
     live.panel->leftHistoryEdit->setText(flip ? back : typed);
     live.Paint();
@@ -271,8 +256,8 @@ void BM_PanelKeystrokeVsFloor(benchmark::State& state) {
   state.counters["vs_floor"] = double(panelTime.count()) / double(floorTime.count());
 }
 BENCHMARK(BM_PanelKeystrokeVsFloor)
-    ->ArgNames({"spells", "guesses", "bars", "kept"})
-    ->ArgsProduct({{43}, {0, 1}, {0, 1}, {1, 0}})
+    ->ArgNames({"spells", "guesses", "bars"})
+    ->ArgsProduct({{43}, {0, 1}, {0, 1}})
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
 

@@ -3,7 +3,6 @@
 #include <QAccessible>
 #include <QClipboard>
 #include <QContextMenuEvent>
-#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
@@ -22,7 +21,6 @@
 
 #include "list_colours.h"
 #include "spell_list_accessible.h"
-#include "spell_list_scroll_bar.h"
 
 namespace {
 
@@ -45,16 +43,6 @@ qsizetype Boundary(const QString& text, qsizetype column, QTextBoundaryFinder::B
 }  // namespace
 
 CSpellList::CSpellList(QWidget* parent) : QAbstractScrollArea(parent) {
-  setVerticalScrollBar(new CListScrollBar(Qt::Vertical, this));
-  setHorizontalScrollBar(new CListScrollBar(Qt::Horizontal, this));
-  // On every range change the scroll area lays its bars out again through a private slot of
-  // its own, and that raises and so repaints both bars however little changed. Where the slot
-  // is there, the list asks for the layout itself instead, when a bar comes or goes.
-  const char* const relayout = "_q_showOrHideScrollBars()";
-  if (metaObject()->indexOfSlot(relayout) >= 0) {
-    for (QScrollBar* bar : {verticalScrollBar(), horizontalScrollBar()})
-      disconnect(bar, SIGNAL(rangeChanged(int, int)), this, SLOT(_q_showOrHideScrollBars()));
-  }
   InstallSpellListAccessibility();
   // A button face, as the palette gives it now and after every change; filled by Qt, so that
   // nothing behind the view is painted.
@@ -147,16 +135,8 @@ void CSpellList::UpdateScrollBars() {
     if (bar->pageStep() != page) bar->setPageStep(page);
     if (bar->singleStep() != lineHeight) bar->setSingleStep(lineHeight);
   };
-  const auto needed = [this] {
-    return std::pair(verticalScrollBar()->maximum() > 0, horizontalScrollBar()->maximum() > 0);
-  };
-  const auto before = needed();
   set(verticalScrollBar(), height, view.height());
   set(horizontalScrollBar(), width, view.width());
-  if (needed() != before) {
-    QEvent request(QEvent::LayoutRequest);
-    QCoreApplication::sendEvent(this, &request);
-  }
 }
 
 bool CSpellList::event(QEvent* event) {
