@@ -34,10 +34,6 @@
 
 namespace {
 
-void AppendRun(CSpellList* list, const QString& text, kr::RunStyle style) {
-  if (list) list->AppendRun(text, style);
-}
-
 QLineEdit* CreateHistoryEdit(QWidget* parent) {
   auto* edit = new CHistoryEdit(parent);
   // As much as the analysis reads (a character beyond U+FFFF takes two of the field's). A line
@@ -375,18 +371,6 @@ void CSpellPanel::RenderMatchList(CSpellList* list, std::shared_ptr<const CListB
     return;
   }
   list->SetMatches({std::move(book), std::move(matches)});
-}
-
-void CSpellPanel::AppendText(CSpellList* list, const QString& text) {
-  AppendRun(list, text, kr::RunStyle::Plain);
-}
-
-void CSpellPanel::AppendBoldText(CSpellList* list, const QString& text) {
-  AppendRun(list, text, kr::RunStyle::Made);
-}
-
-void CSpellPanel::AppendGuessText(CSpellList* list, const QString& text) {
-  AppendRun(list, text, kr::RunStyle::Guessed);
 }
 
 void CSpellPanel::PasteBattle(CToolApp& app) {

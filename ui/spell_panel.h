@@ -64,11 +64,6 @@ class CSpellPanel : public QFrame {
   // `book`, which the list keeps alive; no book leaves it empty.
   static void RenderMatchList(CSpellList* list, std::shared_ptr<const CListBook> book,
                               kr::CSpellMatchList matches);
-  // Append `text` at the end of the list as a plain, made (bold) or guessed run; no list:
-  // nothing.
-  static void AppendText(CSpellList* list, const QString& text);
-  static void AppendBoldText(CSpellList* list, const QString& text);
-  static void AppendGuessText(CSpellList* list, const QString& text);
 
   // The battle import (Paste) and the printout (Print).
   void PasteBattle(CToolApp& app);

@@ -63,7 +63,6 @@ class TestSpellPanel : public QObject {
   void layoutKeepsTheFocusInAHistoryField();
   void finishedListsKeepContentWhileHidden();
   void renderMatchListReplacesAndScrollsBack();
-  void appendedRunsDoNotLeakStyle();
 
  private:
   CSpellPanel& Panel() { return fixture.Panel(); }
@@ -516,18 +515,6 @@ void TestSpellPanel::renderMatchListReplacesAndScrollsBack() {
   CSpellPanel::RenderMatchList(control, nullptr, list);
   QCOMPARE(control->toPlainText(), QString());
   CSpellPanel::RenderMatchList(nullptr, shown, list);  // no control: nothing happens
-}
-
-void TestSpellPanel::appendedRunsDoNotLeakStyle() {
-  CSpellList* control = Panel().rightFinishedList;
-  control->clear();
-  CSpellPanel::AppendText(control, "2: ");
-  CSpellPanel::AppendGuessText(control, "c");
-  CSpellPanel::AppendText(control, " ");
-  CSpellPanel::AppendBoldText(control, "W");
-  CSpellPanel::AppendText(control, " - x\n");
-  CSpellPanel::AppendText(nullptr, "ignored");
-  QCOMPARE(ShownText(control), (StyledText{"2: c W - x\n", "pppgpmppppp"}));
 }
 
 QTEST_MAIN(TestSpellPanel)
