@@ -75,23 +75,8 @@ const CListMetrics& CSpellList::Metrics() const {
   return *metrics_;
 }
 
-void CSpellList::AppendRun(const QString& text, kr::RunStyle style) {
-  const std::size_t open = content_.LineCount() - 1;
-  content_.Append(text, style);
-  // Only the lines from the one that was open have changed.
-  for (std::size_t line = open; line < content_.LineCount(); ++line)
-    widest_ = std::max(widest_, Metrics().LineWidth(content_.Line(line)));
-  TextChanged();
-}
-
 void CSpellList::ContentChanged() {
   widest_ = Metrics().WidestMatchLine(content_.Matches());
-  for (std::size_t line = content_.MatchCount(); line < content_.LineCount(); ++line)
-    widest_ = std::max(widest_, Metrics().LineWidth(content_.Line(line)));
-  TextChanged();
-}
-
-void CSpellList::TextChanged() {
   shown_.clear();
   lineStarts_.clear();
   UpdateScrollBars();

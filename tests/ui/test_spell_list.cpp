@@ -68,7 +68,7 @@ class TestSpellList : public QObject {
   void scrollRangesCoverEveryLine();
   void scrollBarsShowTheirRanges();
   void textOutsideLatin1();
-  void appendAfterMatches();
+  void linesEndInBreaks();
   void mouseSelection();
   void keyboardSelection();
   void contextMenuCopiesAndSelectsAll();
@@ -384,17 +384,20 @@ void TestSpellList::textOutsideLatin1() {
   }
 }
 
-// Runs appended after the match lines begin a line of their own and keep their styles.
-void TestSpellList::appendAfterMatches() {
-  ShowNext(list.get(), Book({{"FFF", "Paralysis"}}), "F", "");
-  list->AppendRun("x", kr::RunStyle::Guessed);
-  list->AppendRun("y\nz", kr::RunStyle::Plain);
-  QCOMPARE(list->toPlainText(), QString("1: F FF - Paralysis\nxy\nz"));
-  QCOMPARE(list->LineRuns(1), (ListLine{{"x", kr::RunStyle::Guessed}, {"y", kr::RunStyle::Plain}}));
-  QCOMPARE(list->LineRuns(2), (ListLine{{"z", kr::RunStyle::Plain}}));
+// Every match line ends in a line break, so that the text ends in an empty line, where the
+// caret can go; a cleared list holds that line alone.
+void TestSpellList::linesEndInBreaks() {
+  ShowNext(list.get(), Book({{"FFF", "Paralysis"}, {"FSSDD", "Fireball"}}), "F", "");
+  QCOMPARE(list->toPlainText(), QString("1: F FF - Paralysis\n1: F SSDD - Fireball\n"));
+  QCOMPARE(list->LineCount(), std::size_t(3));
+  QCOMPARE(list->LineRuns(2), ListLine());
+  list->selectAll();
+  QCOMPARE(list->CaretPosition(), (CSpellList::Position{2, 0}));
+  QCOMPARE(list->selectedText(), list->toPlainText());
   list->clear();
   QCOMPARE(list->toPlainText(), QString());
   QCOMPARE(list->LineCount(), std::size_t(1));
+  QVERIFY(!list->hasSelectedText());
 }
 
 void TestSpellList::mouseSelection() {
