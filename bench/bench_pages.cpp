@@ -2,6 +2,7 @@
 
 #include <iterator>
 #include <random>
+#include <utility>
 
 #include "kr/builtin_books.h"
 
@@ -74,6 +75,38 @@ std::string EverySpellPage(std::size_t bytes) {
     page += " n\r\n";
   }
   return page + tail;
+}
+
+std::vector<CSpell> RealisticSpells(std::size_t count, std::size_t nameLength) {
+  static const char* const kWords[] = {"Fire",  "Storm", "Ice",    "Shield", "Curse", "Light",
+                                       "Wound", "Blade", "Haste",  "Charm",  "Fear",  "Mirror",
+                                       "Giant", "Ogre",  "Poison", "Sleep",  "Blind", "Heal"};
+  static constexpr char kGestures[] = "FPSWDCfpswdc";
+  std::mt19937 random(812);
+  std::vector<CSpell> spells;
+  spells.reserve(count);
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::string ends = i % 2 ? kHistories[0].right : kHistories[0].left;
+    const std::size_t begun = 1 + random() % 3;
+    std::string gestures = ends.substr(ends.size() - begun);
+    for (std::size_t n = 2 + random() % 6; n > 0; --n)
+      gestures += kGestures[random() % (sizeof kGestures - 1)];
+    std::string name = kWords[random() % std::size(kWords)];
+    while (name.size() < nameLength) name.append(" ").append(kWords[random() % std::size(kWords)]);
+    name.append(" ").append(std::to_string(i));
+    spells.emplace_back(std::move(gestures), std::move(name));
+  }
+  return spells;
+}
+
+std::string UnseenTurnsPage(std::size_t count, std::size_t nameLength) {
+  std::string page = "Duel 4711, turn 30\r\n";
+  if (count > 0) page += "Spellbook for Game 4711:\r\n\r\n";
+  for (const CSpell& spell : RealisticSpells(count, nameLength))
+    page.append(spell.gestures()).append(" ").append(spell.name()).append("\r\n");
+  page.append("Gestures\r\nLeft: ").append(kHistories[1].left).append("\r\n");
+  page.append("Right: ").append(kHistories[1].right).append("\r\n");
+  return page;
 }
 
 }  // namespace kr::bench

@@ -6,7 +6,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
-#include <QCoreApplication>
 #include <QEvent>
 #include <QFontMetrics>
 #include <QLineEdit>
@@ -26,6 +25,7 @@
 #include <vector>
 
 #include "bench_application.h"
+#include "bench_pages.h"
 #include "command_ids.h"
 #include "kr/builtin_books.h"
 #include "kr/matching.h"
@@ -38,41 +38,9 @@
 
 namespace {
 
-// Thirty turns per hand, as a long duel gives them: a typical pair, and one whose last turns
-// are unseen ("?"), which every spell of two or more gestures fits, so the lists are long.
-struct Histories {
-  const char* left;
-  const char* right;
-};
-constexpr Histories kHistories[] = {
-    {"BWFPSDWWFPSSDPWPFSSDWSwdPFPSDW", "BSSDWFPDDWFFDSPcwWWSPFDSPSDWcS"},
-    {"BWFPSDWWFPSSDPWPFSSDWSwdPWF?S?", "BSSDWFPDDWFFDSPcwWWSPFDSP?SW??"},
-};
-
-// Spells as a game's page lists them: three to nine gestures, some two-handed, with names of
-// a few words. Each begins with the last turns of one of the typical histories, so that most
-// of them are in progress for one hand or the other.
-std::vector<kr::CSpell> RealisticSpells(std::size_t count, std::size_t nameLength) {
-  static const char* const kWords[] = {"Fire",  "Storm", "Ice",    "Shield", "Curse", "Light",
-                                       "Wound", "Blade", "Haste",  "Charm",  "Fear",  "Mirror",
-                                       "Giant", "Ogre",  "Poison", "Sleep",  "Blind", "Heal"};
-  static constexpr char kGestures[] = "FPSWDCfpswdc";
-  std::mt19937 random(812);
-  std::vector<kr::CSpell> spells;
-  spells.reserve(count);
-  for (std::size_t i = 0; i < count; ++i) {
-    const std::string ends = i % 2 ? kHistories[0].right : kHistories[0].left;
-    const std::size_t begun = 1 + random() % 3;
-    std::string gestures = ends.substr(ends.size() - begun);
-    for (std::size_t n = 2 + random() % 6; n > 0; --n)
-      gestures += kGestures[random() % (sizeof kGestures - 1)];
-    std::string name = kWords[random() % std::size(kWords)];
-    while (name.size() < nameLength) name.append(" ").append(kWords[random() % std::size(kWords)]);
-    name.append(" ").append(std::to_string(i));
-    spells.emplace_back(std::move(gestures), std::move(name));
-  }
-  return spells;
-}
+using kr::bench::Histories;
+using kr::bench::kHistories;
+using kr::bench::RealisticSpells;
 
 std::unique_ptr<kr::CSpellBook> RealisticBook(std::size_t count) {
   auto book = std::make_unique<kr::CSpellBook>();
@@ -259,31 +227,17 @@ struct FloorWindow {
 };
 
 // A keystroke in the panel against the same keystroke in the floor's window, taken turn
-// about, so that both meet the same load; the time is the panel's, "vs_floor" the ratio
-// (target: at most 1.5 with the floor without scroll bars). A gesture typed and taken back
-// returns every list to a length it had a key before, whose scroll bar picture the bar has
-// kept; kept:0 drops the bars' kept pictures before each key, as a key that gives the lists
-// lengths they have not had lately does.
+// about, so that both meet the same load; the time is the panel's, "vs_floor" the ratio. The
+// keystroke's budgets are end to end, in bench/keystroke.sh.
 void BM_PanelKeystrokeVsFloor(benchmark::State& state) {
   LivePanel live(static_cast<std::size_t>(state.range(0)), static_cast<int>(state.range(1)));
   FloorWindow floor(live, state.range(2) != 0);
-  const bool kept = state.range(3) != 0;
-  std::vector<QScrollBar*> bars;
-  for (QAbstractScrollArea* list : live.Lists())
-    bars.insert(bars.end(), {list->verticalScrollBar(), list->horizontalScrollBar()});
   const QString back = QString::fromLatin1(live.histories.left);
   const QString typed = back + QLatin1Char('W');
   using Clock = std::chrono::steady_clock;
   Clock::duration panelTime{}, floorTime{};
   bool flip = false;
   for (auto _ : state) {
-    if (!kept) {
-      // Whatever reaches a bar, other than its own paint, drops its pictures.
-      for (QScrollBar* bar : bars) {
-        QEvent drop(QEvent::User);
-        QCoreApplication::sendEvent(bar, &drop);
-      }
-    }
     const Clock::time_point start = Clock::now();
     live.panel->leftHistoryEdit->setText(flip ? back : typed);
     live.Paint();
@@ -302,8 +256,8 @@ void BM_PanelKeystrokeVsFloor(benchmark::State& state) {
   state.counters["vs_floor"] = double(panelTime.count()) / double(floorTime.count());
 }
 BENCHMARK(BM_PanelKeystrokeVsFloor)
-    ->ArgNames({"spells", "guesses", "bars", "kept"})
-    ->ArgsProduct({{43}, {0, 1}, {0, 1}, {1, 0}})
+    ->ArgNames({"spells", "guesses", "bars"})
+    ->ArgsProduct({{43}, {0, 1}, {0, 1}})
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
 
@@ -361,23 +315,12 @@ void BM_PlainTextEditAlternative(benchmark::State& state) {
 }
 BENCHMARK(BM_PlainTextEditAlternative)->Apply(Sizes);
 
-// A battle page of `count` spells, about 100 bytes each, whose histories end in unseen turns,
-// so that every spell is in progress for both hands.
-std::string LargePage(std::size_t count) {
-  std::string page = "Duel 4711, turn 30\r\nSpellbook for Game 4711:\r\n\r\n";
-  for (const kr::CSpell& spell : RealisticSpells(count, 80))
-    page.append(spell.gestures()).append(" ").append(spell.name()).append("\r\n");
-  page.append("Gestures\r\nLeft: ").append(kHistories[1].left).append("\r\n");
-  page.append("Right: ").append(kHistories[1].right).append("\r\n");
-  return page;
-}
-
 // From the Paste command to the last paint of the window: the page parsed, its book made
 // current and both histories set as one change, with one refresh, and everything painted.
 // Between runs the program goes back to "KR Standard" and "B", as a fresh window is.
 void BM_PasteLargePage(benchmark::State& state) {
   LivePanel live(43, 0);
-  const std::string page = LargePage(static_cast<std::size_t>(state.range(0)));
+  const std::string page = kr::bench::UnseenTurnsPage(static_cast<std::size_t>(state.range(0)), 80);
   QGuiApplication::clipboard()->setText(QString::fromUtf8(page.data(), qsizetype(page.size())));
   QAction* paste = live.app.mainFrame->Action(kr::cmd::ID_EDIT_PASTE);
   for (auto _ : state) {

@@ -1,6 +1,8 @@
 // What bench/analyze_page.sh needs beside kr-analyze:
 //   page_tool big BYTES FILE      writes BigPage of about BYTES to FILE
 //   page_tool every BYTES FILE    writes EverySpellPage of about BYTES to FILE
+//   page_tool unseen SPELLS FILE  writes UnseenTurnsPage of SPELLS spells, with names as
+//                                 the panel benchmark's book has them, to FILE
 //   page_tool floor PAGE BYTES    the floor of a report: reads PAGE as kr-analyze does and
 //                                 writes BYTES bytes to standard output in pieces
 #include <algorithm>
@@ -16,7 +18,8 @@
 namespace {
 
 int Usage() {
-  std::cerr << "usage: page_tool big|every BYTES FILE | page_tool floor PAGE BYTES\n";
+  std::cerr << "usage: page_tool big|every BYTES FILE | page_tool unseen SPELLS FILE |"
+               " page_tool floor PAGE BYTES\n";
   return 2;
 }
 
@@ -25,10 +28,11 @@ int Usage() {
 int main(int argc, char** argv) {
   if (argc != 4) return Usage();
   const std::string what = argv[1];
-  if (what == "big" || what == "every") {
-    const std::size_t bytes = std::strtoull(argv[2], nullptr, 10);
-    const std::string page =
-        what == "big" ? kr::bench::BigPage(bytes) : kr::bench::EverySpellPage(bytes);
+  if (what == "big" || what == "every" || what == "unseen") {
+    const std::size_t size = std::strtoull(argv[2], nullptr, 10);
+    const std::string page = what == "big"     ? kr::bench::BigPage(size)
+                             : what == "every" ? kr::bench::EverySpellPage(size)
+                                               : kr::bench::UnseenTurnsPage(size, 18);
     std::ofstream file(argv[3], std::ios::binary);
     file.write(page.data(), static_cast<std::streamsize>(page.size()));
     return file.flush() ? 0 : 1;

@@ -15,6 +15,8 @@ KR_PACKAGES=(
   at-spi2-core dbus libglib2.0-bin
   # The test that finds texts without a translation reads lupdate's output.
   python3
+  # The keystroke benchmark's driver types through the X test extension and watches damage.
+  libxtst-dev libxdamage-dev
 )
 
 # The WebAssembly page (scripts/build-web.sh): emscripten, whose JavaScript optimizer needs

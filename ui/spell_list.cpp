@@ -3,7 +3,6 @@
 #include <QAccessible>
 #include <QClipboard>
 #include <QContextMenuEvent>
-#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
@@ -22,7 +21,6 @@
 
 #include "list_colours.h"
 #include "spell_list_accessible.h"
-#include "spell_list_scroll_bar.h"
 
 namespace {
 
@@ -45,16 +43,6 @@ qsizetype Boundary(const QString& text, qsizetype column, QTextBoundaryFinder::B
 }  // namespace
 
 CSpellList::CSpellList(QWidget* parent) : QAbstractScrollArea(parent) {
-  setVerticalScrollBar(new CListScrollBar(Qt::Vertical, this));
-  setHorizontalScrollBar(new CListScrollBar(Qt::Horizontal, this));
-  // On every range change the scroll area lays its bars out again through a private slot of
-  // its own, and that raises and so repaints both bars however little changed. Where the slot
-  // is there, the list asks for the layout itself instead, when a bar comes or goes.
-  const char* const relayout = "_q_showOrHideScrollBars()";
-  if (metaObject()->indexOfSlot(relayout) >= 0) {
-    for (QScrollBar* bar : {verticalScrollBar(), horizontalScrollBar()})
-      disconnect(bar, SIGNAL(rangeChanged(int, int)), this, SLOT(_q_showOrHideScrollBars()));
-  }
   InstallSpellListAccessibility();
   // A button face, as the palette gives it now and after every change; filled by Qt, so that
   // nothing behind the view is painted.
@@ -87,23 +75,8 @@ const CListMetrics& CSpellList::Metrics() const {
   return *metrics_;
 }
 
-void CSpellList::AppendRun(const QString& text, kr::RunStyle style) {
-  const std::size_t open = content_.LineCount() - 1;
-  content_.Append(text, style);
-  // Only the lines from the one that was open have changed.
-  for (std::size_t line = open; line < content_.LineCount(); ++line)
-    widest_ = std::max(widest_, Metrics().LineWidth(content_.Line(line)));
-  TextChanged();
-}
-
 void CSpellList::ContentChanged() {
   widest_ = Metrics().WidestMatchLine(content_.Matches());
-  for (std::size_t line = content_.MatchCount(); line < content_.LineCount(); ++line)
-    widest_ = std::max(widest_, Metrics().LineWidth(content_.Line(line)));
-  TextChanged();
-}
-
-void CSpellList::TextChanged() {
   shown_.clear();
   lineStarts_.clear();
   UpdateScrollBars();
@@ -147,16 +120,8 @@ void CSpellList::UpdateScrollBars() {
     if (bar->pageStep() != page) bar->setPageStep(page);
     if (bar->singleStep() != lineHeight) bar->setSingleStep(lineHeight);
   };
-  const auto needed = [this] {
-    return std::pair(verticalScrollBar()->maximum() > 0, horizontalScrollBar()->maximum() > 0);
-  };
-  const auto before = needed();
   set(verticalScrollBar(), height, view.height());
   set(horizontalScrollBar(), width, view.width());
-  if (needed() != before) {
-    QEvent request(QEvent::LayoutRequest);
-    QCoreApplication::sendEvent(this, &request);
-  }
 }
 
 bool CSpellList::event(QEvent* event) {

@@ -39,8 +39,6 @@ class CSpellList : public QAbstractScrollArea {
   // Gives the list the font of `metrics`, which lists of one font share; a font set otherwise
   // is measured by the list itself.
   void SetListFont(std::shared_ptr<const CListMetrics> metrics);
-  // Appends a run at the end of the text.
-  void AppendRun(const QString& text, kr::RunStyle style);
   void clear();
 
   // The text as the printout reads it: lines joined by "\n".
@@ -101,9 +99,8 @@ class CSpellList : public QAbstractScrollArea {
     qreal width = 0;
   };
 
-  // Measures the lines again after a new content or font, then TextChanged.
+  // Measures the lines again after a new content or font, and shows them.
   void ContentChanged();
-  void TextChanged();
   void NotifyTextChanged();
   const std::vector<qsizetype>& LineStarts() const;
   const CListMetrics& Metrics() const;

@@ -52,43 +52,15 @@ QString LineText(const ListLine& line) {
   return text;
 }
 
-CListContent::CListContent() : tail_(1) {}
-
-void CListContent::SetMatches(MatchLines lines) {
-  lines_ = std::move(lines);
-  tail_.assign(1, ListLine());
-}
-
-void CListContent::Append(const QString& text, kr::RunStyle style) {
-  qsizetype start = 0;
-  while (true) {
-    const qsizetype end = text.indexOf(QLatin1Char('\n'), start);
-    const QString piece = text.mid(start, end < 0 ? -1 : end - start);
-    if (!piece.isEmpty()) {
-      ListLine& open = tail_.back();
-      if (!open.empty() && open.back().style == style)
-        open.back().text += piece;
-      else
-        open.push_back({piece, style});
-    }
-    if (end < 0) break;
-    tail_.emplace_back();
-    start = end + 1;
-  }
-}
-
 kr::SpellView CListContent::SpellOf(std::size_t index) const {
   return lines_.book->Spell(lines_.list.spells[index].spell);
 }
 
 ListLine CListContent::Line(std::size_t index) const {
-  if (index < MatchCount()) {
-    const kr::CSpellMatchList& list = lines_.list;
-    return ToListLine(
-        kr::MatchLine(SpellOf(index), list.spells[index].matched, list.history, list.otherHistory));
-  }
-  index -= MatchCount();
-  return index < tail_.size() ? tail_[index] : ListLine();
+  if (index >= MatchCount()) return ListLine();
+  const kr::CSpellMatchList& list = lines_.list;
+  return ToListLine(
+      kr::MatchLine(SpellOf(index), list.spells[index].matched, list.history, list.otherHistory));
 }
 
 QString CListContent::LineText(std::size_t index) const {
@@ -113,10 +85,6 @@ QString CListContent::Text() const {
   for (std::size_t i = 0; i < MatchCount(); ++i) {
     text += LineText(i);
     text += QLatin1Char('\n');
-  }
-  for (std::size_t i = 0; i < tail_.size(); ++i) {
-    if (i > 0) text += QLatin1Char('\n');
-    text += ::LineText(tail_[i]);
   }
   return text;
 }

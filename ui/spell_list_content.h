@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "kr/matching.h"
@@ -62,18 +63,14 @@ struct MatchLines {
   kr::CSpellMatchList list;
 };
 
-// The text of a spell list: one line per match, rendered only when asked for, then whatever
-// was appended after them. Every match line ends in a line break, so the appended text
-// begins a line of its own; the last line is open and may be empty.
+// The text of a spell list: one line per match, rendered only when asked for. Every line ends
+// in a line break, so that the text ends in an empty line, where the caret can go.
 class CListContent {
  public:
-  CListContent();
+  void SetMatches(MatchLines lines) { lines_ = std::move(lines); }
 
-  void SetMatches(MatchLines lines);
-  // Appends `text` to the open line; each "\n" in it begins a new line.
-  void Append(const QString& text, kr::RunStyle style);
-
-  std::size_t LineCount() const { return MatchCount() + tail_.size(); }
+  // The match lines and the empty line after them.
+  std::size_t LineCount() const { return MatchCount() + 1; }
   std::size_t MatchCount() const { return lines_.list.spells.size(); }
   ListLine Line(std::size_t index) const;
   QString LineText(std::size_t index) const;
@@ -88,7 +85,6 @@ class CListContent {
   kr::SpellView SpellOf(std::size_t index) const;
 
   MatchLines lines_;
-  std::vector<ListLine> tail_;
 };
 
 // The runs of a core line, without its closing line break. Neighbouring runs of one style

@@ -3,14 +3,11 @@
 #include <QClipboard>
 #include <QFontDatabase>
 #include <QMenu>
-#include <QPainter>
 #include <QPalette>
-#include <QProxyStyle>
 #include <QScreen>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleFactory>
-#include <QStyleOptionComplex>
 #include <QTimer>
 #include <QtTest>
 #include <memory>
@@ -28,7 +25,6 @@
 #include "spell_list.h"
 #include "spell_list_content.h"
 #include "spell_list_metrics.h"
-#include "spell_list_scroll_bar.h"
 #include "spell_panel.h"
 #include "utf8.h"
 
@@ -52,14 +48,6 @@ void ShowNext(CSpellList* list, const std::shared_ptr<const kr::CSpellBook>& boo
                                std::move(analysis.left.next));
 }
 
-// Shows `lines` spells named "Spell 0" and on, each begun by "F", and lets the list settle.
-void ShowLines(CSpellList* list, int lines) {
-  Spells spells;
-  for (int i = 0; i < lines; ++i) spells.push_back({"FW", "Spell " + std::to_string(i)});
-  ShowNext(list, Book(spells), "F", "");
-  QApplication::processEvents();
-}
-
 // A spell book whose spells "F" begins, so that the list shows them all.
 const Spells kBegunByF = {{"FFF", "Paralysis"}, {"FSSDD", "Fireball"}, {"FPSW", "Counter"}};
 
@@ -79,13 +67,8 @@ class TestSpellList : public QObject {
   void scrollRangesCoverEveryLine_data();
   void scrollRangesCoverEveryLine();
   void scrollBarsShowTheirRanges();
-  void scrollBarRepaintsOnlyWhenItsLookChanges();
-  void scrollBarDrawsAsQtDraws_data();
-  void scrollBarDrawsAsQtDraws();
-  void scrollBarOpaqueOnlyWhereDrawnSo();
-  void scrollBarShowsKeptPictures();
   void textOutsideLatin1();
-  void appendAfterMatches();
+  void linesEndInBreaks();
   void mouseSelection();
   void keyboardSelection();
   void contextMenuCopiesAndSelectsAll();
@@ -322,9 +305,9 @@ void TestSpellList::scrollRangesCoverEveryLine() {
           QString("%1 for %2").arg(horizontal->maximum() + horizontal->pageStep()).arg(widest)));
 }
 
-// A bar that a new range leaves alone must look as it would drawn afresh: the window's
-// picture of each bar, after contents whose lengths change by a line, a few lines and many,
-// and widths by a character, is what the bar draws now; and a bar shows just when needed.
+// The window's picture of each bar, after contents whose lengths change by a line, a few lines
+// and many, and widths by a character, is what the bar draws now; and a bar shows just when
+// needed.
 void TestSpellList::scrollBarsShowTheirRanges() {
   list->resize(200, 160);
   const struct {
@@ -355,212 +338,6 @@ void TestSpellList::scrollBarsShowTheirRanges() {
                               .arg(bar == list->verticalScrollBar() ? "vertical" : "horizontal")));
     }
   }
-}
-
-namespace {
-
-// Counts the paints its widget gets.
-class PaintCounter : public QObject {
- public:
-  int paints = 0;
-
- protected:
-  bool eventFilter(QObject*, QEvent* event) override {
-    if (event->type() == QEvent::Paint) ++paints;
-    return false;
-  }
-};
-
-}  // namespace
-
-// A list's ranges change on most keystrokes, mostly by less than a pixel of the slider: the
-// bar is painted again only when its slider moves or resizes.
-void TestSpellList::scrollBarRepaintsOnlyWhenItsLookChanges() {
-  list->resize(200, 160);
-  const auto show = [this](int lines) { ShowLines(list.get(), lines); };
-  show(300);
-  QScrollBar* bar = list->verticalScrollBar();
-  QVERIFY(bar->isVisible());
-  const int before = bar->maximum();
-  PaintCounter counter;
-  bar->installEventFilter(&counter);
-  show(301);
-  QVERIFY(bar->maximum() > before);  // the range did change
-  QCOMPARE(counter.paints, 0);
-  show(30);
-  QVERIFY(counter.paints > 0);
-  bar->removeEventFilter(&counter);
-}
-
-void TestSpellList::scrollBarDrawsAsQtDraws_data() {
-  QTest::addColumn<QString>("style");
-  QTest::addColumn<bool>("dark");
-  for (const QString& style : QStyleFactory::keys()) {
-    QTest::newRow(qPrintable(style)) << style << false;
-    QTest::newRow(qPrintable(style + ", dark")) << style << true;
-  }
-}
-
-// A list's scroll bar renders its picture band by band, and the picture is pixel for pixel
-// what Qt's own bar draws in the same state: bars of one band and of many (whose last band is
-// short), either way round, at either end, in the middle, with no range at all.
-void TestSpellList::scrollBarDrawsAsQtDraws() {
-  QFETCH(QString, style);
-  QFETCH(bool, dark);
-  const std::unique_ptr<QStyle> drawing(QStyleFactory::create(style));
-  const struct {
-    Qt::Orientation orientation;
-    QSize size;
-  } bars[] = {{Qt::Vertical, {15, 20}},   {Qt::Vertical, {16, 64}},    {Qt::Vertical, {15, 250}},
-              {Qt::Vertical, {17, 1000}}, {Qt::Horizontal, {200, 15}}, {Qt::Horizontal, {900, 40}}};
-  const struct {
-    int maximum;
-    int page;
-    int value;
-  } states[] = {{0, 10, 0},        {100, 20, 0},      {100, 20, 13},     {100, 20, 37},
-                {100, 20, 64},     {100, 20, 100},    {5000, 200, 1234}, {5000, 200, 2500},
-                {5000, 200, 2525}, {5000, 200, 4999}, {5000, 4000, 700}};
-  for (const auto& bar : bars) {
-    QScrollBar qt(bar.orientation);
-    CListScrollBar banded(bar.orientation);
-    for (QScrollBar* each : {&qt, static_cast<QScrollBar*>(&banded)}) {
-      each->setStyle(drawing.get());
-      if (dark) each->setPalette(DarkPalette());
-      each->resize(bar.size);
-    }
-    banded.show();
-    for (const auto& state : states) {
-      for (QScrollBar* each : {&qt, static_cast<QScrollBar*>(&banded)}) {
-        each->setRange(0, state.maximum);
-        each->setPageStep(state.page);
-        each->setValue(state.value);
-      }
-      const QString name = QString("%1x%2, %3 of %4")
-                               .arg(bar.size.width())
-                               .arg(bar.size.height())
-                               .arg(state.value)
-                               .arg(state.maximum);
-      if (!banded.DrawsPictures()) {
-        QVERIFY2(drawing->styleHint(QStyle::SH_ScrollBar_Transient, nullptr, &banded),
-                 qPrintable(name));
-        continue;
-      }
-      QVERIFY2(banded.DrawPicture(), qPrintable(name));
-      const QImage expected = qt.grab().toImage().convertToFormat(QImage::Format_RGB32);
-      QVERIFY2(banded.Picture().convertToFormat(QImage::Format_RGB32) == expected,
-               qPrintable(name));
-    }
-  }
-}
-
-namespace {
-
-// Draws scroll bars as its base does, but for a hole in the middle of each that it leaves
-// unpainted.
-class HoleInBars : public QProxyStyle {
- public:
-  using QProxyStyle::QProxyStyle;
-
-  static QRect Hole(const QRect& bar) { return QRect(bar.center() - QPoint(2, 2), QSize(4, 4)); }
-
-  void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,
-                          QPainter* painter, const QWidget* widget) const override {
-    if (control != CC_ScrollBar) {
-      QProxyStyle::drawComplexControl(control, option, painter, widget);
-      return;
-    }
-    painter->save();
-    painter->setClipRegion(QRegion(option->rect).subtracted(Hole(option->rect)));
-    QProxyStyle::drawComplexControl(control, option, painter, widget);
-    painter->restore();
-  }
-};
-
-}  // namespace
-
-// A bar says it paints all its pixels only once it has drawn them all opaque; under the
-// mouse, or with a style that leaves part of it transparent, what lies behind it is painted
-// first and shows through.
-void TestSpellList::scrollBarOpaqueOnlyWhereDrawnSo() {
-  // A widget does not own the style it is given: each is taken back before it goes, on every
-  // way out of the test.
-  const std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("Fusion")));
-  HoleInBars holes(QStyleFactory::create(QStringLiteral("Windows")));
-  QScrollBar* bar = list->verticalScrollBar();
-  const auto styleBack = qScopeGuard([&] {
-    bar->setStyle(nullptr);
-    list->setStyle(nullptr);
-  });
-  list->setStyle(fusion.get());
-  const auto show = [this](int lines) { ShowLines(list.get(), lines); };
-  // Lengths whose sliders differ, so that each new content draws the bar anew.
-  show(10);
-  QVERIFY(bar->isVisible());
-  QVERIFY(!bar->testAttribute(Qt::WA_OpaquePaintEvent));  // as the style leaves it
-  show(14);
-  QVERIFY(bar->testAttribute(Qt::WA_OpaquePaintEvent));
-
-  QEvent enter(QEvent::Enter);
-  QApplication::sendEvent(bar, &enter);
-  QVERIFY(!bar->testAttribute(Qt::WA_OpaquePaintEvent));
-  QEvent leave(QEvent::Leave);
-  QApplication::sendEvent(bar, &leave);
-  show(10);
-  QVERIFY(bar->testAttribute(Qt::WA_OpaquePaintEvent));
-
-  // The bar was opaque; with the new style it no longer is, and the window shows through.
-  const auto showsThrough = [&] {
-    const QPoint hole = bar->mapTo(list.get(), HoleInBars::Hole(bar->rect()).topLeft());
-    const QImage shown =
-        list->screen()->grabWindow(list->winId(), hole.x(), hole.y(), 4, 4).toImage();
-    return shown.pixelColor(shown.width() / 2, shown.height() / 2) ==
-           list->palette().color(QPalette::Window);
-  };
-  bar->setStyle(&holes);
-  QApplication::processEvents();
-  QVERIFY(!bar->testAttribute(Qt::WA_OpaquePaintEvent));
-  QVERIFY(showsThrough());
-  for (const int lines : {11, 16, 10}) {
-    show(lines);
-    QVERIFY(!bar->testAttribute(Qt::WA_OpaquePaintEvent));
-    QVERIFY2(showsThrough(), qPrintable(QString::number(lines)));
-  }
-}
-
-// A list that returns to a length it had lately shows its bar from the picture kept of it,
-// which is what Qt draws; anything else that reaches the bar drops the kept pictures.
-void TestSpellList::scrollBarShowsKeptPictures() {
-  auto* bar = static_cast<CListScrollBar*>(list->verticalScrollBar());
-  // The bar as the window shows it after a content of `lines` lines.
-  const auto show = [&](int lines) {
-    ShowLines(list.get(), lines);
-    const QPoint at = bar->mapTo(list.get(), QPoint(0, 0));
-    return list->screen()
-        ->grabWindow(list->winId(), at.x(), at.y(), bar->width(), bar->height())
-        .toImage()
-        .convertToFormat(QImage::Format_RGB32);
-  };
-  show(10);
-  QVERIFY(bar->isVisible());
-  const QImage twelve = show(12);
-  const qint64 twelvePicture = bar->Picture().cacheKey();
-  const QImage sixteen = show(16);
-  QCOMPARE(bar->KeptPictures(), std::size_t(2));
-  QVERIFY(twelve != sixteen);
-  for (int round = 0; round < 3; ++round) {
-    QCOMPARE(show(12), twelve);
-    QCOMPARE(bar->Picture().cacheKey(), twelvePicture);
-    QCOMPARE(show(16), sixteen);
-  }
-  QCOMPARE(bar->KeptPictures(), std::size_t(2));
-  // What Qt draws itself, which drops them.
-  QCOMPARE(bar->grab().toImage().convertToFormat(QImage::Format_RGB32), sixteen);
-  QCOMPARE(bar->KeptPictures(), std::size_t(0));
-  show(12);
-  QCOMPARE(bar->KeptPictures(), std::size_t(1));
-  QEvent enter(QEvent::Enter);
-  QApplication::sendEvent(bar, &enter);
-  QCOMPARE(bar->KeptPictures(), std::size_t(0));
 }
 
 // Names in any script and invalid UTF-8 show as the text the core's bytes decode to, with
@@ -607,17 +384,20 @@ void TestSpellList::textOutsideLatin1() {
   }
 }
 
-// Runs appended after the match lines begin a line of their own and keep their styles.
-void TestSpellList::appendAfterMatches() {
-  ShowNext(list.get(), Book({{"FFF", "Paralysis"}}), "F", "");
-  list->AppendRun("x", kr::RunStyle::Guessed);
-  list->AppendRun("y\nz", kr::RunStyle::Plain);
-  QCOMPARE(list->toPlainText(), QString("1: F FF - Paralysis\nxy\nz"));
-  QCOMPARE(list->LineRuns(1), (ListLine{{"x", kr::RunStyle::Guessed}, {"y", kr::RunStyle::Plain}}));
-  QCOMPARE(list->LineRuns(2), (ListLine{{"z", kr::RunStyle::Plain}}));
+// Every match line ends in a line break, so that the text ends in an empty line, where the
+// caret can go; a cleared list holds that line alone.
+void TestSpellList::linesEndInBreaks() {
+  ShowNext(list.get(), Book({{"FFF", "Paralysis"}, {"FSSDD", "Fireball"}}), "F", "");
+  QCOMPARE(list->toPlainText(), QString("1: F FF - Paralysis\n1: F SSDD - Fireball\n"));
+  QCOMPARE(list->LineCount(), std::size_t(3));
+  QCOMPARE(list->LineRuns(2), ListLine());
+  list->selectAll();
+  QCOMPARE(list->CaretPosition(), (CSpellList::Position{2, 0}));
+  QCOMPARE(list->selectedText(), list->toPlainText());
   list->clear();
   QCOMPARE(list->toPlainText(), QString());
   QCOMPARE(list->LineCount(), std::size_t(1));
+  QVERIFY(!list->hasSelectedText());
 }
 
 void TestSpellList::mouseSelection() {

@@ -13,9 +13,13 @@ kr_require_tools() {
 
 # Runs a command on a virtual X server of its own, as xvfb-run does, and returns its status:
 #   kr_xvfb_run "SERVER ARGUMENTS" COMMAND...
+# The command finds the server's folder, removed with it, in $KR_XVFB_DIR.
 # The server takes a free display itself (-displayfd). xvfb-run -a guesses a free number
 # first, and tests started together can guess the same one, so that one of them talks to
 # another's server and is refused.
+# The server never resets (-noreset). By default it resets whenever its last client leaves,
+# and drops a client that is connecting just then: a window manager started beside a short
+# xprop that looked for it failed to open the display, once the load made the two meet.
 kr_xvfb_run() {
   local server_args=$1 dir cookie display="" xvfb status
   shift
@@ -25,8 +29,10 @@ kr_xvfb_run() {
   # look for their display's entry, which is added once the number is known.
   : >"$dir/auth"
   xauth -q -f "$dir/auth" add :0 . "$cookie"
+  # There before the server opens it, so that it is read empty until the number is in it.
+  : >"$dir/display"
   # shellcheck disable=SC2086  # the server's arguments, one word each
-  Xvfb -displayfd 3 -auth "$dir/auth" -nolisten tcp $server_args 3>"$dir/display" \
+  Xvfb -displayfd 3 -auth "$dir/auth" -nolisten tcp -noreset $server_args 3>"$dir/display" \
     >"$dir/log" 2>&1 &
   xvfb=$!
   for _ in $(seq 500); do
@@ -42,7 +48,7 @@ kr_xvfb_run() {
   fi
   xauth -q -f "$dir/auth" add ":$display" . "$cookie"
   # Its status kept whether or not the caller exits on errors, so that the server always ends.
-  DISPLAY=:$display XAUTHORITY=$dir/auth "$@" && status=0 || status=$?
+  DISPLAY=:$display XAUTHORITY=$dir/auth KR_XVFB_DIR=$dir "$@" && status=0 || status=$?
   kill "$xvfb" 2>/dev/null
   wait "$xvfb" 2>/dev/null
   rm -rf "$dir"
@@ -51,19 +57,23 @@ kr_xvfb_run() {
 
 # Starts a window manager when there is one, for the frame and the focus, and waits up to 30 s
 # until it names itself on the root window; sets $wm (empty without one), and fails with a
-# message when it never does. With --now it does not wait, for a manager that is to start
-# while a window is on its way.
+# message and the manager's output when it ends or never names itself. With --now it does
+# not wait, for a manager that is to start while a window is on its way. Under kr_xvfb_run
+# the output is kept with the server's files, in $KR_XVFB_DIR/wm.log.
 kr_start_window_manager() {
+  local log=${KR_XVFB_DIR:+$KR_XVFB_DIR/wm.log}
   wm=
   command -v openbox >/dev/null || return 0
-  openbox >/dev/null 2>&1 &
+  openbox >>"${log:-/dev/null}" 2>&1 &
   wm=$!
   [ "${1:-}" = --now ] && return 0
   for _ in $(seq 300); do
     xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && return 0
+    kill -0 "$wm" 2>/dev/null || break
     sleep 0.1
   done
-  echo "the window manager did not start"
+  echo "the window manager did not start${log:+; its output:}"
+  [ -n "$log" ] && cat "$log"
   return 1
 }
 

@@ -29,7 +29,11 @@ for wm_start in before 0.05 shown; do
     if [ -z "$win" ]; then echo "no kr window"; exit 1; fi
     if [ "$WM_START" = shown ]; then kr_start_window_manager || exit 1; fi
     # Unframed, the window alone is 640 by 400 too: the size counts once the frame is there.
-    frame=$(kr_wait_for_frame "$win") || { echo "window manager started $WM_START: no frame"; exit 1; }
+    if ! frame=$(kr_wait_for_frame "$win"); then
+      echo "window manager started $WM_START: no frame; its output:"
+      cat "$KR_XVFB_DIR/wm.log"
+      exit 1
+    fi
     # Sized to fit its frame a moment after it is framed.
     for _ in $(seq 100); do
       size=$(kr_size "$frame")
