@@ -103,8 +103,7 @@ bool TestSelectionX11::OtherProgramSelects(const QByteArray& text, const QString
 void TestSelectionX11::PasteAt(int index, const QString& how) {
   QLineEdit* field = fixture.Panel().leftHistoryEdit;
   int x = 0;
-  while (x < field->width() && field->cursorPositionAt(QPoint(x, field->height() / 2)) < index)
-    ++x;
+  while (x < field->width() && field->cursorPositionAt(QPoint(x, field->height() / 2)) < index) ++x;
   const QPoint at(x, field->height() / 2);
   if (how == "middle click") {
     QTest::mouseClick(field, Qt::MiddleButton, Qt::NoModifier, at);
@@ -124,8 +123,8 @@ void TestSelectionX11::selectionIsTyped_data() {
   for (const QString how : {"middle click", "Ctrl+Shift+Insert"}) {
     QTest::addRow("%s at the end, the first line", qPrintable(how))
         << how << "BW" << 2 << QByteArray("F P\r\nLeft: S\r\n") << "BWF P";
-    QTest::addRow("%s at the start", qPrintable(how)) << how << "BW" << 0 << QByteArray("SD")
-                                                      << "SDBW";
+    QTest::addRow("%s at the start", qPrintable(how))
+        << how << "BW" << 0 << QByteArray("SD") << "SDBW";
     QTest::addRow("%s in the middle, without the tab", qPrintable(how))
         << how << "BWF" << 1 << QByteArray("P\tP\n") << "BPPWF";
   }
