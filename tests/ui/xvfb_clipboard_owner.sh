@@ -66,12 +66,7 @@ kr_xvfb_run "-screen 0 800x600x24" env KR="$kr" OWNER="$owner" MODE="$mode" PAGE
     xdotool type W || exit 1
     # Each look at the field is bounded: an owner that does not answer must not hold the
     # test either.
-    seen=$(kr_wait_field "$expected" 10)
-    field=$?
-    waited=$((($(date +%s%N) - start) / 1000000))
-    kr_running "$pid" || exit 1
-    if [ "$field" -ne 0 ]; then echo "after $paste the field is \"$seen\""; exit 1; fi
-    xdotool key End || exit 1
+    waited=$(kr_ms_until_field "$expected" "$start" "$pid") || { echo "after $paste $waited"; exit 1; }
     if [ "$waited" -gt 2500 ]; then echo "$paste held kr for $waited ms"; exit 1; fi
     title=$(xdotool getwindowname "$win")
     if [ "$title" != "kr - KR Standard spell book" ]; then echo "$paste changed the title: $title"; exit 1; fi

@@ -35,12 +35,7 @@ kr_xvfb_run "-screen 0 800x600x24" env KR="$kr" OWNER="$owner" PAGE="$page" HELP
     expected="$expected$key"
     start=$(date +%s%N)
     xdotool type "$key" || exit 1
-    seen=$(kr_wait_field "$expected" 10)
-    field=$?
-    waited=$((($(date +%s%N) - start) / 1000000))
-    kr_running "$pid" || exit 1
-    if [ "$field" -ne 0 ]; then echo "after $key the field is \"$seen\""; exit 1; fi
-    xdotool key End || exit 1
+    waited=$(kr_ms_until_field "$expected" "$start" "$pid") || { echo "after $key $waited"; exit 1; }
     if [ "$waited" -gt 1000 ]; then echo "$key showed after $waited ms"; exit 1; fi
     echo "$key showed after $waited ms"
     sleep 1
