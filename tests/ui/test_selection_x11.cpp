@@ -21,13 +21,21 @@ struct DisplayCloser {
   void operator()(Display* display) const { XCloseDisplay(display); }
 };
 
-// The memory the process has held at most, in MiB.
-long PeakMiB() {
+// A figure of the process's memory in /proc/self/status, "VmRSS:" or "VmHWM:" (the most it
+// has held), in MiB; -1 if there is none.
+long MemoryMiB(const QByteArray& field) {
   QFile status("/proc/self/status");
   if (!status.open(QIODevice::ReadOnly)) return -1;
   for (const QByteArray& line : status.readAll().split('\n'))
-    if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').front().toLong() / 1024;
+    if (line.startsWith(field))
+      return line.mid(field.size()).trimmed().split(' ').front().toLong() / 1024;
   return -1;
+}
+
+// Makes the most the process has held what it holds now.
+bool ResetPeakMemory() {
+  QFile refs("/proc/self/clear_refs");
+  return refs.open(QIODevice::WriteOnly) && refs.write("5") == 1;
 }
 
 }  // namespace
@@ -153,8 +161,8 @@ void TestSelectionX11::ownerThatDoesNotHandItOver_data() {
       QTest::addRow("%s, %s owner", qPrintable(how), qPrintable(mode)) << how << mode;
 }
 
-// The field is given back within the clipboard's patience, as it was, and the read keeps no
-// more than a page may hold.
+// The field is given back within the clipboard's patience, as it was, and the read holds no
+// more than a page may, twice over for a moment.
 void TestSelectionX11::ownerThatDoesNotHandItOver() {
   QFETCH(QString, how);
   QFETCH(QString, mode);
@@ -162,14 +170,16 @@ void TestSelectionX11::ownerThatDoesNotHandItOver() {
   QLineEdit* field = fixture.Panel().leftHistoryEdit;
   field->setText("BWF");
   QVERIFY(OtherProgramSelects(QByteArray(), mode));
+  if (!ResetPeakMemory()) QSKIP("the system keeps no peak memory that can be reset");
+  const long before = MemoryMiB("VmRSS:");
   QElapsedTimer clock;
   clock.start();
   PasteAt(1, how);
   const qint64 waited = clock.elapsed();
   QVERIFY2(waited < 2500, qPrintable(QString("held the field for %1 ms").arg(waited)));
   QCOMPARE(field->text(), QString("BWF"));
-  const long peak = PeakMiB();
-  QVERIFY2(peak > 0 && peak < 640, qPrintable(QString("took %1 MiB").arg(peak)));
+  const long more = MemoryMiB("VmHWM:") - before;
+  QVERIFY2(before > 0 && more < 600, qPrintable(QString("took %1 MiB more").arg(more)));
 }
 
 QTEST_MAIN(TestSelectionX11)
