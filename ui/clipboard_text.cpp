@@ -342,7 +342,8 @@ CClipboardSource::CClipboardSource(QClipboard::Mode mode) : mode_(mode) {
 
 ClipboardRead CClipboardSource::Read([[maybe_unused]] ClipboardOwner skip,
                                      [[maybe_unused]] std::stop_token stop,
-                                     std::chrono::milliseconds patience, std::size_t limit) const {
+                                     [[maybe_unused]] std::chrono::milliseconds patience,
+                                     std::size_t limit) const {
   try {
 #if defined(KR_HAVE_X11)
     if (!display_.empty())
