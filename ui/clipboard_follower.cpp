@@ -1,20 +1,24 @@
 #include "clipboard_follower.h"
 
 #include <QGuiApplication>
+#include <QMetaObject>
 #include <string_view>
 #include <utility>
-
-#include "clipboard_text.h"
 
 CClipboardFollower::CClipboardFollower(std::function<void(std::string)> import, QObject* parent)
     : QObject(parent), import_(std::move(import)) {
   connect(QGuiApplication::clipboard(), &QClipboard::changed, this, &CClipboardFollower::OnChanged);
 }
 
+// A read still under way is told to stop, and ends within moments.
+CClipboardFollower::~CClipboardFollower() = default;
+
 void CClipboardFollower::SetOn(bool on) {
   if (on == on_) return;
   on_ = on;
+  ++generation_;
   lastText_.reset();
+  nextLook_.reset();
   if (on_) Look(true);
 }
 
@@ -29,10 +33,42 @@ void CClipboardFollower::OnChanged(QClipboard::Mode mode) {
 void CClipboardFollower::Look(bool remember) {
   // Copying from kr's own lists and fields changes the clipboard too, however kr learns of it.
   if (QGuiApplication::clipboard()->ownsClipboard()) return;
-  std::optional<std::string> text = ReadClipboardText();
-  if (!text) return;
-  const std::size_t hash = std::hash<std::string_view>{}(*text);
-  if (lastText_ == hash) return;
-  lastText_ = hash;
-  if (!remember) import_(std::move(*text));
+  if (busy_) {
+    nextLook_ = nextLook_.value_or(true) && remember;
+    return;
+  }
+  const CClipboardSource source(QClipboard::Clipboard);
+  if (!source.ReadsAnywhere()) {
+    Found(source.Read(silentOwner_), remember, generation_);
+    return;
+  }
+  busy_ = true;
+  reading_ = std::jthread([this, source, skip = silentOwner_, remember,
+                           generation = generation_](std::stop_token stop) {
+    ClipboardRead read = source.Read(skip, std::move(stop));
+    // Handed to the window's thread; the follower outlives the read, which it waits for.
+    QMetaObject::invokeMethod(
+        this,
+        [this, read = std::move(read), remember, generation]() mutable {
+          busy_ = false;
+          Found(std::move(read), remember, generation);
+          if (const std::optional<bool> next = std::exchange(nextLook_, std::nullopt)) Look(*next);
+        },
+        Qt::QueuedConnection);
+  });
+}
+
+void CClipboardFollower::Found(ClipboardRead read, bool remember, unsigned generation) {
+  // Until another program holds the clipboard, the one that did not answer is not asked.
+  if (read.unanswered)
+    silentOwner_ = read.owner;
+  else if (read.owner != silentOwner_)
+    silentOwner_ = 0;
+  if (on_ && generation == generation_ && read.text) {
+    const std::size_t hash = std::hash<std::string_view>{}(*read.text);
+    if (lastText_ != hash) {
+      lastText_ = hash;
+      if (!remember) import_(std::move(*read.text));
+    }
+  }
 }

@@ -5,12 +5,15 @@
 #include <QGuiApplication>
 #include <QString>
 #include <new>
+#include <utility>
 
 namespace {
 
-// The clipboard as the toolkit reads it, within the limit.
-std::optional<std::string> ToolkitText(std::size_t limit) {
-  const QByteArray text = QGuiApplication::clipboard()->text().toUtf8();
+// The selection as the toolkit reads it, within the limit.
+std::optional<std::string> ToolkitText(QClipboard::Mode mode, std::size_t limit) {
+  const QClipboard* clipboard = QGuiApplication::clipboard();
+  if (mode == QClipboard::Selection && !clipboard->supportsSelection()) return std::nullopt;
+  const QByteArray text = clipboard->text(mode).toUtf8();
   if (static_cast<std::size_t>(text.size()) > limit) return std::nullopt;
   return std::string(text.constData(), static_cast<std::size_t>(text.size()));
 }
@@ -47,23 +50,28 @@ struct XFreer {
   void operator()(unsigned char* data) const { XFree(data); }
 };
 
-// The display the program's windows are on, on a connection of its own.
-DisplayPtr OpenOwnConnection() {
-  Display* shared = QtX11Display();
-  if (!shared) return nullptr;
-  return DisplayPtr(XOpenDisplay(XDisplayString(shared)));
-}
+// When a read gives up: at its deadline, or as soon as it is told to stop.
+struct Limits {
+  Clock::time_point deadline;
+  std::stop_token stop;
 
-// Waits for the first event that `wanted` accepts, at most until `deadline`.
+  bool Over() const { return stop.stop_requested() || Clock::now() >= deadline; }
+};
+
+// Waits for the first event that `wanted` accepts, at most until the limits say no.
 template <typename Wanted>
-bool WaitForEvent(Display* display, Clock::time_point deadline, Wanted wanted, XEvent& event) {
+bool WaitForEvent(Display* display, const Limits& limits, Wanted wanted, XEvent& event) {
+  // A stop is looked for this often while the owner keeps the read waiting.
+  constexpr std::chrono::milliseconds kStopCheck{50};
   for (;;) {
     while (XPending(display) > 0) {
       XNextEvent(display, &event);
       if (wanted(event)) return true;
     }
-    const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
+    if (limits.stop.stop_requested()) return false;
+    auto left = std::chrono::ceil<std::chrono::milliseconds>(limits.deadline - Clock::now());
     if (left.count() <= 0) return false;
+    if (limits.stop.stop_possible()) left = std::min(left, kStopCheck);
     pollfd connection{ConnectionNumber(display), POLLIN, 0};
     poll(&connection, 1, static_cast<int>(left.count()));
   }
@@ -145,12 +153,12 @@ struct Chunk {
 
 class SelectionReader {
  public:
-  SelectionReader(Display* display, Clock::time_point deadline, std::size_t limit)
+  SelectionReader(Display* display, Atom selection, Limits limits, std::size_t limit)
       : display_(display),
-        deadline_(deadline),
+        limits_(std::move(limits)),
         limit_(limit),
         window_(XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 1, 1, 0, 0, 0)),
-        clipboard_(Intern("CLIPBOARD")),
+        selection_(selection),
         property_(Intern("KR_CLIPBOARD_TEXT")),
         incr_(Intern("INCR")),
         utf8_(Intern("UTF8_STRING")),
@@ -161,6 +169,9 @@ class SelectionReader {
   ~SelectionReader() { XDestroyWindow(display_, window_); }
   SelectionReader(const SelectionReader&) = delete;
   SelectionReader& operator=(const SelectionReader&) = delete;
+
+  // Whether the last Text() gave up waiting for the owner.
+  bool TimedOut() const { return timedOut_; }
 
   // The first text form the owner offers: UTF-8 first, then the Latin-1 ones.
   std::optional<std::string> Text() {
@@ -223,7 +234,7 @@ class SelectionReader {
       c.data = data;
       if (!take(c)) return false;
       if (c.after == 0) break;
-      if (Clock::now() >= deadline_) return false;
+      if (limits_.Over()) return false;
       offset += static_cast<long>(c.items * static_cast<unsigned long>(format) / 32);
     }
     XDeleteProperty(display_, window_, property_);
@@ -234,12 +245,12 @@ class SelectionReader {
   // of an incremental one too; `expect` learns the size an incremental answer announces.
   template <typename Take, typename Expect>
   Answer Convert(Atom target, Take take, Expect expect) {
-    XConvertSelection(display_, clipboard_, target, property_, window_, CurrentTime);
+    XConvertSelection(display_, selection_, target, property_, window_, CurrentTime);
     XEvent event;
     const auto answered = [this](const XEvent& e) {
       return e.type == SelectionNotify && e.xselection.requestor == window_;
     };
-    if (!WaitForEvent(display_, deadline_, answered, event)) return Answer::GaveUp;
+    if (!Wait(answered, event)) return Answer::GaveUp;
     if (event.xselection.property == 0) return Answer::Refused;
     bool incremental = false;
     const bool read = ReadProperty([&](const Chunk& c) {
@@ -257,7 +268,7 @@ class SelectionReader {
              e.xproperty.atom == property_ && e.xproperty.state == PropertyNewValue;
     };
     for (;;) {
-      if (!WaitForEvent(display_, deadline_, piece, event)) return Answer::GaveUp;
+      if (!Wait(piece, event)) return Answer::GaveUp;
       bool end = false;
       if (!ReadProperty([&](const Chunk& c) {
             end = c.items == 0 && c.after == 0;
@@ -268,24 +279,45 @@ class SelectionReader {
     }
   }
 
+  template <typename Wanted>
+  bool Wait(Wanted wanted, XEvent& event) {
+    if (WaitForEvent(display_, limits_, wanted, event)) return true;
+    timedOut_ = !limits_.stop.stop_requested();
+    return false;
+  }
+
   Display* display_;
-  Clock::time_point deadline_;
+  Limits limits_;
   std::size_t limit_;
   Window window_;
-  Atom clipboard_;
+  Atom selection_;
   Atom property_;
   Atom incr_;
   Atom utf8_;
   Atom utf8Plain_;
+  bool timedOut_ = false;
 };
 
-std::optional<std::string> ReadText(std::chrono::milliseconds patience, std::size_t limit) {
-  const Clock::time_point deadline = Clock::now() + patience;
-  // The program's own clipboard is answered by its own event loop, which waits meanwhile.
-  if (QGuiApplication::clipboard()->ownsClipboard()) return ToolkitText(limit);
-  const DisplayPtr display = OpenOwnConnection();
-  if (!display) return ToolkitText(limit);
-  return SelectionReader(display.get(), deadline, limit).Text();
+// The display the program's windows are on, by name, for a connection of its own; empty
+// away from X11.
+std::string OwnDisplayName() {
+  Display* shared = QtX11Display();
+  return shared ? std::string(XDisplayString(shared)) : std::string();
+}
+
+ClipboardRead ReadFromDisplay(const std::string& name, QClipboard::Mode mode, ClipboardOwner skip,
+                              Limits limits, std::size_t limit) {
+  const DisplayPtr display(XOpenDisplay(name.c_str()));
+  if (!display) return {};
+  const Atom selection =
+      mode == QClipboard::Selection ? XA_PRIMARY : XInternAtom(display.get(), "CLIPBOARD", False);
+  ClipboardRead read;
+  read.owner = XGetSelectionOwner(display.get(), selection);
+  if (read.owner == 0 || read.owner == skip) return read;
+  SelectionReader reader(display.get(), selection, std::move(limits), limit);
+  read.text = reader.Text();
+  read.unanswered = reader.TimedOut();
+  return read;
 }
 
 }  // namespace
@@ -294,19 +326,38 @@ std::optional<std::string> ReadText(std::chrono::milliseconds patience, std::siz
 
 namespace {
 
-std::optional<std::string> ReadText(std::chrono::milliseconds, std::size_t limit) {
-  return ToolkitText(limit);
-}
+std::string OwnDisplayName() { return std::string(); }
 
 }  // namespace
 
 #endif
 
-std::optional<std::string> ReadClipboardText(std::chrono::milliseconds patience,
-                                             std::size_t limit) {
+CClipboardSource::CClipboardSource(QClipboard::Mode mode) : mode_(mode) {
+  const QClipboard* clipboard = QGuiApplication::clipboard();
+  // The program's own selection is answered by its own event loop, which would wait meanwhile.
+  const bool own =
+      mode == QClipboard::Selection ? clipboard->ownsSelection() : clipboard->ownsClipboard();
+  if (!own) display_ = OwnDisplayName();
+}
+
+ClipboardRead CClipboardSource::Read([[maybe_unused]] ClipboardOwner skip,
+                                     [[maybe_unused]] std::stop_token stop,
+                                     [[maybe_unused]] std::chrono::milliseconds patience,
+                                     std::size_t limit) const {
   try {
-    return ReadText(patience, limit);
+#if defined(KR_HAVE_X11)
+    if (!display_.empty())
+      return ReadFromDisplay(display_, mode_, skip, {Clock::now() + patience, std::move(stop)},
+                             limit);
+#endif
+    return {ToolkitText(mode_, limit)};
   } catch (const std::bad_alloc&) {
-    return std::nullopt;  // a text larger than the memory there is
+    return {};  // a text larger than the memory there is
   }
+}
+
+std::optional<std::string> ReadClipboardText(QClipboard::Mode mode,
+                                             std::chrono::milliseconds patience,
+                                             std::size_t limit) {
+  return CClipboardSource(mode).Read(0, {}, patience, limit).text;
 }

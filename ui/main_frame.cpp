@@ -27,6 +27,7 @@
 #include "app_resources.h"
 #include "clipboard_follower.h"
 #include "command_ids.h"
+#include "history_edit.h"
 #include "kr/builtin_books.h"
 #include "kr/page_reader.h"
 #include "kr/version.h"
@@ -163,6 +164,9 @@ CMainFrame::CMainFrame() : ui(std::make_unique<Ui::CMainFrame>()) {
   connect(ui->actionFollowClipboard, &QAction::toggled, clipboardFollower,
           &CClipboardFollower::SetOn);
   connect(ui->actionAlwaysOnTop, &QAction::toggled, this, &CMainFrame::SetAlwaysOnTop);
+  // A history field's own Paste is the window's.
+  for (CHistoryEdit* field : panel->findChildren<CHistoryEdit*>())
+    connect(field, &CHistoryEdit::pasteRequested, ui->actionPaste, &QAction::trigger);
   CreateAccelerators();
   CreateStatusBar();
   // A page file or a page's text dropped anywhere on the window is imported, on the history

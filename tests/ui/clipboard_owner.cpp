@@ -5,12 +5,17 @@
 //   endless           offers UTF8_STRING; sends it incrementally, 1 MiB pieces, forever
 //   text-only FILE    offers only TEXT; sends FILE as Latin-1 (STRING), incrementally, in
 //                     pieces of 100 bytes with a 32-bit piece after the first one
-// Prints "owner" once it holds the clipboard; ends when another program takes it.
+//   retaking          never answers, and takes the clipboard again twice a second, whoever
+//                     has taken it meanwhile, until SIGUSR1; prints "asked" for each request
+// Prints "owner" once it holds the clipboard; ends when another program takes it (retaking:
+// once it has stopped retaking). With --primary it holds the primary selection instead.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <poll.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -21,6 +26,9 @@ namespace {
 
 // A requestor that gave up has destroyed its window: the owner goes on.
 int IgnoreErrors(Display*, XErrorEvent*) { return 0; }
+
+volatile std::sig_atomic_t stopRetaking = 0;
+void StopRetaking(int) { stopRetaking = 1; }
 
 struct Transfer {
   Window requestor = 0;
@@ -33,10 +41,10 @@ struct Transfer {
 
 class Owner {
  public:
-  Owner(Display* display, std::string mode, std::string page)
+  Owner(Display* display, std::string mode, std::string page, bool primary)
       : display_(display), mode_(std::move(mode)), page_(std::move(page)) {
     window_ = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 1, 1, 0, 0, 0);
-    clipboard_ = Intern("CLIPBOARD");
+    clipboard_ = primary ? XA_PRIMARY : Intern("CLIPBOARD");
     targets_ = Intern("TARGETS");
     incr_ = Intern("INCR");
     offered_ = Intern(mode_ == "text-only" ? "TEXT" : "UTF8_STRING");
@@ -49,9 +57,10 @@ class Owner {
 
   void Run() {
     for (;;) {
+      if (mode_ == "retaking" && !stopRetaking && !Retake()) continue;
       XEvent event;
       XNextEvent(display_, &event);
-      if (event.type == SelectionClear) return;
+      if (event.type == SelectionClear && (mode_ != "retaking" || stopRetaking)) return;
       if (event.type == SelectionRequest) Answer(event.xselectionrequest);
       if (event.type == PropertyNotify && event.xproperty.state == PropertyDelete &&
           transfer_.active && event.xproperty.window == transfer_.requestor &&
@@ -63,8 +72,22 @@ class Owner {
  private:
   Atom Intern(const char* name) { return XInternAtom(display_, name, False); }
 
+  // Waits half a second for an event, and takes the clipboard again if none came; false
+  // when there is no event to read.
+  bool Retake() {
+    if (XPending(display_) > 0) return true;
+    pollfd connection{ConnectionNumber(display_), POLLIN, 0};
+    if (poll(&connection, 1, 500) > 0) return XPending(display_) > 0;
+    if (!stopRetaking) Take();
+    return false;
+  }
+
   void Answer(const XSelectionRequestEvent& request) {
-    if (mode_ == "silent") return;
+    if (mode_ == "retaking") {
+      std::puts("asked");
+      std::fflush(stdout);
+    }
+    if (mode_ == "silent" || mode_ == "retaking") return;
     const Atom property = request.property != None ? request.property : request.target;
     bool answered = true;
     if (request.target == targets_) {
@@ -137,11 +160,20 @@ class Owner {
 }  // namespace
 
 int main(int argc, char** argv) {
+  const bool primary = argc > 1 && std::string(argv[1]) == "--primary";
+  if (primary) {
+    --argc;
+    ++argv;
+  }
   const std::string mode = argc > 1 ? argv[1] : "";
-  if (mode != "silent" && mode != "trickle" && mode != "endless" && mode != "text-only") {
-    std::fprintf(stderr, "usage: clipboard_owner silent|trickle|endless|text-only FILE\n");
+  if (mode != "silent" && mode != "trickle" && mode != "endless" && mode != "text-only" &&
+      mode != "retaking") {
+    std::fprintf(stderr,
+                 "usage: clipboard_owner [--primary] silent|trickle|endless|text-only FILE|"
+                 "retaking\n");
     return 2;
   }
+  std::signal(SIGUSR1, StopRetaking);
   std::string page;
   if (mode == "text-only") {
     std::ifstream file(argc > 2 ? argv[2] : "", std::ios::binary);
@@ -151,7 +183,7 @@ int main(int argc, char** argv) {
   Display* display = XOpenDisplay(nullptr);
   if (!display) return 1;
   XSetErrorHandler(IgnoreErrors);
-  Owner owner(display, mode, page);
+  Owner owner(display, mode, page, primary);
   if (!owner.Take()) return 1;
   std::puts("owner");
   std::fflush(stdout);

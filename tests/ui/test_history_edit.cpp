@@ -2,8 +2,10 @@
 #include <QClipboard>
 #include <QInputMethodEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QSignalSpy>
 #include <QtTest>
+#include <memory>
 #include <string>
 
 #include "command_ids.h"
@@ -42,6 +44,11 @@ class TestHistoryEdit : public QObject {
   void typingElsewhereInAFullField();
   void inputMethodTextAtTheEnd();
   void newestCharactersOfUtf8();
+  void contextMenuIsTheLineEdits_data();
+  void contextMenuIsTheLineEdits();
+  void pasteKeyAsksTheWindow();
+  void selectionTextIsTyped_data();
+  void selectionTextIsTyped();
 
  private:
   CSpellPanel& Panel() { return fixture.Panel(); }
@@ -192,6 +199,151 @@ void TestHistoryEdit::newestCharactersOfUtf8() {
       QVERIFY(history.endsWith(expected));
     }
   }
+}
+
+void TestHistoryEdit::contextMenuIsTheLineEdits_data() {
+  QTest::addColumn<QString>("text");
+  QTest::addColumn<QString>("typed");  // at the end, after the text is set: something to undo
+  QTest::addColumn<bool>("undone");
+  QTest::addColumn<int>("selectionStart");  // -1: nothing selected
+  QTest::addColumn<int>("selectionLength");
+  QTest::addColumn<QString>("clipboard");
+
+  QTest::newRow("empty") << ""
+                         << "" << false << -1 << 0 << "";
+  QTest::newRow("text, nothing selected") << "BWF"
+                                          << "" << false << -1 << 0 << "";
+  QTest::newRow("part selected") << "BWF"
+                                 << "" << false << 1 << 1 << "";
+  QTest::newRow("all selected") << "BWF"
+                                << "" << false << 0 << 3 << "";
+  QTest::newRow("typed into") << "BWF"
+                              << "PS" << false << -1 << 0 << "";
+  QTest::newRow("typed into and undone") << "BWF"
+                                         << "PS" << true << -1 << 0 << "";
+  QTest::newRow("text on the clipboard") << "BWF"
+                                         << "" << false << 0 << 2 << "W F P";
+}
+
+// The field's menu is the one a line edit of the same window shows, item by item, but for
+// Paste, which is always there to pick.
+void TestHistoryEdit::contextMenuIsTheLineEdits() {
+  QFETCH(QString, text);
+  QFETCH(QString, typed);
+  QFETCH(bool, undone);
+  QFETCH(int, selectionStart);
+  QFETCH(int, selectionLength);
+  QFETCH(QString, clipboard);
+
+  // Each in the state of the row, focused: a line edit that loses the focus deselects.
+  const auto prepare = [&](QLineEdit* edit) {
+    edit->setText(text);
+    edit->setFocus();
+    if (!QTest::qWaitFor([edit] { return QApplication::focusWidget() == edit; })) return false;
+    edit->end(false);
+    QTest::keyClicks(edit, typed);
+    if (undone) edit->undo();
+    if (selectionStart >= 0) edit->setSelection(selectionStart, selectionLength);
+    return true;
+  };
+  QGuiApplication::clipboard()->setText(clipboard);
+  const auto plain = std::make_unique<QLineEdit>(&Panel());
+  plain->show();
+  QVERIFY(prepare(plain.get()));
+  const std::unique_ptr<QMenu> qts(plain->createStandardContextMenu());
+  auto* field = static_cast<CHistoryEdit*>(Panel().leftHistoryEdit);
+  QVERIFY(prepare(field));
+  QCOMPARE(field->text(), plain->text());
+  const std::unique_ptr<QMenu> ours(field->createStandardContextMenu());
+
+  const QList<QAction*> items = ours->actions();
+  const QList<QAction*> expected = qts->actions();
+  QCOMPARE(items.size(), expected.size());
+  for (qsizetype i = 0; i < items.size(); ++i) {
+    QCOMPARE(items[i]->text(), expected[i]->text());
+    QCOMPARE(items[i]->isSeparator(), expected[i]->isSeparator());
+    if (items[i]->text().startsWith("&Paste"))
+      QVERIFY(items[i]->isEnabled());
+    else
+      QVERIFY2(items[i]->isEnabled() == expected[i]->isEnabled(), qPrintable(items[i]->text()));
+  }
+  // The window's commands take Ctrl+V, Ctrl+C, Ctrl+X and Ctrl+Z: those items show no key.
+  QVERIFY(std::any_of(items.begin(), items.end(),
+                      [](const QAction* item) { return item->text() == "&Paste"; }));
+  QVERIFY(std::any_of(items.begin(), items.end(),
+                      [](const QAction* item) { return item->text().startsWith("Select All\t"); }));
+
+  // Paste asks the window, whose import finds no page here; the field takes no text itself.
+  QSignalSpy pastes(field, &CHistoryEdit::pasteRequested);
+  for (QAction* item : items)
+    if (item->text().startsWith("&Paste")) item->trigger();
+  QCOMPARE(pastes.size(), 1);
+  QCOMPARE(field->text(), plain->text());
+}
+
+// A Paste key in the field is the window's Paste: the field takes no text of its own.
+void TestHistoryEdit::pasteKeyAsksTheWindow() {
+  QLineEdit* field = FocusedLeftField("BW");
+  QVERIFY(field);
+  QGuiApplication::clipboard()->setText("F P S");
+  QSignalSpy pastes(static_cast<CHistoryEdit*>(field), &CHistoryEdit::pasteRequested);
+  QTest::sendKeyEvent(QTest::Click, field, Qt::Key_Paste, QString(), Qt::NoModifier);
+  QCOMPARE(pastes.size(), 1);
+  QCOMPARE(field->text(), QString("BW"));
+}
+
+void TestHistoryEdit::selectionTextIsTyped_data() {
+  QTest::addColumn<QString>("before");
+  QTest::addColumn<int>("cursor");  // -1: at the end
+  QTest::addColumn<QByteArray>("selection");
+  QTest::addColumn<QString>("after");
+  QTest::addColumn<int>("cursorAfter");  // -1: at the end
+
+  const QString w(4096, QLatin1Char('W'));
+  QTest::newRow("at the end") << "BW" << -1 << QByteArray("FP") << "BWFP" << -1;
+  QTest::newRow("at the start") << "BW" << 0 << QByteArray("S") << "SBW" << 1;
+  QTest::newRow("in the middle") << "BW" << 1 << QByteArray("DD") << "BDDW" << 3;
+  QTest::newRow("up to the first CR LF")
+      << "B" << -1 << QByteArray("W F\r\nLeft: P\r\n") << "BW F" << -1;
+  QTest::newRow("up to the first LF") << "B" << -1 << QByteArray("SD\nPP") << "BSD" << -1;
+  QTest::newRow("a line break first") << "B" << -1 << QByteArray("\r\nWFP") << "B" << -1;
+  QTest::newRow("control characters left out")
+      << "B" << -1 << QByteArray("W\tF\x1b[1mP\x7f\xc2\x9bS\xc2\xa0") << "BWF[1mPS\u00a0" << -1;
+  QTest::newRow("a full field at its end")
+      << w << -1 << QByteArray("FP") << w.right(4094) + "FP" << -1;
+  QTest::newRow("longer than the field")
+      << "B" << -1 << QByteArray(5000, 'S') + "FP" << QString(4094, QLatin1Char('S')) + "FP" << -1;
+  QTest::newRow("a full field elsewhere") << w << 0 << QByteArray("FP") << w << 0;
+  QTest::newRow("room for part of it elsewhere")
+      << w.right(4094) << 0 << QByteArray("SDP") << "SD" + w.right(4094) << 2;
+  // The oldest character is half of a pair: the whole pair goes.
+  QTest::newRow("a surrogate pair at the front of a full field")
+      << kClef + w.right(4094) << -1 << QByteArray("F") << w.right(4094) + "F" << -1;
+}
+
+// A middle click's text goes in as if typed at the cursor: one line, the keys' characters,
+// the field's room, and one change for the analysis.
+void TestHistoryEdit::selectionTextIsTyped() {
+  QFETCH(QString, before);
+  QFETCH(int, cursor);
+  QFETCH(QByteArray, selection);
+  QFETCH(QString, after);
+  QFETCH(int, cursorAfter);
+
+  auto* field = static_cast<CHistoryEdit*>(FocusedLeftField(before));
+  QVERIFY(field);
+  if (cursor >= 0) field->setCursorPosition(cursor);
+  QSignalSpy changes(field, &QLineEdit::textChanged);
+  field->InsertSelectionText(selection.toStdString());
+
+  QCOMPARE(field->text(), after);
+  QCOMPARE(field->cursorPosition(), cursorAfter < 0 ? after.size() : cursorAfter);
+  QCOMPARE(changes.size(), after == before ? 0 : 1);
+  const std::string left = field->text().toStdString();
+  const std::string right = Panel().rightHistoryEdit->text().toStdString();
+  const kr::CSpellBook& book = *fixture.app->currentSpellBook;
+  QCOMPARE(ShownText(Panel().leftNextList),
+           ExpectedText(book, kr::FindSpellsInProgress(book, left, right)));
 }
 
 QTEST_MAIN(TestHistoryEdit)

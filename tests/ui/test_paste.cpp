@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMimeData>
 #include <QSignalSpy>
 #include <QStatusBar>
@@ -15,11 +16,14 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QtTest>
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "command_ids.h"
+#include "history_edit.h"
+#include "kr/builtin_books.h"
 #include "kr/gestures.h"
 #include "kr/matching.h"
 #include "kr/page_reader.h"
@@ -124,7 +128,11 @@ void TestPaste::SetHistories(const QString& left, const QString& right) {
 void TestPaste::PressInField(QLineEdit* field, Qt::Key key, Qt::KeyboardModifiers modifiers) {
   field->setFocus();
   QTRY_COMPARE(QApplication::focusWidget(), field);
-  QTest::keyClick(field, key, modifiers);
+  // The Paste key types no character.
+  if (key == Qt::Key_Paste)
+    QTest::sendKeyEvent(QTest::Click, field, key, QString(), modifiers);
+  else
+    QTest::keyClick(field, key, modifiers);
 }
 
 bool TestPaste::Drop(QMimeData* data, const QPoint& position) {
@@ -164,7 +172,7 @@ bool TestPaste::OnlyTheFrameIsShown() const {
 void TestPaste::pastePage_data() {
   QTest::addColumn<QString>("page");
   QTest::addColumn<bool>("inLeftField");
-  QTest::addColumn<int>("key");
+  QTest::addColumn<int>("key");  // 0: the Paste item of the field's context menu
   QTest::addColumn<int>("modifiers");
   QTest::addColumn<QString>("left");
   QTest::addColumn<QString>("right");
@@ -185,6 +193,16 @@ void TestPaste::pastePage_data() {
       << "";
   QTest::newRow("duel 812, CR LF, Shift+Insert")
       << Duel812Page("\r\n") << true << int(Qt::Key_Insert) << shift << "WFPSD"
+      << "->P?P"
+      << ""
+      << "";
+  QTest::newRow("duel 812, CR LF, the Paste key")
+      << Duel812Page("\r\n") << false << int(Qt::Key_Paste) << 0 << "WFPSD"
+      << "->P?P"
+      << ""
+      << "";
+  QTest::newRow("duel 812, bare LF, the field's context menu")
+      << Duel812Page("\n") << true << 0 << 0 << "WFPSD"
       << "->P?P"
       << ""
       << "";
@@ -220,8 +238,19 @@ void TestPaste::pastePage() {
   QVERIFY(!Panel().rightNextList->toPlainText().trimmed().isEmpty());
 
   QGuiApplication::clipboard()->setText(page);
-  PressInField(inLeftField ? Panel().leftHistoryEdit : Panel().rightHistoryEdit, Qt::Key(key),
-               Qt::KeyboardModifiers(modifiers));
+  auto* field =
+      static_cast<CHistoryEdit*>(inLeftField ? Panel().leftHistoryEdit : Panel().rightHistoryEdit);
+  if (key == 0) {
+    const std::unique_ptr<QMenu> menu(field->createStandardContextMenu());
+    const QList<QAction*> items = menu->actions();
+    const auto paste = std::find_if(items.begin(), items.end(), [](const QAction* item) {
+      return item->text().startsWith("&Paste");
+    });
+    QVERIFY(paste != items.end() && (*paste)->isEnabled());
+    (*paste)->trigger();
+  } else {
+    PressInField(field, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+  }
 
   QCOMPARE(app->mainFrame->windowTitle(), QString("kr - Custom (#812) spell book"));
   QVERIFY(app->currentSpellBook);

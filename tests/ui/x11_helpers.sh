@@ -280,6 +280,20 @@ kr_wait_field() {
   [ "$text" = "$1" ]
 }
 
+# Waits up to 10 s for the focused history field to show $1, then prints the milliseconds
+# since $2 (a time from date +%s%N) and leaves the cursor at the field's end; fails, saying
+# what the field showed, unless it showed $1 and process $3 still runs.
+kr_ms_until_field() {
+  local seen shown waited
+  seen=$(kr_wait_field "$1" 10)
+  shown=$?
+  waited=$((($(date +%s%N) - $2) / 1000000))
+  kr_running "$3" || return 1
+  [ "$shown" -eq 0 ] || { echo "the field is \"$seen\""; return 1; }
+  xdotool key End || return 1
+  echo "$waited"
+}
+
 # Prints the percentage of one core that process $1 uses over the next $2 seconds.
 kr_cpu_percent() {
   local before after

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Another program holds the clipboard and answers as MODE says (see clipboard_owner.cpp).
-# silent, trickle, endless: each Ctrl+V returns within 2.5 s and changes nothing, and kr's
-# memory stays under its bound; then a page put on the clipboard pastes as always.
+# silent, trickle, endless: each Ctrl+V, the Paste keys F18 and XF86Paste and the history
+# field's context menu give kr back within 2.5 s and change nothing, and kr's memory stays
+# under its bound; then a page put on the clipboard pastes as always, by those keys and the
+# context menu's Paste too.
 # text-only: the page, offered only as Latin-1 TEXT in pieces with one that is no text, pastes.
 #   xvfb_clipboard_owner.sh path/to/kr path/to/clipboard_owner MODE path/to/battle812.txt
 set -u
@@ -20,7 +22,7 @@ kr_xvfb_run "-screen 0 800x600x24" env KR="$kr" OWNER="$owner" MODE="$mode" PAGE
   source "$HELPERS"
   kr_start "$KR" || exit 1
   work=$(mktemp -d)
-  trap "kill \$pid \$OWNER_PID 2>/dev/null; rm -rf $work" EXIT
+  trap "kill \$pid \${OWNER_PID:-} 2>/dev/null; rm -rf $work" EXIT
   # The page with a Latin-1 letter in its left history, for the owner that offers only TEXT.
   LC_ALL=C sed "s/Left: W F P S D/& $(printf "\xe9")/" "$PAGE" > "$work/latin1.txt"
   coproc OWNER { exec "$OWNER" "$MODE" "$work/latin1.txt"; }
@@ -40,25 +42,35 @@ kr_xvfb_run "-screen 0 800x600x24" env KR="$kr" OWNER="$owner" MODE="$mode" PAGE
     exit 0
   fi
 
-  # kr answers again once the field shows the key typed after Ctrl+V: the history as it was,
-  # and the key.
+  # The field'"'"'s context menu is a window of its own.
+  shown() { xdotool search --onlyvisible --pid "$pid" 2>/dev/null | wc -l; }
+  windows=$(shown)
+  menu_key() {
+    xdotool key Menu || return 1
+    for _ in $(seq 100); do [ "$(shown)" -gt "$windows" ] && break; sleep 0.02; done
+    [ "$(shown)" -gt "$windows" ] || { echo "the field'"'"'s context menu did not show"; return 1; }
+    xdotool key "$1"
+  }
+
+  # kr answers again once the field shows the key typed after the paste: the history as it
+  # was, and the key.
   expected=B
-  for paste in 1 2; do
+  for paste in ctrl+v ctrl+v F18 XF86Paste menu; do
     expected="${expected}W"
     start=$(date +%s%N)
-    xdotool key ctrl+v && xdotool type W || exit 1
+    if [ "$paste" = menu ]; then
+      menu_key Escape || exit 1
+    else
+      xdotool key "$paste" || exit 1
+    fi
+    xdotool type W || exit 1
     # Each look at the field is bounded: an owner that does not answer must not hold the
     # test either.
-    seen=$(kr_wait_field "$expected" 10)
-    shown=$?
-    waited=$((($(date +%s%N) - start) / 1000000))
-    kr_running "$pid" || exit 1
-    if [ "$shown" -ne 0 ]; then echo "after Ctrl+V $paste the field is \"$seen\""; exit 1; fi
-    xdotool key End || exit 1
-    if [ "$waited" -gt 2500 ]; then echo "Ctrl+V $paste held kr for $waited ms"; exit 1; fi
+    waited=$(kr_ms_until_field "$expected" "$start" "$pid") || { echo "after $paste $waited"; exit 1; }
+    if [ "$waited" -gt 2500 ]; then echo "$paste held kr for $waited ms"; exit 1; fi
     title=$(xdotool getwindowname "$win")
-    if [ "$title" != "kr - KR Standard spell book" ]; then echo "the paste changed the title: $title"; exit 1; fi
-    echo "Ctrl+V $paste with the $MODE clipboard owner returned within $waited ms"
+    if [ "$title" != "kr - KR Standard spell book" ]; then echo "$paste changed the title: $title"; exit 1; fi
+    echo "$paste with the $MODE clipboard owner returned within $waited ms"
   done
   # Whatever the owner sends, the read keeps at most the 256 MiB a page may hold, and that
   # only for a moment twice, besides the program itself.
@@ -70,4 +82,12 @@ kr_xvfb_run "-screen 0 800x600x24" env KR="$kr" OWNER="$owner" MODE="$mode" PAGE
   kr_wait_title "$win" "kr - Custom (#812) spell book" 10 "$pid" >/dev/null || { echo "the page was not pasted"; exit 1; }
   left=$(kr_wait_field WFPSD 10) || { echo "the left field is \"$left\""; exit 1; }
   echo "a page on the clipboard pastes as before"
+  # The other ways to paste import the page too, and put none of its text into the field.
+  for paste in F18 XF86Paste menu; do
+    xdotool key ctrl+a && xdotool type SS || exit 1
+    kr_wait_field SS 10 >/dev/null || { echo "the field did not take the keys"; exit 1; }
+    if [ "$paste" = menu ]; then menu_key p || exit 1; else xdotool key "$paste" || exit 1; fi
+    left=$(kr_wait_field WFPSD 10) || { echo "after $paste the left field is \"$left\""; exit 1; }
+    echo "$paste pastes the page"
+  done
 '
