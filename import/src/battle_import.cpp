@@ -13,8 +13,10 @@
 // The page is read in one pass, from its start to as far as anything can still change. Where
 // the first of two forms of a key (or the first of the marker's spellings) decides, the reader
 // does not search ahead for the better form: it takes what it finds first and reads on, and
-// should the better form come after all, it takes that up from there, dropping only what it
-// read after the choice that proved wrong. No byte is searched twice.
+// should the better form come after all, it takes that up from where it stands, dropping only
+// what it read after the choice that proved wrong. No byte is searched twice; only the few
+// before a key's colon or a marker's 'k', a line's blanks at its ends when a name is trimmed,
+// and a right-hand line found from the top of the page are looked at again.
 
 namespace kr {
 namespace {
@@ -40,12 +42,16 @@ struct HandKeys {
 };
 constexpr HandKeys kKeys[] = {{"Left: ", "LH:"}, {"Right: ", "RH:"}};
 
-// A key found by its colon.
-struct KeyFound {
+// A key where it stands in the page.
+struct Key {
   std::size_t at = npos;
   Hand hand = Hand::kLeft;
   bool shortForm = false;
   explicit operator bool() const { return at != npos; }
+  std::size_t end() const {
+    const HandKeys& keys = kKeys[static_cast<int>(hand)];
+    return at + (shortForm ? keys.shortKey : keys.key).size();
+  }
 };
 
 // What the reader stops at, as bits of a byte's kind. Keys and markers are looked for at a byte
@@ -117,18 +123,14 @@ class PageReader {
   BattleImport Read();
 
  private:
-  // A spell entry as it stands in the page, colons and all.
+  // A spell entry as it stands in the page, colons and all, counted from the list's start:
+  // small, as a list may have a million.
   struct Entry {
-    std::size_t token;
-    std::size_t name;
+    std::uint32_t token;
     std::uint32_t tokenLength;
-    std::uint32_t nameLength;
-    bool colons;
-  };
-  struct Key {
-    std::size_t at = npos;
-    std::size_t length = 0;
-    explicit operator bool() const { return at != npos; }
+    std::uint32_t name;
+    std::uint32_t nameLength : 31;
+    std::uint32_t colons : 1;  // in the token or the name, to be dropped
   };
   struct Pair {
     std::string name;
@@ -150,13 +152,13 @@ class PageReader {
     std::size_t index;  // the marker's spelling, or the pair
   };
 
-  unsigned Kind(std::size_t i) const { return kinds_[static_cast<unsigned char>(text_[i])]; }
+  unsigned KindAt(std::size_t i) const { return kinds_[static_cast<unsigned char>(text_[i])]; }
   bool At(std::size_t i, std::string_view what) const {
     return text_.substr(i, limit_ - i).starts_with(what);
   }
 
   std::size_t Scan(std::size_t i, unsigned stops);
-  KeyFound KeyAtColon(std::size_t colon) const;
+  Key KeyAtColon(std::size_t colon) const;
   void Watch(std::size_t i, unsigned kind);
   void EndLine(std::size_t i);
   void Stop(Resume resume);
@@ -194,6 +196,7 @@ class PageReader {
   // What the current choices give.
   int marker_ = kNoMarker;
   std::string number_;
+  std::size_t listStart_ = 0;
   std::vector<Entry> entries_;
   bool tooMany_ = false;
   std::vector<Pair> pairs_;
@@ -241,7 +244,7 @@ void PageReader::Run(const Resume& resume) {
       leftGuess_.reset();
       if (rightGuess_ && rightGuess_->pair >= resume.index) rightGuess_.reset();
       UpdateWatch();
-      reached = ReadPairs(resume.index, from, {resume.at, kKeys[0].key.size()}, {});
+      reached = ReadPairs(resume.index, from, {resume.at, Hand::kLeft}, {});
       break;
     }
     case Level::kRight:
@@ -250,7 +253,7 @@ void PageReader::Run(const Resume& resume) {
       rightGuess_.reset();
       if (leftGuess_ && leftGuess_->pair > resume.index) leftGuess_.reset();
       UpdateWatch();
-      reached = ReadPairs(resume.index, npos, {}, {resume.at, kKeys[1].key.size()});
+      reached = ReadPairs(resume.index, npos, {}, {resume.at, Hand::kRight});
       break;
   }
   // Whatever may still overturn a choice is looked for to the end.
@@ -275,7 +278,7 @@ std::size_t PageReader::Scan(std::size_t i, unsigned stops) {
     const unsigned wanted = stops | watch_ | kTextEnd;
     i = SkipTo(text_, i, end_, kinds_, wanted);
     if (i >= end_) return end_;
-    const unsigned kind = Kind(i);
+    const unsigned kind = KindAt(i);
     if (kind & kTextEnd) {
       limit_ = end_ = i;
       return i;
@@ -289,7 +292,7 @@ std::size_t PageReader::Scan(std::size_t i, unsigned stops) {
 }
 
 // The key whose colon is at `colon`, if any.
-KeyFound PageReader::KeyAtColon(std::size_t colon) const {
+Key PageReader::KeyAtColon(std::size_t colon) const {
   if (colon < 2) return {};
   const char before = text_[colon - 1];
   for (const Hand hand : {Hand::kLeft, Hand::kRight}) {
@@ -313,7 +316,7 @@ void PageReader::Watch(std::size_t i, unsigned kind) {
       }
   }
   if (!(kind & kColon)) return;
-  const KeyFound key = KeyAtColon(i);
+  const Key key = KeyAtColon(i);
   if (!key) return;
   if (key.hand == Hand::kRight) {
     std::size_t& first = key.shortForm ? firstShortRight_ : firstRight_;
@@ -352,7 +355,7 @@ std::size_t PageReader::ReadAppending(std::size_t i, unsigned drop, std::string&
     const std::size_t stop = Scan(i, kLineEnd | drop);
     if (resume_) return end_;
     out.append(text_.substr(i, stop - i));
-    if (stop >= end_ || (Kind(stop) & kLineEnd)) return stop;
+    if (stop >= end_ || (KindAt(stop) & kLineEnd)) return stop;
     i = stop + 1;
   }
 }
@@ -360,6 +363,7 @@ std::size_t PageReader::ReadAppending(std::size_t i, unsigned drop, std::string&
 // The book number and the spell entries after the marker at `at`; returns where the list ended.
 std::size_t PageReader::ReadBook(std::size_t at) {
   std::size_t pos = ReadAppending(at + kMarkers[0].size(), kColon, number_);
+  listStart_ = pos;
   for (;;) {
     if (resume_) return end_;
     while (pos < end_ && (text_[pos] == ' ' || text_[pos] == '\r' || text_[pos] == '\n')) ++pos;
@@ -369,7 +373,7 @@ std::size_t PageReader::ReadBook(std::size_t at) {
     std::size_t colons = 0;
     for (;;) {
       pos = Scan(pos, kSpace | kLineEnd | kColon);
-      if (pos >= end_ || !(Kind(pos) & kColon)) break;
+      if (pos >= end_ || !(KindAt(pos) & kColon)) break;
       ++colons;
       ++pos;
     }
@@ -384,7 +388,7 @@ std::size_t PageReader::ReadBook(std::size_t at) {
     const std::size_t tokenColons = colons;
     for (;;) {
       pos = Scan(pos, kLineEnd | kColon);
-      if (pos >= end_ || !(Kind(pos) & kColon)) break;
+      if (pos >= end_ || !(KindAt(pos) & kColon)) break;
       ++colons;
       ++pos;
     }
@@ -397,9 +401,12 @@ std::size_t PageReader::ReadBook(std::size_t at) {
       tooMany_ = true;
       return pos;
     }
-    if (tokenLength > UINT32_MAX || nameLength > UINT32_MAX)
+    // Past these a book could not hold the spells either.
+    if (pos - listStart_ > UINT32_MAX || nameLength >= (std::size_t{1} << 31))
       throw std::length_error("spell book too large");
-    entries_.push_back({token, name, static_cast<std::uint32_t>(tokenLength),
+    entries_.push_back({static_cast<std::uint32_t>(token - listStart_),
+                        static_cast<std::uint32_t>(tokenLength),
+                        static_cast<std::uint32_t>(name - listStart_),
                         static_cast<std::uint32_t>(nameLength), colons > 0});
   }
 }
@@ -417,7 +424,7 @@ std::size_t PageReader::ReadPairs(std::size_t pair, std::size_t from, Key left, 
       }
       pairs_.push_back({NameBefore(from), std::string(), std::nullopt});
       UpdateWatch();
-      from = ReadAppending(left.at + left.length, kSpace, pairs_.back().left.emplace());
+      from = ReadAppending(left.end(), kSpace, pairs_.back().left.emplace());
       if (resume_) return end_;
       right = FindKey(pair, from, Hand::kRight);
       if (resume_) return end_;
@@ -427,7 +434,7 @@ std::size_t PageReader::ReadPairs(std::size_t pair, std::size_t from, Key left, 
         return end_;
       }
     }
-    from = ReadAppending(right.at + right.length, kSpace, pairs_.back().right.emplace());
+    from = ReadAppending(right.end(), kSpace, pairs_.back().right.emplace());
     if (resume_) return end_;
     left = right = {};
   }
@@ -436,18 +443,18 @@ std::size_t PageReader::ReadPairs(std::size_t pair, std::size_t from, Key left, 
 
 // The first of the hand's keys at or after `from`. A short key found first is taken, and
 // watched: should the long key come later, the pair is read again from there.
-PageReader::Key PageReader::FindKey(std::size_t pair, std::size_t from, Hand hand) {
+Key PageReader::FindKey(std::size_t pair, std::size_t from, Hand hand) {
   for (std::size_t i = from;; ++i) {
     i = Scan(i, kColon);
     if (i >= end_) return {};
-    const KeyFound key = KeyAtColon(i);
+    const Key key = KeyAtColon(i);
     if (!key || key.hand != hand || key.at < from) continue;
-    const HandKeys& keys = kKeys[static_cast<int>(hand)];
-    if (!key.shortForm) return {key.at, keys.key.size()};
-    std::optional<Guess>& guess = hand == Hand::kLeft ? leftGuess_ : rightGuess_;
-    if (!guess) guess = Guess{pair, from};
-    UpdateWatch();
-    return {key.at, keys.shortKey.size()};
+    if (key.shortForm) {
+      std::optional<Guess>& guess = hand == Hand::kLeft ? leftGuess_ : rightGuess_;
+      if (!guess) guess = Guess{pair, from};
+      UpdateWatch();
+    }
+    return key;
   }
 }
 
@@ -461,15 +468,13 @@ std::string PageReader::NameBefore(std::size_t from) const {
 // With no left-hand key, the right-hand key is searched from the top of the page: by now all of
 // it has been read, and its first keys are known.
 void PageReader::ReadRightFromTheTop() {
-  const HandKeys& keys = kKeys[static_cast<int>(Hand::kRight)];
-  const Key right = firstRight_ != npos        ? Key{firstRight_, keys.key.size()}
-                    : firstShortRight_ != npos ? Key{firstShortRight_, keys.shortKey.size()}
-                                               : Key{};
+  const Key right = firstRight_ != npos ? Key{firstRight_, Hand::kRight, false}
+                                        : Key{firstShortRight_, Hand::kRight, true};
   if (!right) return;
   tracking_ = false;
   watch_ = 0;  // nothing after this can change
   pairs_.push_back({});
-  ReadAppending(right.at + right.length, kSpace, pairs_.back().right.emplace());
+  ReadAppending(right.end(), kSpace, pairs_.back().right.emplace());
 }
 
 BattleImport PageReader::Result() const {
@@ -481,12 +486,12 @@ BattleImport PageReader::Result() const {
   if (marker_ != kNoMarker) {
     result.book = CreateCustomBook(number_);
     std::size_t bytes = 0;
-    for (const Entry& entry : entries_) bytes += entry.tokenLength + entry.nameLength;
+    for (const Entry& entry : entries_) bytes += std::size_t{entry.tokenLength} + entry.nameLength;
     result.book->Reserve(entries_.size(), bytes);
     std::string gestures, name;  // for every entry with colons in turn
     for (const Entry& entry : entries_) {
-      const std::string_view token = text_.substr(entry.token, entry.tokenLength);
-      const std::string_view rawName = text_.substr(entry.name, entry.nameLength);
+      const std::string_view token = text_.substr(listStart_ + entry.token, entry.tokenLength);
+      const std::string_view rawName = text_.substr(listStart_ + entry.name, entry.nameLength);
       if (!entry.colons) {
         result.book->AddSpell(token, rawName);
         continue;

@@ -39,25 +39,25 @@ struct Element {
 };
 
 constexpr Element kElements[] = {
-    {"address", Role::kBlock},     {"article", Role::kBlock},   {"aside", Role::kBlock},
-    {"blockquote", Role::kBlock},  {"body", Role::kBlock},      {"br", Role::kLineBreak},
-    {"caption", Role::kBlock},     {"center", Role::kBlock},    {"dd", Role::kBlock},
-    {"details", Role::kBlock},     {"dialog", Role::kBlock},    {"dir", Role::kBlock},
-    {"div", Role::kBlock},         {"dl", Role::kBlock},        {"dt", Role::kBlock},
-    {"fieldset", Role::kBlock},    {"figcaption", Role::kBlock}, {"figure", Role::kBlock},
-    {"footer", Role::kBlock},      {"form", Role::kBlock},      {"h1", Role::kBlock},
-    {"h2", Role::kBlock},          {"h3", Role::kBlock},        {"h4", Role::kBlock},
-    {"h5", Role::kBlock},          {"h6", Role::kBlock},        {"header", Role::kBlock},
-    {"hgroup", Role::kBlock},      {"hr", Role::kBlock},        {"html", Role::kBlock},
-    {"iframe", Role::kDropped},    {"legend", Role::kBlock},    {"li", Role::kBlock},
-    {"listing", Role::kPre},       {"main", Role::kBlock},      {"menu", Role::kBlock},
-    {"nav", Role::kBlock},         {"noembed", Role::kDropped}, {"noframes", Role::kDropped},
-    {"noscript", Role::kDropped},  {"ol", Role::kBlock},        {"p", Role::kParagraph},
-    {"pre", Role::kPre},           {"script", Role::kDropped},  {"section", Role::kBlock},
-    {"select", Role::kDropped},    {"style", Role::kDropped},   {"summary", Role::kBlock},
-    {"table", Role::kBlock},       {"td", Role::kCell},         {"template", Role::kDropped},
-    {"textarea", Role::kDropped},  {"th", Role::kCell},         {"title", Role::kDropped},
-    {"tr", Role::kRow},            {"ul", Role::kBlock},
+    {"address", Role::kBlock},    {"article", Role::kBlock},    {"aside", Role::kBlock},
+    {"blockquote", Role::kBlock}, {"body", Role::kBlock},       {"br", Role::kLineBreak},
+    {"caption", Role::kBlock},    {"center", Role::kBlock},     {"dd", Role::kBlock},
+    {"details", Role::kBlock},    {"dialog", Role::kBlock},     {"dir", Role::kBlock},
+    {"div", Role::kBlock},        {"dl", Role::kBlock},         {"dt", Role::kBlock},
+    {"fieldset", Role::kBlock},   {"figcaption", Role::kBlock}, {"figure", Role::kBlock},
+    {"footer", Role::kBlock},     {"form", Role::kBlock},       {"h1", Role::kBlock},
+    {"h2", Role::kBlock},         {"h3", Role::kBlock},         {"h4", Role::kBlock},
+    {"h5", Role::kBlock},         {"h6", Role::kBlock},         {"header", Role::kBlock},
+    {"hgroup", Role::kBlock},     {"hr", Role::kBlock},         {"html", Role::kBlock},
+    {"iframe", Role::kDropped},   {"legend", Role::kBlock},     {"li", Role::kBlock},
+    {"listing", Role::kPre},      {"main", Role::kBlock},       {"menu", Role::kBlock},
+    {"nav", Role::kBlock},        {"noembed", Role::kDropped},  {"noframes", Role::kDropped},
+    {"noscript", Role::kDropped}, {"ol", Role::kBlock},         {"p", Role::kParagraph},
+    {"pre", Role::kPre},          {"script", Role::kDropped},   {"section", Role::kBlock},
+    {"select", Role::kDropped},   {"style", Role::kDropped},    {"summary", Role::kBlock},
+    {"table", Role::kBlock},      {"td", Role::kCell},          {"template", Role::kDropped},
+    {"textarea", Role::kDropped}, {"th", Role::kCell},          {"title", Role::kDropped},
+    {"tr", Role::kRow},           {"ul", Role::kBlock},
 };
 
 Role RoleOf(std::string_view name) {
@@ -69,18 +69,17 @@ Role RoleOf(std::string_view name) {
 // Latin-1's named characters, U+00A0 to U+00FF in order; all of them are recognised without
 // their semicolon too, as browsers do.
 constexpr std::string_view kLatin1Names[] = {
-    "nbsp",   "iexcl",  "cent",   "pound",  "curren", "yen",    "brvbar", "sect",
-    "uml",    "copy",   "ordf",   "laquo",  "not",    "shy",    "reg",    "macr",
-    "deg",    "plusmn", "sup2",   "sup3",   "acute",  "micro",  "para",   "middot",
-    "cedil",  "sup1",   "ordm",   "raquo",  "frac14", "frac12", "frac34", "iquest",
-    "Agrave", "Aacute", "Acirc",  "Atilde", "Auml",   "Aring",  "AElig",  "Ccedil",
-    "Egrave", "Eacute", "Ecirc",  "Euml",   "Igrave", "Iacute", "Icirc",  "Iuml",
-    "ETH",    "Ntilde", "Ograve", "Oacute", "Ocirc",  "Otilde", "Ouml",   "times",
-    "Oslash", "Ugrave", "Uacute", "Ucirc",  "Uuml",   "Yacute", "THORN",  "szlig",
-    "agrave", "aacute", "acirc",  "atilde", "auml",   "aring",  "aelig",  "ccedil",
-    "egrave", "eacute", "ecirc",  "euml",   "igrave", "iacute", "icirc",  "iuml",
-    "eth",    "ntilde", "ograve", "oacute", "ocirc",  "otilde", "ouml",   "divide",
-    "oslash", "ugrave", "uacute", "ucirc",  "uuml",   "yacute", "thorn",  "yuml",
+    "nbsp",   "iexcl",  "cent",   "pound",  "curren", "yen",    "brvbar", "sect",   "uml",
+    "copy",   "ordf",   "laquo",  "not",    "shy",    "reg",    "macr",   "deg",    "plusmn",
+    "sup2",   "sup3",   "acute",  "micro",  "para",   "middot", "cedil",  "sup1",   "ordm",
+    "raquo",  "frac14", "frac12", "frac34", "iquest", "Agrave", "Aacute", "Acirc",  "Atilde",
+    "Auml",   "Aring",  "AElig",  "Ccedil", "Egrave", "Eacute", "Ecirc",  "Euml",   "Igrave",
+    "Iacute", "Icirc",  "Iuml",   "ETH",    "Ntilde", "Ograve", "Oacute", "Ocirc",  "Otilde",
+    "Ouml",   "times",  "Oslash", "Ugrave", "Uacute", "Ucirc",  "Uuml",   "Yacute", "THORN",
+    "szlig",  "agrave", "aacute", "acirc",  "atilde", "auml",   "aring",  "aelig",  "ccedil",
+    "egrave", "eacute", "ecirc",  "euml",   "igrave", "iacute", "icirc",  "iuml",   "eth",
+    "ntilde", "ograve", "oacute", "ocirc",  "otilde", "ouml",   "divide", "oslash", "ugrave",
+    "uacute", "ucirc",  "uuml",   "yacute", "thorn",  "yuml",
 };
 
 struct NamedCharacter {
@@ -91,27 +90,27 @@ struct NamedCharacter {
 
 // The other named characters that matter on a page: markup's own and typography's.
 constexpr NamedCharacter kOtherNames[] = {
-    {"amp", U'&', true},         {"AMP", U'&', true},         {"lt", U'<', true},
-    {"LT", U'<', true},          {"gt", U'>', true},          {"GT", U'>', true},
-    {"quot", U'"', true},        {"QUOT", U'"', true},        {"COPY", 0xA9, true},
-    {"REG", 0xAE, true},         {"apos", U'\'', false},      {"OElig", 0x152, false},
-    {"oelig", 0x153, false},     {"Scaron", 0x160, false},    {"scaron", 0x161, false},
-    {"Yuml", 0x178, false},      {"fnof", 0x192, false},      {"circ", 0x2C6, false},
-    {"tilde", 0x2DC, false},     {"ensp", 0x2002, false},     {"emsp", 0x2003, false},
-    {"thinsp", 0x2009, false},   {"zwnj", 0x200C, false},     {"zwj", 0x200D, false},
-    {"lrm", 0x200E, false},      {"rlm", 0x200F, false},      {"ndash", 0x2013, false},
-    {"mdash", 0x2014, false},    {"lsquo", 0x2018, false},    {"rsquo", 0x2019, false},
-    {"sbquo", 0x201A, false},    {"ldquo", 0x201C, false},    {"rdquo", 0x201D, false},
-    {"bdquo", 0x201E, false},    {"dagger", 0x2020, false},   {"Dagger", 0x2021, false},
-    {"bull", 0x2022, false},     {"hellip", 0x2026, false},   {"permil", 0x2030, false},
-    {"prime", 0x2032, false},    {"Prime", 0x2033, false},    {"lsaquo", 0x2039, false},
-    {"rsaquo", 0x203A, false},   {"oline", 0x203E, false},    {"frasl", 0x2044, false},
-    {"euro", 0x20AC, false},     {"trade", 0x2122, false},    {"larr", 0x2190, false},
-    {"uarr", 0x2191, false},     {"rarr", 0x2192, false},     {"darr", 0x2193, false},
-    {"harr", 0x2194, false},     {"minus", 0x2212, false},    {"infin", 0x221E, false},
-    {"asymp", 0x2248, false},    {"ne", 0x2260, false},       {"le", 0x2264, false},
-    {"ge", 0x2265, false},       {"spades", 0x2660, false},   {"clubs", 0x2663, false},
-    {"hearts", 0x2665, false},   {"diams", 0x2666, false},
+    {"amp", U'&', true},       {"AMP", U'&', true},       {"lt", U'<', true},
+    {"LT", U'<', true},        {"gt", U'>', true},        {"GT", U'>', true},
+    {"quot", U'"', true},      {"QUOT", U'"', true},      {"COPY", 0xA9, true},
+    {"REG", 0xAE, true},       {"apos", U'\'', false},    {"OElig", 0x152, false},
+    {"oelig", 0x153, false},   {"Scaron", 0x160, false},  {"scaron", 0x161, false},
+    {"Yuml", 0x178, false},    {"fnof", 0x192, false},    {"circ", 0x2C6, false},
+    {"tilde", 0x2DC, false},   {"ensp", 0x2002, false},   {"emsp", 0x2003, false},
+    {"thinsp", 0x2009, false}, {"zwnj", 0x200C, false},   {"zwj", 0x200D, false},
+    {"lrm", 0x200E, false},    {"rlm", 0x200F, false},    {"ndash", 0x2013, false},
+    {"mdash", 0x2014, false},  {"lsquo", 0x2018, false},  {"rsquo", 0x2019, false},
+    {"sbquo", 0x201A, false},  {"ldquo", 0x201C, false},  {"rdquo", 0x201D, false},
+    {"bdquo", 0x201E, false},  {"dagger", 0x2020, false}, {"Dagger", 0x2021, false},
+    {"bull", 0x2022, false},   {"hellip", 0x2026, false}, {"permil", 0x2030, false},
+    {"prime", 0x2032, false},  {"Prime", 0x2033, false},  {"lsaquo", 0x2039, false},
+    {"rsaquo", 0x203A, false}, {"oline", 0x203E, false},  {"frasl", 0x2044, false},
+    {"euro", 0x20AC, false},   {"trade", 0x2122, false},  {"larr", 0x2190, false},
+    {"uarr", 0x2191, false},   {"rarr", 0x2192, false},   {"darr", 0x2193, false},
+    {"harr", 0x2194, false},   {"minus", 0x2212, false},  {"infin", 0x221E, false},
+    {"asymp", 0x2248, false},  {"ne", 0x2260, false},     {"le", 0x2264, false},
+    {"ge", 0x2265, false},     {"spades", 0x2660, false}, {"clubs", 0x2663, false},
+    {"hearts", 0x2665, false}, {"diams", 0x2666, false},
 };
 
 // Both tables in one, sorted by name.
@@ -120,9 +119,8 @@ constexpr auto kNamedCharacters = [] {
   for (std::size_t i = 0; i < std::size(kLatin1Names); ++i)
     all[i] = {kLatin1Names[i], static_cast<char32_t>(0xA0 + i), true};
   std::copy(std::begin(kOtherNames), std::end(kOtherNames), all.begin() + std::size(kLatin1Names));
-  std::sort(all.begin(), all.end(), [](const NamedCharacter& a, const NamedCharacter& b) {
-    return a.name < b.name;
-  });
+  std::sort(all.begin(), all.end(),
+            [](const NamedCharacter& a, const NamedCharacter& b) { return a.name < b.name; });
   return all;
 }();
 
@@ -267,9 +265,7 @@ class HtmlReader {
     return c == '<' || c == '&' || IsHtmlBlank(c) || c == '\0' || c == '\xC2';
   }
 
-  bool At(std::size_t i, std::string_view what) const {
-    return html_.substr(i).starts_with(what);
-  }
+  bool At(std::size_t i, std::string_view what) const { return html_.substr(i).starts_with(what); }
 
   // After the blank (or CR LF) at `i`.
   std::size_t Blank(std::size_t i) {
@@ -486,8 +482,8 @@ bool LooksLikeHtml(std::string_view text) {
   while (!text.empty() && IsHtmlBlank(text.front())) text.remove_prefix(1);
   if (text.starts_with("<!--")) return true;
   static constexpr std::string_view kStarts[] = {
-      "<!DOCTYPE HTML", "<HTML", "<HEAD", "<BODY",  "<SCRIPT", "<STYLE", "<TITLE", "<IFRAME",
-      "<TABLE",         "<DIV",  "<FONT", "<H1",    "<BR",     "<A",     "<B",     "<P",
+      "<!DOCTYPE HTML", "<HTML", "<HEAD", "<BODY", "<SCRIPT", "<STYLE", "<TITLE", "<IFRAME",
+      "<TABLE",         "<DIV",  "<FONT", "<H1",   "<BR",     "<A",     "<B",     "<P",
   };
   for (const std::string_view start : kStarts) {
     if (text.size() <= start.size() || !SameIgnoringCase(text.substr(0, start.size()), start))

@@ -71,8 +71,8 @@ inline std::string NameOf(std::string_view text, std::size_t from, std::size_t k
 }
 
 inline BattleImport ParsePage(std::string_view text) {
-  static constexpr std::string_view kMarkers[] = {
-      "SpellBook for Game ", "Spellbook for Game ", "SpellBook for game ", "Spellbook for game "};
+  static constexpr std::string_view kMarkers[] = {"SpellBook for Game ", "Spellbook for Game ",
+                                                  "SpellBook for game ", "Spellbook for game "};
   BattleImport result;
   const std::size_t len = text.size();
   std::size_t pos = npos;
