@@ -4,7 +4,7 @@
 #                finished and in progress on both hands (the largest report a page can ask
 #                for): at 1 MB under 0.5 s and under 10 times the page, and the cost per
 #                megabyte no more than 1.5 times as high at 2 and 4 MB (linear);
-#   big          the usual shape grown large (spells with names of about 90 bytes, short
+#   big          the usual shape grown large (spells with names of about 100 bytes, short
 #                histories): at 10 and 100 MB within 3 times the floor, a program that only
 #                reads the page as kr-analyze does and writes as many bytes, and under 2.5
 #                times the page.

@@ -51,7 +51,8 @@ std::string BigPage(std::size_t bytes) {
       line += kLetters[random() % (sizeof kLetters - 1)];
     line += ' ';
     const std::size_t nameStart = line.size();
-    while (line.size() - nameStart < 84) {
+    // Long enough that a page of 100 MB holds fewer spells than a book may.
+    while (line.size() - nameStart < 94) {
       line += kWords[random() % std::size(kWords)];
       line += ' ';
     }

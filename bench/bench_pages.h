@@ -13,7 +13,8 @@ namespace kr::bench {
 std::string RealisticPage();
 
 // A page of the usual shape grown to about `bytes`: spells of 1 to 8 gestures, both-hands ones
-// among them, with names of about 90 bytes, and two short histories.
+// among them, with names of about 100 bytes (a page of 100 MB holds some 900,000), and two
+// short histories.
 std::string BigPage(std::size_t bytes);
 
 // The costliest shape for a report, about `bytes` long: spells of two random gestures against

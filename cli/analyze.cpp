@@ -126,7 +126,7 @@ int Analyze(const std::vector<std::string>& args, std::istream& in, std::ostream
       ->type_name("")
       ->capture_default_str();
   app.footer(
-      "Exit status: 0 done, 1 unreadable page, failed output or no memory,\n"
+      "Exit status: 0 done, 1 unreadable or refused page, failed output or no\nmemory, "
       "2 usage error, 3 a page with neither a spell book nor a history.");
 
   Arguments split = SplitArguments(args);
@@ -168,6 +168,11 @@ int Analyze(const std::vector<std::string>& args, std::istream& in, std::ostream
       return kFailed;
     }
     page = ImportPage(std::move(*text), book, left, right);
+    if (!page) {
+      err << "kr-analyze: page " << PageName(pagePath) << " refused: " << TooManySpellsReason()
+          << "\n";
+      return kFailed;
+    }
     if (!page->book && !page->left && !page->right) {
       err << "kr-analyze: no spell book and no history in " << PageName(pagePath) << "\n";
       return kEmptyPage;
@@ -179,7 +184,9 @@ int Analyze(const std::vector<std::string>& args, std::istream& in, std::ostream
     WriteJsonReport(*book, left, right, page, report);
   else
     // A pasted book is news to the reader: the report lists it.
-    WriteTextReport(*book, left, right, colour, page && page->book, report);
+    WriteTextReport(
+        *book, left, right, colour, page && page->book, report,
+        page ? std::span<const OtherWizard>(page->others) : std::span<const OtherWizard>());
   report.Finish();
   return kDone;
 }
@@ -192,11 +199,13 @@ void ReportOutputFailure(std::ostream& err, int error) {
 
 }  // namespace
 
-PageContents ImportPage(std::string&& clipboardText, std::unique_ptr<CSpellBook>& book,
-                        std::string& left, std::string& right) {
-  BattleImport page = ParseBattlePage(ClipboardTextToPage(std::move(clipboardText)));
-  const PageContents contents{page.book != nullptr, page.leftHistory.has_value(),
-                              page.rightHistory.has_value()};
+std::optional<PageContents> ImportPage(std::string&& pageText, std::unique_ptr<CSpellBook>& book,
+                                       std::string& left, std::string& right) {
+  BattleImport page = ParseSavedPage(std::move(pageText));
+  if (page.tooManySpells) return std::nullopt;
+  PageContents contents{page.book != nullptr, page.leftHistory.has_value(),
+                        page.rightHistory.has_value(), std::move(page.wizard),
+                        std::move(page.others)};
   if (page.book) book = std::move(page.book);
   if (page.leftHistory) left = std::move(*page.leftHistory);
   if (page.rightHistory) right = std::move(*page.rightHistory);

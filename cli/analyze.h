@@ -2,6 +2,7 @@
 
 #include <iosfwd>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,11 +11,12 @@
 
 namespace kr::cli {
 
-// Imports a battle page as the Paste command does with the clipboard's text: its book
-// replaces `book`, each history it holds replaces `left` or `right`. The page's memory is
-// reused and then released. Returns what the page held.
-PageContents ImportPage(std::string&& clipboardText, std::unique_ptr<CSpellBook>& book,
-                        std::string& left, std::string& right);
+// Imports a saved battle page (HTML read as its copied text) as the Paste command does with
+// the clipboard's text: its book replaces `book`, each history it holds replaces `left` or
+// `right`. The page's memory is released once it is read. Returns what the page held, or
+// nothing when its spell list is too long (and then changes nothing).
+std::optional<PageContents> ImportPage(std::string&& pageText, std::unique_ptr<CSpellBook>& book,
+                                       std::string& left, std::string& right);
 
 // Whether the report may use colour: only on a terminal, and neither with NO_COLOR set to a
 // non-empty value nor with TERM=dumb. Null stands for a variable that is not set.

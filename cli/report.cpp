@@ -95,7 +95,8 @@ void WriteJsonReport(const CSpellBook& book, std::string_view left, std::string_
   out.Text("{");
   if (page) {
     out.Text("\"page\":{\"book\":").Bool(page->book);
-    out.Text(",\"left\":").Bool(page->left).Text(",\"right\":").Bool(page->right).Text("},");
+    out.Text(",\"left\":").Bool(page->left).Text(",\"right\":").Bool(page->right);
+    out.Text(",\"wizard\":").JsonString(page->wizard).Text("},");
   }
   out.Text("\"book\":").JsonString(book.name).Text(",\"spells\":[");
   bool first = true;
@@ -109,11 +110,24 @@ void WriteJsonReport(const CSpellBook& book, std::string_view left, std::string_
   JsonHand(book, kLeftHand, left, analysis.left, out);
   out.Text(",\"right\":");
   JsonHand(book, kRightHand, right, analysis.right, out);
-  out.Text("}\n");
+  out.Text(",\"others\":[");
+  if (page)
+    for (const OtherWizard& other : page->others) {
+      const HistoryAnalysis hands =
+          AnalyzeHistories(book, other.leftHistory, other.rightHistory, true);
+      out.Text(&other == &page->others.front() ? "{\"wizard\":" : ",{\"wizard\":");
+      out.JsonString(other.name).Text(",\"left\":");
+      JsonHand(book, kLeftHand, other.leftHistory, hands.left, out);
+      out.Text(",\"right\":");
+      JsonHand(book, kRightHand, other.rightHistory, hands.right, out);
+      out.Text("}");
+    }
+  out.Text("]}\n");
 }
 
 void WriteTextReport(const CSpellBook& book, std::string_view left, std::string_view right,
-                     bool ansi, bool listBook, ReportWriter& out) {
+                     bool ansi, bool listBook, ReportWriter& out,
+                     std::span<const OtherWizard> others) {
   const HistoryAnalysis analysis = AnalyzeHistories(book, left, right, true);
   out.Text("Spell book: ").Controls(book.name).Text("\n");
   if (listBook)
@@ -125,6 +139,15 @@ void WriteTextReport(const CSpellBook& book, std::string_view left, std::string_
                                             : "Histories: inconsistent\n");
   TextHand(book, kLeftHand, left, analysis.left, ansi, out);
   TextHand(book, kRightHand, right, analysis.right, ansi, out);
+  for (const OtherWizard& other : others) {
+    const HistoryAnalysis hands =
+        AnalyzeHistories(book, other.leftHistory, other.rightHistory, true);
+    out.Text("\nOther wizard:");
+    if (!other.name.empty()) out.Text(" ").Controls(other.name);
+    out.Text("\n");
+    TextHand(book, kLeftHand, other.leftHistory, hands.left, ansi, out);
+    TextHand(book, kRightHand, other.rightHistory, hands.right, ansi, out);
+  }
 }
 
 }  // namespace kr::cli

@@ -1,5 +1,6 @@
-// A pasted page from end to end: clipboard text to page, page to book and histories, and
-// the analysis, the lines and both reports of both hands against that book.
+// A pasted page from end to end: clipboard text to page, page to book, histories and other
+// wizards (exactly as the first parser reads them), and the analysis, the lines and both
+// reports of both hands against that book.
 
 #include <cstddef>
 #include <cstdint>
@@ -14,6 +15,7 @@
 #include "kr/builtin_books.h"
 #include "kr/characters.h"
 #include "kr/gestures.h"
+#include "reference_page.h"
 #include "report.h"
 
 namespace {
@@ -48,6 +50,20 @@ void CheckImport(const kr::BattleImport& import) {
   }
   for (const auto* history : {&import.leftHistory, &import.rightHistory})
     if (*history) KR_FUZZ_CHECK((*history)->find_first_of(" \r") == std::string::npos);
+  KR_FUZZ_CHECK(import.others.size() <= kr::kMaxOtherWizards);
+  if (!import.leftHistory) KR_FUZZ_CHECK(import.wizard.empty() && import.others.empty());
+  for (const kr::OtherWizard& other : import.others) {
+    KR_FUZZ_CHECK(other.name.find('\r') == std::string::npos);
+    KR_FUZZ_CHECK(other.leftHistory.find_first_of(" \r") == std::string::npos);
+    KR_FUZZ_CHECK(other.rightHistory.find_first_of(" \r") == std::string::npos);
+  }
+}
+
+// The one-pass reader gives what the first parser gave.
+void CheckAgainstFirstParser(const kr::BattleImport& import, std::string_view page) {
+  const std::string difference =
+      kr::reference::DifferenceBetween(import, kr::reference::ParsePage(page));
+  if (!difference.empty()) kr::fuzz::Broken(difference.c_str(), __FILE__, __LINE__);
 }
 
 // The text report sends no control character of the page to the terminal: what is left
@@ -84,8 +100,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view clipboard(reinterpret_cast<const char*>(data), size);
   const std::string page = kr::ClipboardTextToPage(clipboard);
   CheckPage(clipboard, page);
-  const kr::BattleImport import = kr::ParseBattlePage(page);
+  const kr::BattleImport import = kr::ParseClipboardText(clipboard);
   CheckImport(import);
+  CheckAgainstFirstParser(import, page);
+  CheckAgainstFirstParser(kr::ParseBattlePage(page), page);
+  CheckAgainstFirstParser(kr::ParseBattlePage(clipboard), clipboard);
 
   static const auto standard = kr::CreateBuiltInBook(kr::BuiltInBook::Standard);
   const kr::CSpellBook& book = import.book ? *import.book : *standard;
@@ -104,15 +123,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (bool ansi : {false, true}) {
     std::ostringstream report;
     kr::cli::ReportWriter writer(report);
-    kr::cli::WriteTextReport(book, left, right, ansi, true, writer);
+    kr::cli::WriteTextReport(book, left, right, ansi, true, writer, import.others);
     writer.Finish();
     CheckReport(report.str());
   }
   // The JSON, written by hand as it goes, is one valid object on one line, whatever the page.
   std::ostringstream json;
   kr::cli::ReportWriter writer(json);
-  const kr::cli::PageContents held{import.book != nullptr, import.leftHistory.has_value(),
-                                   import.rightHistory.has_value()};
+  kr::cli::PageContents held;
+  held.book = import.book != nullptr;
+  held.left = import.leftHistory.has_value();
+  held.right = import.rightHistory.has_value();
+  held.wizard = import.wizard;
+  held.others = import.others;
   kr::cli::WriteJsonReport(book, left, right, held, writer);
   writer.Finish();
   const std::string text = json.str();

@@ -18,16 +18,19 @@ cmake --build --preset fuzz -j "$(kr_jobs_capped)"
 
 mkdir -p "$build/artifacts"
 status=0
-for target in page analysis book; do
+for target in page analysis book html; do
   # The fuzzer writes what it finds into the first corpus directory: a scratch copy, so that
   # the checked-in seeds stay as they are.
   work="$build/corpus/$target"
   mkdir -p "$work"
-  seeds=(fuzz/corpus/"$target" fuzz/regressions/"$target")
-  [ "$target" = page ] && seeds+=(tests/data)
+  seeds=(fuzz/corpus/"$target")
+  [ -d fuzz/regressions/"$target" ] && seeds+=(fuzz/regressions/"$target")
+  [ "$target" = page ] || [ "$target" = html ] && seeds+=(tests/data)
+  dict=fuzz/page.dict
+  [ "$target" = html ] && dict=fuzz/html.dict
   echo "== fuzz_$target for ${seconds}s"
   if ! "$build/fuzz/fuzz_$target" -max_total_time="$seconds" -max_len=65536 -timeout=1 \
-      -print_final_stats=1 -dict=fuzz/page.dict -artifact_prefix="$build/artifacts/$target-" \
+      -print_final_stats=1 -dict="$dict" -artifact_prefix="$build/artifacts/$target-" \
       "$work" "${seeds[@]}"; then
     echo "fuzz_$target failed; the input is in $build/artifacts/" >&2
     status=1

@@ -86,9 +86,15 @@ nlohmann::ordered_json TreeHand(const CSpellBook& book, std::string_view label,
   return object;
 }
 
-std::string TreeJson(const CSpellBook& book, std::string_view left, std::string_view right) {
+std::string TreeJson(const CSpellBook& book, std::string_view left, std::string_view right,
+                     const std::optional<PageContents>& page = std::nullopt) {
   const HistoryAnalysis analysis = AnalyzeHistories(book, left, right, true);
   nlohmann::ordered_json tree;
+  if (page)
+    tree["page"] = {{"book", page->book},
+                    {"left", page->left},
+                    {"right", page->right},
+                    {"wizard", page->wizard}};
   tree["book"] = book.name;
   auto spells = nlohmann::ordered_json::array();
   for (const SpellView spell : book.spells())
@@ -97,6 +103,18 @@ std::string TreeJson(const CSpellBook& book, std::string_view left, std::string_
   tree["consistent"] = HistoriesConsistent(left, right);
   tree["left"] = TreeHand(book, kLeftHand, left, analysis.left);
   tree["right"] = TreeHand(book, kRightHand, right, analysis.right);
+  auto others = nlohmann::ordered_json::array();
+  if (page)
+    for (const OtherWizard& other : page->others) {
+      const HistoryAnalysis hands =
+          AnalyzeHistories(book, other.leftHistory, other.rightHistory, true);
+      nlohmann::ordered_json wizard;
+      wizard["wizard"] = other.name;
+      wizard["left"] = TreeHand(book, kLeftHand, other.leftHistory, hands.left);
+      wizard["right"] = TreeHand(book, kRightHand, other.rightHistory, hands.right);
+      others.push_back(std::move(wizard));
+    }
+  tree["others"] = std::move(others);
   return tree.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
 }
 
@@ -120,12 +138,29 @@ TEST(JsonReport, WholeObjectInKeyOrder) {
       R"("finished":[{"matched":1,"gestures":"P","name":"Shield","line":"1: P  - Shield\n",)"
       R"("style":"...b..........."}],"next":[]},)"
       R"("right":{"history":"B","illegal":0,"status":"Right Hand: 1 gesture",)"
-      R"("finished":[],"next":[]}})"
+      R"("finished":[],"next":[]},"others":[]})"
       "\n";
   EXPECT_EQ(JsonReport(TinyBook(), "P", "B"), expected);
   // What the page held comes first.
-  EXPECT_EQ(JsonReport(TinyBook(), "P", "B", PageContents{true, false, true}),
-            R"({"page":{"book":true,"left":false,"right":true},)" + expected.substr(1));
+  PageContents page;
+  page.book = page.right = true;
+  EXPECT_EQ(JsonReport(TinyBook(), "P", "B", page),
+            R"({"page":{"book":true,"left":false,"right":true,"wizard":""},)" + expected.substr(1));
+  // The other wizards come last, each with both hands as the first's.
+  PageContents twoWizards;
+  twoWizards.left = true;
+  twoWizards.wizard = "Ash";
+  twoWizards.others = {{"Quill", "FP", "B"}};
+  const std::string others =
+      R"("others":[{"wizard":"Quill","left":{"history":"FP","illegal":0,)"
+      R"("status":"Left Hand: 2 gestures","finished":[{"matched":1,"gestures":"P",)"
+      R"("name":"Shield","line":"1: P  - Shield\n","style":"...b..........."}],"next":[]},)"
+      R"("right":{"history":"B","illegal":0,"status":"Right Hand: 1 gesture",)"
+      R"("finished":[],"next":[]}}]})"
+      "\n";
+  EXPECT_EQ(JsonReport(TinyBook(), "P", "B", twoWizards),
+            R"({"page":{"book":false,"left":true,"right":false,"wizard":"Ash"},)" +
+                expected.substr(1, expected.find(R"("others")") - 1) + others);
 }
 
 // Books and histories of every kind, from the page's worst texts to the longest histories:
@@ -180,6 +215,19 @@ TEST(JsonReport, SameBytesAsTheWholeTree) {
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.book.name + " / " + c.left + " / " + c.right));
     ASSERT_EQ(JsonReport(c.book, c.left, c.right), TreeJson(c.book, c.left, c.right));
+  }
+  // Pages with other wizards, named and not, with odd names and long histories.
+  for (int i = 0; i < 50; ++i) {
+    const Case& c = cases[static_cast<std::size_t>(i) % cases.size()];
+    PageContents page;
+    page.book = page.left = true;
+    page.right = i % 2 == 0;
+    page.wizard = text("Ash ", 6);
+    for (std::size_t n = random() % 4; n > 0; --n)
+      page.others.push_back({text("Quillon ", 8), text("FPSWDCfpswdc?>-#B.", 12),
+                             i % 5 == 0 ? std::string(4500, 'W') : text("FPSWDC?", 12)});
+    SCOPED_TRACE(::testing::PrintToString(c.book.name + " / " + page.wizard));
+    ASSERT_EQ(JsonReport(c.book, c.left, c.right, page), TreeJson(c.book, c.left, c.right, page));
   }
 }
 
@@ -500,19 +548,22 @@ TEST(RunAnalyze, WhatThePageHeld) {
     int status;
     json held;  // null: no report
   } cases[] = {
-      {"everything", kDuel812, 0, {{"book", true}, {"left", true}, {"right", true}}},
+      {"everything",
+       kDuel812,
+       0,
+       {{"book", true}, {"left", true}, {"right", true}, {"wizard", ""}}},
       {"a book alone",
        "Spellbook for Game 5\r\n",
        0,
-       {{"book", true}, {"left", false}, {"right", false}}},
-      {"a left history alone",
-       "Left: F F\r\n",
+       {{"book", true}, {"left", false}, {"right", false}, {"wizard", ""}}},
+      {"a left history alone, named",
+       "Duel 5\r\n Ashfell  \r\n\r\nLeft: F F\r\n",
        0,
-       {{"book", false}, {"left", true}, {"right", false}}},
+       {{"book", false}, {"left", true}, {"right", false}, {"wizard", "Ashfell"}}},
       {"a right history alone, empty",
        "RH:\r\n",
        0,
-       {{"book", false}, {"left", false}, {"right", true}}},
+       {{"book", false}, {"left", false}, {"right", true}, {"wizard", ""}}},
       {"words alone", "hello\n", 3, nullptr},
       {"nothing at all", "", 3, nullptr},
       {"a key after the text's end", std::string("Duel\0Left: F", 12), 3, nullptr},
@@ -534,6 +585,88 @@ TEST(RunAnalyze, WhatThePageHeld) {
     EXPECT_EQ(json::parse(run.out)["page"], c.held);
   }
   EXPECT_FALSE(json::parse(RunWith({"--json"}).out).contains("page"));  // no page, no field
+}
+
+// A duel of two wizards: the second's hands have the lists that the page's book gives the same
+// histories as a page's only wizard, in both reports; a page of one wizard has none other.
+TEST(RunAnalyze, OtherWizardsHaveTheListsTheirHistoriesGive) {
+  const std::string book =
+      "Kestrel Rock - Duel 812, turn 7\r\nSpellbook for Game 812:\r\n\r\n"
+      "cDPW: Dispel Magic\r\nSD Magic Missile\r\nWFP  Cause Light Wounds\r\n"
+      "PSDF Charm Person\r\nGestures\r\n";
+  const std::string first = "Ashfell\r\nLeft: W F P S D\r\nRight: - > P ? P\r\n";
+  const std::string second = "\r\n  Quillon \r\nLeft: P S\r\nRight: c D ?\r\n";
+  const std::string page = book + first + second + "Orders for turn 8\r\n";
+
+  const json got = json::parse(RunWith({"--json", "--page", "-"}, page).out);
+  EXPECT_EQ(got["page"]["wizard"], "Ashfell");
+  EXPECT_EQ(got["left"]["history"], "WFPSD");
+  ASSERT_EQ(got["others"].size(), 1u) << got["others"];
+  const json& other = got["others"][0];
+  EXPECT_EQ(other["wizard"], "Quillon");
+  const json alone = json::parse(RunWith({"--json", "--page", "-"}, book + second).out);
+  EXPECT_EQ(alone["page"]["wizard"], "Quillon");
+  EXPECT_EQ(alone["others"], json::array());
+  EXPECT_EQ(other["left"], alone["left"]);
+  EXPECT_EQ(other["right"], alone["right"]);
+  ASSERT_FALSE(other["left"]["next"].empty());  // lists worth comparing
+  EXPECT_EQ(other["left"]["next"][0]["name"], "Charm Person");
+  EXPECT_FALSE(other["right"]["next"].empty());
+
+  // The text report ends with a section per other wizard: its name and both hands' sections.
+  const std::string text = RunWith({"--page", "-"}, page).out;
+  const std::string aloneText = RunWith({"--page", "-"}, book + second).out;
+  const std::size_t hands = aloneText.find("\nLeft Hand:");
+  ASSERT_NE(hands, std::string::npos);
+  const std::string section = "\nOther wizard: Quillon\n" + aloneText.substr(hands);
+  ASSERT_GE(text.size(), section.size());
+  EXPECT_EQ(text.substr(text.size() - section.size()), section) << text;
+  EXPECT_EQ(text.find("Other wizard"), text.rfind("Other wizard"));
+
+  // An unnamed wizard has a section without a name.
+  const std::string unnamed =
+      RunWith({"--page", "-"}, book + first + "Left: P\r\nRight: S\r\n").out;
+  EXPECT_NE(unnamed.find("\nOther wizard:\n\nLeft Hand: 1 gesture\nHistory: P\n"),
+            std::string::npos)
+      << unnamed;
+  EXPECT_EQ(json::parse(RunWith({"--json", "SWFP", "SSD"}).out)["others"], json::array());
+}
+
+// A page whose spell list is longer than a book may be changes nothing and says why; one at
+// the limit is read.
+TEST(RunAnalyze, PageWithTooManySpellsIsRefused) {
+  std::string page = "Spellbook for Game 1\r\n";
+  for (std::size_t i = 0; i < kMaxBookSpells; ++i) page += "FP n\r\n";
+  const std::string tail = "Gestures\r\nLeft: F\r\nRight: P\r\n";
+  const RunResult atLimit = RunWith({"--json", "--page", "-"}, page + tail);
+  ASSERT_EQ(atLimit.status, 0) << atLimit.err;
+  EXPECT_EQ(json::parse(atLimit.out)["spells"].size(), kMaxBookSpells);
+
+  for (const char* mode : {"--json", "--book=KR Classic"}) {
+    const RunResult over = RunWith({mode, "--page", "-"}, page + "P Shield\r\n" + tail);
+    EXPECT_EQ(over.status, 1);
+    EXPECT_EQ(over.out, "");
+    EXPECT_EQ(over.err,
+              "kr-analyze: page 'standard input' refused: its spell list holds more than "
+              "1,000,000 spells\n");
+  }
+}
+
+// A saved page is HTML, read as the text its copy gives.
+TEST(RunAnalyze, SavedHtmlPageIsReadAsItsText) {
+  const std::string html =
+      "<!DOCTYPE html>\n<html><head><title>Left: X</title></head><body>\n"
+      "<p>Spellbook for Game 812:</p>\n<p>SD Magic&nbsp;Missile<br>WFP Cause Light Wounds</p>\n"
+      "<p>Gestures</p><div>Left: W F <b>P</b></div><div>Right: - &gt; P</div></body></html>\n";
+  const std::string copied =
+      "Spellbook for Game 812:\n\nSD Magic Missile\nWFP Cause Light Wounds\n\nGestures\n"
+      "Left: W F P\nRight: - > P\n";
+  for (const char* mode : {"--json", "--book=KR Classic"}) {
+    const RunResult fromHtml = RunWith({mode, "--page", "-"}, html);
+    ASSERT_EQ(fromHtml.status, 0) << fromHtml.err;
+    EXPECT_EQ(fromHtml.out, RunWith({mode, "--page", "-"}, copied).out);
+  }
+  EXPECT_EQ(json::parse(RunWith({"--json", "--page", "-"}, html).out)["right"]["history"], "->P");
 }
 
 TEST(RunAnalyze, InvalidUtf8IsReplaced) {
@@ -594,8 +727,8 @@ TEST(RunAnalyze, HelpListsTheOptionsAndEndsWithTheExitStatuses) {
   std::istringstream lines(help.out);
   for (std::string line; std::getline(lines, line);) EXPECT_LT(line.size(), 80u) << line;
   const std::string statuses =
-      "Exit status: 0 done, 1 unreadable page, failed output or no memory,\n"
-      "2 usage error, 3 a page with neither a spell book nor a history.\n";
+      "Exit status: 0 done, 1 unreadable or refused page, failed output or no\n"
+      "memory, 2 usage error, 3 a page with neither a spell book nor a history.\n";
   ASSERT_GE(help.out.size(), statuses.size());
   EXPECT_EQ(help.out.substr(help.out.size() - statuses.size()), statuses);
   for (const char* other : {"-h", "-?", "/?"}) {

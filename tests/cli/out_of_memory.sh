@@ -12,11 +12,11 @@ analyze=${1:?usage: out_of_memory.sh KR_ANALYZE}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 page=$work/page.txt
-# 1,666,656 spells of two gestures: 120 MB as a book.
+# 1,000,000 spells of two gestures, as many as a page may have: some 75 MB at the peak.
 {
   printf 'Spellbook for Game 1\r\n'
   awk 'BEGIN { g = "FPSWDC"; srand(3)
-    for (i = 0; i < 1666656; i++)
+    for (i = 0; i < 1000000; i++)
       printf "%s%s n\r\n", substr(g, int(rand() * 6) + 1, 1), substr(g, int(rand() * 6) + 1, 1) }'
   printf 'Gestures\r\nLeft: ??\r\nRight: ??\r\n'
 } > "$page"

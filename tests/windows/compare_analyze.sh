@@ -57,6 +57,7 @@ compare "page LF, JSON" - --json --page "$data/battle812_lf.txt"
 compare "page CR LF on standard input" "$data/battle812.txt" --json --page -
 compare "page LF on standard input" "$data/battle812_lf.txt" --json --page -
 compare "page report" - --page "$data/battle812.txt"
+compare "saved HTML page with two wizards" - --json --page "$data/turn7.html"
 compare "page with a non-ASCII name" - --json --page "$odd"
 compare "histories that look like options" - --json -- WFPSD "->P?P"
 compare "non-ASCII histories" - --json "WFЖP" "→sd"

@@ -15,6 +15,10 @@ namespace kr {
 // most this many turns, however long the page that brought it.
 inline constexpr std::size_t kHistoryLimit = 4096;
 
+// The most spells a book may hold: every keystroke matches the whole book, and a real book
+// holds some dozens. A battle page whose spell list is longer is refused.
+inline constexpr std::size_t kMaxBookSpells = 1'000'000;
+
 // The part of a raw history that the analysis reads: its last kHistoryLimit characters (as
 // CountCharacters counts them), or all of it when it is no longer.
 std::string_view AnalysedPart(std::string_view history);
