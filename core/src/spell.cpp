@@ -152,7 +152,7 @@ CSpellBook::Spells CSpellBook::spells() const {
   return Spells(slots_.data(), slots_.size(), texts_.data());
 }
 
-void CSpellBook::PutInOrder() const {
+void CSpellBook::SortSlots() const {
   // Sorting a large book is dominated by reading texts that lie anywhere in memory. So the
   // spells are sorted by 24 folded key bytes at a time, read once for each spell, in the
   // texts' order for the first 24: only the spells whose keys agree so far, and go on, take
@@ -167,14 +167,21 @@ void CSpellBook::PutInOrder() const {
     const Slot& slot = slots_[index];
     return std::string_view(texts_.data() + slot.offset, slot.length);
   };
+  struct Group {
+    std::size_t begin, end, from;  // entries [begin, end), whose keys agree before `from`
+  };
+  // The room for the slots in their new order, and the groups' first room, are taken before
+  // the entries take theirs, so that nothing stands above the entries' memory when they give
+  // it back for the texts' new copy.
+  std::vector<Slot> ordered;
+  ordered.reserve(slots_.size());
+  std::vector<Group> groups;
+  groups.reserve(64);
+  groups.push_back({0, slots_.size(), 0});
   std::vector<Entry> entries;
   entries.reserve(slots_.size());
   for (std::uint32_t i = 0; i < slots_.size(); ++i)
     entries.push_back({MakeKeyPrefix(text(i)), i, slots_[i].length});
-  struct Group {
-    std::size_t begin, end, from;  // entries [begin, end), whose keys agree before `from`
-  };
-  std::vector<Group> groups{{0, entries.size(), 0}};
   while (!groups.empty()) {
     const Group group = groups.back();
     groups.pop_back();
@@ -219,14 +226,13 @@ void CSpellBook::PutInOrder() const {
     }
   }
 
-  // The slots in the new order, still with their old offsets, and then the texts laid out in
-  // it; each step's memory goes before the next one takes more.
-  std::vector<Slot> ordered;
-  ordered.reserve(slots_.size());
   for (const Entry& e : entries) ordered.push_back(slots_[e.slot]);
-  entries = std::vector<Entry>();
   slots_.swap(ordered);
-  ordered = std::vector<Slot>();
+}
+
+void CSpellBook::PutInOrder() const {
+  // The sort's memory is all given back before the texts' new copy takes its own.
+  SortSlots();
   std::string laid;
   laid.reserve(texts_.size());
   for (Slot& slot : slots_) {

@@ -166,6 +166,9 @@ class CSpellBook {
   std::size_t count() const { return slots_.size(); }
 
  private:
+  // Sorts the slots into the spells' order, their offsets as they were; then lays the texts
+  // out in it.
+  void SortSlots() const;
   void PutInOrder() const;
 
   // In adding order until the first read after a spell came out of order, then in the
