@@ -20,12 +20,7 @@ std::string Escaped(std::string_view text) {
   return out;
 }
 
-std::string Json(std::string_view text) {
-  std::string out;
-  AppendJsonString(text, out);
-  return out;
-}
-
+using kr::testing::Json;
 using kr::testing::RandomText;
 
 TEST(EscapeControls, ControlsAreEscapedAndTheRestKept) {

@@ -13,11 +13,7 @@
 namespace kr {
 namespace {
 
-std::string Json(std::string_view text) {
-  std::string out;
-  AppendJsonString(text, out);
-  return out;
-}
+using testing::Json;
 
 // nlohmann/json's string, as kr-analyze's JSON was written with it.
 std::string LibraryJson(std::string_view text) {

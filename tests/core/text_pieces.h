@@ -2,13 +2,23 @@
 
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "kr/json_string.h"
 
 namespace kr::testing {
 
+// The JSON string of `text`, quotes included.
+inline std::string Json(std::string_view text) {
+  std::string out;
+  AppendJsonString(text, out);
+  return out;
+}
+
 // Texts of the pieces that matter to both escapes: every kind of byte, well-formed and
 // ill-formed UTF-8, sequences cut short and the bytes around the ranges' edges.
-std::string RandomText(std::mt19937& random, std::size_t most) {
+inline std::string RandomText(std::mt19937& random, std::size_t most) {
   static const std::vector<std::string> kPieces = {"a",
                                                    "Z",
                                                    " ",
