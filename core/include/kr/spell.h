@@ -166,8 +166,8 @@ class CSpellBook {
   std::size_t count() const { return slots_.size(); }
 
  private:
-  // Sorts the slots into the spells' order, their offsets as they were; then lays the texts
-  // out in it.
+  // SortSlots puts the slots in the spells' order, their offsets as they were; PutInOrder
+  // sorts them so and then lays the texts out in that order.
   void SortSlots() const;
   void PutInOrder() const;
 
