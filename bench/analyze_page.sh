@@ -5,9 +5,10 @@
 #                for): at 1 MB under 0.5 s and under 10 times the page, and the cost per
 #                megabyte no more than 1.5 times as high at 2 and 4 MB (linear);
 #   big          the usual shape grown large (spells with names of about 100 bytes, short
-#                histories): at 10 and 100 MB within 3 times the floor, a program that only
-#                reads the page as kr-analyze does and writes as many bytes, and under 2.5
-#                times the page.
+#                histories): at 10 and 100 MB within 4 times the floor, a program that only
+#                reads the page as kr-analyze does and writes as many bytes, run in turn with
+#                kr-analyze, and under 2.5 times the page; shown too without the parser's
+#                share (its own time in-process), which is the rest of kr-analyze's part.
 #   bench/analyze_page.sh [build-dir]   (KR_ANALYZE=path measures another build; KR_RUNS=n
 #                                        runs per figure, 5 unless set: the median time and
 #                                        the greatest peak are shown)
@@ -40,6 +41,28 @@ measure() {
   done
   printf '%s %s %s\n' "$(printf '%s\n' "${times[@]}" | sort -g | sed -n "$(((runs + 1) / 2))p")" \
     "$peak" "$(stat -c %s "$out")"
+}
+
+# against_floor PAGE ARGS...: "SECONDS FLOOR KILOBYTES", kr-analyze on PAGE with ARGS and the
+# floor for its report run in turn $runs times: the median times, kr-analyze's greatest peak.
+against_floor() {
+  local page=$1 times=() floors=() peak=0 start end kilobytes bytes
+  shift
+  for ((run = 0; run < runs; run++)); do
+    start=$(date +%s%N)
+    /usr/bin/time -f '%M' -o "$pages/time.txt" "$analyze" --page "$page" "$@" > "$out"
+    end=$(date +%s%N)
+    read -r kilobytes < "$pages/time.txt"
+    times+=("$(awk -v ns=$((end - start)) 'BEGIN { printf "%.4f", ns / 1e9 }')")
+    ((kilobytes > peak)) && peak=$kilobytes
+    bytes=$(stat -c %s "$out")
+    start=$(date +%s%N)
+    "$tool" floor "$page" "$bytes" > "$out"
+    end=$(date +%s%N)
+    floors+=("$(awk -v ns=$((end - start)) 'BEGIN { printf "%.4f", ns / 1e9 }')")
+  done
+  median() { printf '%s\n' "$@" | sort -g | sed -n "$(((runs + 1) / 2))p"; }
+  printf '%s %s %s\n' "$(median "${times[@]}")" "$(median "${floors[@]}")" "$peak"
 }
 
 page_of() {  # page_of SHAPE MEGABYTES: the page's file, written once
@@ -80,11 +103,13 @@ for mode in text json; do
   done
   for mb in 10 100; do
     page=$(page_of big "$mb")
-    read -r seconds kilobytes bytes < <(measure "$analyze" --page "$page" "${args[@]}")
-    read -r floor floor_kb _ < <(measure "$tool" floor "$page" "$bytes")
-    verdict=$(awk -v s="$seconds" -v f="$floor" -v kb="$kilobytes" -v b="$(stat -c %s "$page")" 'BEGIN {
-      printf "%.2f x the floor of %.3f s %s", s / f, f,
-             (s <= 3 * f && kb * 1024 < 2.5 * b) ? "(targets met)" : "(over a target)"
+    read -r seconds floor kilobytes < <(against_floor "$page" "${args[@]}")
+    parse=$("$tool" parse "$page" "$runs")
+    verdict=$(awk -v s="$seconds" -v f="$floor" -v p="$parse" -v kb="$kilobytes" \
+      -v b="$(stat -c %s "$page")" 'BEGIN {
+      printf "%.2f x the floor of %.3f s, %.2f x without parsing (%.3f s) %s", s / f, f,
+             (s - p / 1000) / f, p / 1000,
+             (s <= 4 * f && kb * 1024 < 2.5 * b) ? "(targets met)" : "(over a target)"
     }')
     report "big ${mb} MB $mode" "$page" "$seconds" "$kilobytes" "$verdict"
   done

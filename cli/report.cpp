@@ -132,7 +132,11 @@ void WriteTextReport(const CSpellBook& book, std::string_view left, std::string_
   out.Text("Spell book: ").Controls(book.name).Text("\n");
   if (listBook)
     for (const SpellView spell : book.spells()) {
-      out.Text("  ").Controls(spell.gestures()).Text(kNameSeparator).Controls(spell.name());
+      out.Text("  ");
+      if (spell.printableGestures() && spell.printableName())
+        out.Text(spell.text());  // nothing in it to escape
+      else
+        out.Controls(spell.gestures()).Text(kNameSeparator).Controls(spell.name());
       out.Text("\n");
     }
   out.Text(HistoriesConsistent(left, right) ? "Histories: consistent\n"

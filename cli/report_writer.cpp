@@ -5,6 +5,8 @@
 #include <ostream>
 
 #include "escape.h"
+#include "kr/characters.h"
+#include "kr/json_string.h"
 
 namespace kr::cli {
 namespace {

@@ -1,9 +1,9 @@
 // A spell book filled and read in turns, as the input says: after each read its spells
 // must stand in CompareSpells order, and spells that compare equal in their order of adding,
-// exactly as a stable sort of everything added so far puts them.
+// exactly as a stable sort of everything added so far puts them; their texts one after the
+// other in that order; and each spell's parts known to be printable ASCII or not, as they are.
 
 #include <algorithm>
-#include <climits>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "fuzz_check.h"
+#include "kr/characters.h"
 #include "kr/spell.h"
 
 namespace {
@@ -22,28 +23,17 @@ class Input {
   std::uint8_t Byte() { return at_ < size_ ? data_[at_++] : 0; }
 
   // Short texts over a few letters in both cases, so that keys often compare equal; now
-  // and then any byte.
+  // and then any byte, and now and then a longer text, so that keys agree beyond the 24 bytes
+  // that the sort reads first.
   std::string Text() {
     static constexpr char kLetters[] = "aAbB -";
-    std::string text(Byte() % 6, ' ');
+    const std::uint8_t size = Byte();
+    std::string text(size >= 0xF8 ? 16 + size % 8 : size % 6, ' ');
     for (char& c : text) {
       const std::uint8_t b = Byte();
       c = b >= 0xF0 ? static_cast<char>(Byte()) : kLetters[b % (sizeof kLetters - 1)];
     }
     return text;
-  }
-
-  std::int32_t Matched() {
-    switch (Byte() % 8) {
-      case 0:
-        return INT32_MIN;
-      case 1:
-        return INT32_MAX;
-      case 2:
-        return static_cast<std::int32_t>(Byte()) - 128;
-      default:
-        return 0;  // as every book spell
-    }
   }
 
  private:
@@ -62,12 +52,6 @@ class ExpectedBook {
     added_.push_back(std::move(spell));
     checked_ = false;
   }
-  void Clear() {
-    added_.clear();
-    order_.clear();
-    longest_ = 0;
-    checked_ = false;
-  }
   std::size_t count() const { return added_.size(); }
   std::size_t longest() const { return longest_; }
 
@@ -81,9 +65,16 @@ class ExpectedBook {
     const std::vector<std::size_t> fresh = Merge();
     for (std::size_t i = 0; i < spells.size(); ++i) {
       const kr::CSpell& expected = added_[order_[i]];
-      KR_FUZZ_CHECK(spells[i].gestures() == expected.gestures());
-      KR_FUZZ_CHECK(spells[i].name() == expected.name());
-      KR_FUZZ_CHECK(spells[i].matched == expected.matched);
+      const kr::SpellView spell = spells[i];
+      KR_FUZZ_CHECK(spell.gestures() == expected.gestures());
+      KR_FUZZ_CHECK(spell.name() == expected.name());
+      KR_FUZZ_CHECK(spell.matched == 0);
+      KR_FUZZ_CHECK(spell.printableGestures() == kr::IsPrintableAscii(spell.gestures()));
+      KR_FUZZ_CHECK(spell.printableName() == kr::IsPrintableAscii(spell.name()));
+      if (i > 0) {
+        const std::string_view before = spells[i - 1].text();
+        KR_FUZZ_CHECK(spell.text().data() == before.data() + before.size());
+      }
     }
     // The order between neighbours, where the new spells made new neighbours.
     for (const std::size_t at : fresh) {
@@ -129,7 +120,7 @@ class ExpectedBook {
   std::vector<kr::CSpell> added_;   // in order of adding
   std::vector<std::size_t> order_;  // indices into added_, in book order, as of the last check
   std::size_t longest_ = 0;
-  bool checked_ = false;  // nothing added or cleared since the last check
+  bool checked_ = false;  // nothing added since the last check
 };
 
 }  // namespace
@@ -139,7 +130,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   kr::CSpellBook book;
   ExpectedBook expected;
   while (!input.Empty()) {
-    switch (input.Byte() % 9) {
+    switch (input.Byte() % 12) {
       case 0:
         expected.Check(book);
         break;
@@ -149,25 +140,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         KR_FUZZ_CHECK(static_cast<std::size_t>(book.LongestSpell()) == expected.longest());
         break;
       case 2:
-        if (input.Byte() % 4 == 0) {
-          book.Clear();
-          expected.Clear();
-        }
-        break;
-      case 3:
         // One of the book's own spells again, whose text the book copies from itself.
         if (book.count() > 0) {
           const kr::SpellView spell = book.spells()[input.Byte() % book.count()];
-          expected.Add(kr::CSpell(spell.gestures(), spell.name(), spell.matched));
+          expected.Add(kr::CSpell(spell.gestures(), spell.name()));
           book.AddSpell(spell);
         }
         break;
       default: {
         const std::string gestures = input.Text();
         const std::string name = input.Text();
-        const std::int32_t matched = input.Matched();
-        expected.Add(kr::CSpell(gestures, name, matched));
-        book.AddSpell(gestures, name, matched);
+        expected.Add(kr::CSpell(gestures, name));
+        book.AddSpell(gestures, name);
       }
     }
   }

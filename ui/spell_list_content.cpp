@@ -4,26 +4,13 @@
 
 #include "utf8.h"
 
-bool IsPrintableAscii(std::string_view bytes) {
-  // Without an early exit, which lets the compiler test many bytes at once.
-  bool printable = true;
-  for (const char c : bytes) printable &= c >= 0x20 && c <= 0x7e;
-  return printable;
-}
-
 CListBook::CListBook(std::shared_ptr<const kr::CSpellBook> book)
-    : book_(std::move(book)), spells_(book_->spells()) {
-  ascii_.reserve(spells_.size());
-  for (const kr::SpellView spell : spells_)
-    ascii_.push_back(
-        static_cast<std::uint8_t>((IsPrintableAscii(spell.gestures()) ? kGestures : 0) |
-                                  (IsPrintableAscii(spell.name()) ? kName : 0)));
-}
+    : book_(std::move(book)), spells_(book_->spells()) {}
 
 std::vector<CListBook::SpellWidth>& CListBook::Widths(const QString& fontKey) const {
-  if (widthsFont_ != fontKey || widths_.size() != ascii_.size()) {
+  if (widthsFont_ != fontKey || widths_.size() != spells_.size()) {
     widthsFont_ = fontKey;
-    widths_.assign(ascii_.size(), SpellWidth());
+    widths_.assign(spells_.size(), SpellWidth());
   }
   return widths_;
 }

@@ -4,7 +4,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -21,8 +20,7 @@ struct ListRun {
 using ListLine = std::vector<ListRun>;
 
 // The book whose spells the lists show, shared by them and kept alive while any of them
-// shows its spells, with what the lists need of each spell: whether its line's text follows
-// from the core's without decoding it run by run, and its measured widths in one font.
+// shows its spells, with its measured widths in one font.
 class CListBook {
  public:
   // What a spell's line measures whatever its matched count, but for "m: " and the made
@@ -37,22 +35,22 @@ class CListBook {
 
   const kr::CSpellBook& Book() const { return *book_; }
   kr::SpellView Spell(std::uint32_t index) const { return spells_[index]; }
-  // Printable ASCII gestures: one byte, one character, one fixed advance each.
-  bool AsciiGestures(std::uint32_t index) const { return ascii_[index] & kGestures; }
+  // Printable ASCII gestures: one byte, one character, one fixed advance each, so that the
+  // line's text follows from the core's without decoding it run by run.
+  bool AsciiGestures(std::uint32_t index) const { return Spell(index).printableGestures(); }
   // The whole line printable ASCII: its length in characters is that of its UTF-16 text.
-  bool AsciiLine(std::uint32_t index) const { return ascii_[index] == (kGestures | kName); }
+  bool AsciiLine(std::uint32_t index) const {
+    const kr::SpellView spell = Spell(index);
+    return spell.printableGestures() && spell.printableName();
+  }
 
   // The widths measured in the font of `fontKey`, one per spell; those of another font are
   // dropped.
   std::vector<SpellWidth>& Widths(const QString& fontKey) const;
 
  private:
-  static constexpr std::uint8_t kGestures = 1;
-  static constexpr std::uint8_t kName = 2;
-
   std::shared_ptr<const kr::CSpellBook> book_;
-  kr::CSpellBook::Spells spells_;  // the book's, sorted once
-  std::vector<std::uint8_t> ascii_;
+  kr::CSpellBook::Spells spells_;  // the book's, in order
   mutable QString widthsFont_;
   mutable std::vector<SpellWidth> widths_;
 };
@@ -92,6 +90,3 @@ class CListContent {
 ListLine ToListLine(const kr::MatchLine& line);
 
 QString LineText(const ListLine& line);
-
-// True when every byte is printable ASCII: one byte is one character of one fixed advance.
-bool IsPrintableAscii(std::string_view bytes);

@@ -20,9 +20,8 @@ struct HandJob {
   std::vector<SpellMatch>* next;
 };
 
-// Every spell of the book once, against each hand, in book order. Returns whether the book's
-// spells all have `matched` 0, which makes book order the key order.
-bool MatchBook(const CSpellBook& book, std::span<const HandJob> jobs) {
+// Every spell of the book once, against each hand, in book order.
+void MatchBook(const CSpellBook& book, std::span<const HandJob> jobs) {
   // Spells of up to 64 gestures read no more than the last 64 turns; the first longer
   // spell has all the turns that any spell can reach prepared, once.
   std::size_t depth = 0;
@@ -44,11 +43,9 @@ bool MatchBook(const CSpellBook& book, std::span<const HandJob> jobs) {
       if (list) list->reserve(room);
   const CSpellBook::Spells spells = book.spells();
   detail::SpellMatcher matcher;
-  bool keyOrder = true;
   for (std::size_t index = 0; index < spells.size(); ++index) {
     const SpellView spell = spells[index];
     const std::string_view gestures = spell.gestures();
-    keyOrder = keyOrder && spell.matched == 0;
     if (gestures.size() > depth && depth < reach)
       prepare(std::min(reach, static_cast<std::size_t>(book.LongestSpell())));
     matcher.Load(gestures, reach);
@@ -66,22 +63,13 @@ bool MatchBook(const CSpellBook& book, std::span<const HandJob> jobs) {
     }
     for (std::size_t i = 0; i < jobs.size(); ++i) note(jobs[i], matcher.Match(turns[i]));
   }
-  return keyOrder;
 }
 
-// Puts the matches in CompareSpells order. Found in book order, which is the key order when
-// `keyOrder`, they need only a stable order by `matched`, greatest first: a counting pass, as
-// the counts are at most the turns of a history.
-void SortMatches(const CSpellBook& book, std::vector<SpellMatch>& matches, bool keyOrder) {
+// Puts the matches in CompareSpells order. Found in book order, which is the key order (every
+// spell of a book has `matched` 0), they need only a stable order by `matched`, greatest
+// first: a counting pass, as the counts are at most the turns of a history.
+void SortMatches(std::vector<SpellMatch>& matches) {
   if (matches.size() < 2) return;
-  const CSpellBook::Spells spells = book.spells();
-  if (!keyOrder) {
-    std::stable_sort(matches.begin(), matches.end(), [&](const SpellMatch& a, const SpellMatch& b) {
-      if (a.matched != b.matched) return a.matched > b.matched;
-      return CompareSpellKeys(spells[a.spell], spells[b.spell]) < 0;
-    });
-    return;
-  }
   const auto byMatched = [](const SpellMatch& a, const SpellMatch& b) {
     return a.matched > b.matched;
   };
@@ -123,7 +111,8 @@ CSpellMatchList OneHandList(const CSpellBook& book, std::string_view history,
   list.otherHistory = ReadHand(otherHistory).history;
   const HandJob job{list.history, list.otherHistory, finished ? &list.spells : nullptr,
                     finished ? nullptr : &list.spells};
-  SortMatches(book, list.spells, MatchBook(book, std::span(&job, 1)));
+  MatchBook(book, std::span(&job, 1));
+  SortMatches(list.spells);
   return list;
 }
 
@@ -152,13 +141,13 @@ HistoryAnalysis AnalyzeHistories(const CSpellBook& book, std::string_view left,
       {hands[1].history, hands[0].history, withFinished ? &r.finished.spells : nullptr,
        &r.next.spells},
   };
-  const bool keyOrder = MatchBook(book, jobs);
+  MatchBook(book, jobs);
   for (const int i : {0, 1}) {
     HandAnalysis& hand = i == 0 ? l : r;
     const Hand& own = hands[i];
     hand.cut = own.part.size() < own.raw.size();
     for (CSpellMatchList* list : {&hand.finished, &hand.next}) {
-      SortMatches(book, list->spells, keyOrder);
+      SortMatches(list->spells);
       list->history = own.history;
       list->otherHistory = hands[1 - i].history;
     }

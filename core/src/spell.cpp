@@ -1,11 +1,14 @@
 #include "kr/spell.h"
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cstdint>
-#include <new>
+#include <cstring>
 #include <stdexcept>
 #include <utility>
+
+#include "kr/characters.h"
 
 namespace kr {
 namespace {
@@ -25,28 +28,75 @@ int CompareFolded(std::string_view a, std::string_view b) {
   return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
 }
 
-// The first 16 bytes of a folded key, big-endian and padded with zero bytes: keys whose
-// prefixes differ compare as their prefixes do.
+// The first 24 bytes of a folded key, big-endian and padded with zero bytes: keys whose
+// prefixes differ compare as their prefixes do. Few keys of a book agree in as many.
+constexpr std::size_t kPrefixBytes = 24;
+
+// Eight bytes of a key from `p`, `n` of them (the rest zero), as a big-endian word with A-Z
+// folded: words compare as the folded bytes do.
+std::uint64_t FoldedWord(const char* p, std::size_t n) {
+  unsigned char b[8] = {};
+  std::memcpy(b, p, std::min<std::size_t>(n, 8));
+  std::uint64_t word = 0;
+  for (const unsigned char byte : b) word = word << 8 | byte;  // a byte swap where it can be
+  // A byte is folded when its low seven bits lie in A-Z and its high bit is clear.
+  constexpr std::uint64_t kOnes = 0x0101010101010101;
+  constexpr std::uint64_t kHighs = kOnes * 0x80;
+  const std::uint64_t low = word & ~kHighs;
+  const std::uint64_t fromA = low + kOnes * (0x80 - 'A');
+  const std::uint64_t pastZ = low + kOnes * (0x80 - 'Z' - 1);
+  const std::uint64_t upper = fromA & ~pastZ & ~word & kHighs;
+  return word | upper >> 2;
+}
+
 struct KeyPrefix {
-  std::uint64_t high = 0;
-  std::uint64_t low = 0;
+  std::array<std::uint64_t, kPrefixBytes / 8> words{};
+
+  bool operator==(const KeyPrefix& other) const {
+    bool same = true;
+    for (std::size_t i = 0; i < words.size(); ++i) same &= words[i] == other.words[i];
+    return same;
+  }
+  bool operator<(const KeyPrefix& other) const {
+    for (std::size_t i = 0; i < words.size(); ++i)
+      if (words[i] != other.words[i]) return words[i] < other.words[i];
+    return false;
+  }
 };
 
 KeyPrefix MakeKeyPrefix(std::string_view key) {
   KeyPrefix prefix;
-  const std::size_t n = std::min<std::size_t>(key.size(), 16);
-  for (std::size_t i = 0; i < n; ++i) {
-    std::uint64_t& word = i < 8 ? prefix.high : prefix.low;
-    word |= std::uint64_t{Fold(static_cast<unsigned char>(key[i]))} << (8 * (7 - i % 8));
-  }
+  for (std::size_t i = 0; i < prefix.words.size() && 8 * i < key.size(); ++i)
+    prefix.words[i] = FoldedWord(key.data() + 8 * i, key.size() - 8 * i);
   return prefix;
 }
 
-// New spells up to this many go straight to their places, each found by a binary search;
-// more are sorted among themselves first and then merged in.
-constexpr std::size_t kInsertedOneByOne = 16;
+// Groups this large or larger are put in order of their chunks' first words by a radix sort
+// first: sorted by comparisons, most of their entries wait on a mispredicted branch.
+constexpr std::size_t kRadixSortedGroup = std::size_t{1} << 16;
+
+// Puts `entries` in order of `chunk.words[0]`, stably, 16 bits at a time.
+template <typename Entry>
+void SortByFirstWords(std::vector<Entry>& entries) {
+  std::vector<Entry> sorted(entries.size());
+  std::vector<std::size_t> starts(std::size_t{1} << 16);
+  for (int shift = 0; shift < 64; shift += 16) {
+    const auto digit = [shift](const Entry& e) { return (e.chunk.words[0] >> shift) & 0xFFFF; };
+    std::fill(starts.begin(), starts.end(), 0);
+    for (const Entry& e : entries) ++starts[digit(e)];
+    std::size_t start = 0;
+    for (std::size_t& s : starts) start += std::exchange(s, start);
+    for (const Entry& e : entries) sorted[starts[digit(e)]++] = e;
+    entries.swap(sorted);
+  }
+}
 
 }  // namespace
+
+std::uint8_t SpellView::FlagsOf(std::string_view gestures, std::string_view name) {
+  return static_cast<std::uint8_t>((IsPrintableAscii(gestures) ? kPrintableGestures : 0) |
+                                   (IsPrintableAscii(name) ? kPrintableName : 0));
+}
 
 std::int32_t SpellView::CompareSpells(SpellView other) const {
   if (matched != other.matched) {
@@ -57,32 +107,36 @@ std::int32_t SpellView::CompareSpells(SpellView other) const {
 }
 
 CSpell::CSpell(std::string_view gestures, std::string_view name, std::int32_t matched)
-    : matched(matched), gestureLength_(gestures.size()) {
+    : matched(matched),
+      gestureLength_(gestures.size()),
+      flags_(SpellView::FlagsOf(gestures, name)) {
   text_.reserve(gestures.size() + kNameSeparator.size() + name.size());
   text_.append(gestures).append(kNameSeparator).append(name);
 }
 
-std::int32_t CompareSpellKeys(SpellView a, SpellView b) {
-  return CompareFolded(a.text(), b.text());
-}
-
-void CSpellBook::AddSpell(std::string_view gestures, std::string_view name, std::int32_t matched) {
+void CSpellBook::AddSpell(std::string_view gestures, std::string_view name) {
   const std::size_t length = gestures.size() + kNameSeparator.size() + name.size();
   if (length > UINT32_MAX - texts_.size()) throw std::length_error("spell book too large");
   const Slot slot{static_cast<std::uint32_t>(texts_.size()), static_cast<std::uint32_t>(length),
-                  static_cast<std::uint32_t>(gestures.size()), matched};
-  // Whatever fails leaves the book as it was.
+                  static_cast<std::uint32_t>(gestures.size()), SpellView::FlagsOf(gestures, name)};
+  // Whatever fails leaves the book as it was: the room for the slot is made first, and the
+  // text goes into a new buffer when it needs more room, so that a spell taken from this
+  // book's own texts is copied before the old buffer goes.
+  if (slots_.size() == slots_.capacity())
+    slots_.reserve(std::max<std::size_t>(16, 2 * slots_.capacity()));
   if (texts_.capacity() - texts_.size() < length) {
-    // Grown into a new buffer, so that a spell taken from this book's own texts is copied
-    // before the old buffer goes.
     std::string grown;
     grown.reserve(std::max(texts_.size() + length, 2 * texts_.capacity()));
     grown.append(texts_).append(gestures).append(kNameSeparator).append(name);
-    slots_.push_back(slot);
     texts_.swap(grown);
   } else {
-    slots_.push_back(slot);
     texts_.append(gestures).append(kNameSeparator).append(name);
+  }
+  slots_.push_back(slot);
+  if (ordered_ && slots_.size() > 1) {
+    const Slot& last = slots_[slots_.size() - 2];
+    const std::string_view before(texts_.data() + last.offset, last.length);
+    ordered_ = CompareFolded(before, std::string_view(texts_).substr(slot.offset)) <= 0;
   }
   const std::size_t gestureCount = std::min<std::size_t>(gestures.size(), INT32_MAX);
   longest_ = std::max(longest_, static_cast<std::int32_t>(gestureCount));
@@ -93,107 +147,100 @@ void CSpellBook::Reserve(std::size_t spells, std::size_t bytes) {
   texts_.reserve(texts_.size() + bytes + spells * kNameSeparator.size());
 }
 
-void CSpellBook::Clear() {
-  texts_ = std::string();
-  slots_ = std::vector<Slot>();
-  sorted_ = 0;
-  longest_ = 0;
-}
-
 CSpellBook::Spells CSpellBook::spells() const {
-  SortSpells();
+  if (!ordered_) PutInOrder();
   return Spells(slots_.data(), slots_.size(), texts_.data());
 }
 
-SpellView CSpellBook::View(const Slot& slot) const {
-  return SpellView(std::string_view(texts_.data() + slot.offset, slot.length), slot.gestureLength,
-                   slot.matched);
-}
-
-bool CSpellBook::Before(const Slot& a, const Slot& b) const {
-  return SortsBefore(View(a), View(b));
-}
-
-void CSpellBook::SortSpells() const {
-  if (sorted_ == slots_.size()) return;
-  const auto before = [this](const Slot& a, const Slot& b) { return Before(a, b); };
-  const auto begin = slots_.begin();
-  if (slots_.size() - sorted_ <= kInsertedOneByOne) {
-    // Each after the equal spells before it: those added earlier.
-    for (auto at = begin + static_cast<std::ptrdiff_t>(sorted_); at != slots_.end(); ++at)
-      std::rotate(std::upper_bound(begin, at, *at, before), at, at + 1);
-  } else {
-    SortNewSpells();
-    // Stable: the spells that were there before stand before equal new ones.
-    std::inplace_merge(begin, begin + static_cast<std::ptrdiff_t>(sorted_), slots_.end(), before);
-    LayTextsInOrder();
+void CSpellBook::SortSlots() const {
+  // Sorting a large book is dominated by reading texts that lie anywhere in memory. So the
+  // spells are sorted by 24 folded key bytes at a time, read once for each spell, in the
+  // texts' order for the first 24: only the spells whose keys agree so far, and go on, take
+  // part in the next step, each group while its few texts are at hand. Equal keys are ordered
+  // by their slots, which stand in the texts' order, the order of adding.
+  struct Entry {
+    KeyPrefix chunk;  // the folded key bytes of the current step
+    std::uint32_t slot;
+    std::uint32_t length;  // of the key
+  };
+  const auto text = [this](std::uint32_t index) {
+    const Slot& slot = slots_[index];
+    return std::string_view(texts_.data() + slot.offset, slot.length);
+  };
+  struct Group {
+    std::size_t begin, end, from;  // entries [begin, end), whose keys agree before `from`
+  };
+  // The room for the slots in their new order, and the groups' first room, are taken before
+  // the entries take theirs, so that nothing stands above the entries' memory when they give
+  // it back for the texts' new copy.
+  std::vector<Slot> ordered;
+  ordered.reserve(slots_.size());
+  std::vector<Group> groups;
+  groups.reserve(64);
+  groups.push_back({0, slots_.size(), 0});
+  std::vector<Entry> entries;
+  entries.reserve(slots_.size());
+  for (std::uint32_t i = 0; i < slots_.size(); ++i)
+    entries.push_back({MakeKeyPrefix(text(i)), i, slots_[i].length});
+  while (!groups.empty()) {
+    const Group group = groups.back();
+    groups.pop_back();
+    auto begin = entries.begin() + static_cast<std::ptrdiff_t>(group.begin);
+    auto end = entries.begin() + static_cast<std::ptrdiff_t>(group.end);
+    if (group.from > 0)
+      for (auto e = begin; e != end; ++e)
+        e->chunk = MakeKeyPrefix(text(e->slot).substr(group.from));
+    // Within equal chunks, a key that ends in them is the start of every longer one: the
+    // shorter first. Keys that go on are ordered by the next step.
+    const std::size_t next = group.from + kPrefixBytes;
+    const auto goesOn = [next](const Entry& e) { return e.length > next; };
+    const auto before = [&](const Entry& a, const Entry& b) {
+      if (a.chunk != b.chunk) return a.chunk < b.chunk;
+      const std::uint32_t la = goesOn(a) ? UINT32_MAX : a.length;
+      const std::uint32_t lb = goesOn(b) ? UINT32_MAX : b.length;
+      if (la != lb) return la < lb;
+      return a.slot < b.slot;
+    };
+    if (group.end - group.begin >= kRadixSortedGroup && group.from == 0) {
+      // The whole book: by first words, then each run of equal first words by comparisons.
+      SortByFirstWords(entries);
+      begin = entries.begin();
+      end = entries.end();
+      for (auto run = begin; run != end;) {
+        auto runEnd = run + 1;
+        while (runEnd != end && runEnd->chunk.words[0] == run->chunk.words[0]) ++runEnd;
+        std::sort(run, runEnd, before);
+        run = runEnd;
+      }
+    } else {
+      std::sort(begin, end, before);
+    }
+    for (auto run = begin; run != end;) {
+      auto runEnd = run + 1;
+      while (runEnd != end && runEnd->chunk == run->chunk) ++runEnd;
+      const auto onward = std::find_if(run, runEnd, goesOn);
+      if (runEnd - onward > 1)
+        groups.push_back({static_cast<std::size_t>(onward - entries.begin()),
+                          static_cast<std::size_t>(runEnd - entries.begin()), next});
+      run = runEnd;
+    }
   }
-  sorted_ = slots_.size();
+
+  for (const Entry& e : entries) ordered.push_back(slots_[e.slot]);
+  slots_.swap(ordered);
 }
 
-void CSpellBook::LayTextsInOrder() const {
-  const bool inOrder =
-      std::is_sorted(slots_.begin(), slots_.end(),
-                     [](const Slot& a, const Slot& b) { return a.offset < b.offset; });
-  if (inOrder) return;
-  // A book read in order would otherwise wait on memory for every spell's text.
+void CSpellBook::PutInOrder() const {
+  // The sort's memory is all given back before the texts' new copy takes its own.
+  SortSlots();
   std::string laid;
-  try {
-    laid.reserve(texts_.size());
-  } catch (const std::bad_alloc&) {
-    return;  // only slower to read
-  }
+  laid.reserve(texts_.size());
   for (Slot& slot : slots_) {
-    const auto offset = static_cast<std::uint32_t>(laid.size());
-    laid.append(texts_, slot.offset, slot.length);
-    slot.offset = offset;
+    const std::uint32_t from = std::exchange(slot.offset, static_cast<std::uint32_t>(laid.size()));
+    laid.append(texts_, from, slot.length);
   }
   texts_.swap(laid);
-}
-
-void CSpellBook::SortNewSpells() const {
-  Slot* const fresh = slots_.data() + sorted_;
-  const std::size_t n = slots_.size() - sorted_;
-  // A page that lists its spells in order, as the game's do, is left as it is.
-  if (std::is_sorted(fresh, fresh + n,
-                     [this](const Slot& a, const Slot& b) { return Before(a, b); }))
-    return;
-  // Sorting a large book is dominated by reading texts that lie anywhere in memory. So the
-  // spells are sorted first by their first 16 folded key bytes alone, and only the runs that
-  // these leave equal are sorted by their whole keys, each run's few texts read while they are
-  // at hand. Equal keys are ordered by their place in the texts, which is their order of
-  // adding: the unstable sort gives the stable order.
-  struct Entry {
-    KeyPrefix prefix;
-    Slot slot;
-  };
-  std::vector<Entry> entries(n);
-  for (std::size_t i = 0; i < n; ++i) entries[i] = {MakeKeyPrefix(View(fresh[i]).text()), fresh[i]};
-  const auto samePrefix = [](const Entry& a, const Entry& b) {
-    return a.slot.matched == b.slot.matched && a.prefix.high == b.prefix.high &&
-           a.prefix.low == b.prefix.low;
-  };
-  std::sort(entries.begin(), entries.end(), [&](const Entry& a, const Entry& b) {
-    if (a.slot.matched != b.slot.matched) return a.slot.matched > b.slot.matched;
-    if (a.prefix.high != b.prefix.high) return a.prefix.high < b.prefix.high;
-    return a.prefix.low < b.prefix.low;
-  });
-  const auto wholeKeyBefore = [this](const Entry& a, const Entry& b) {
-    // Keys of up to 16 bytes with equal prefixes are equal up to the shorter one's end.
-    if (a.slot.length > 16 || b.slot.length > 16) {
-      if (const int c = CompareFolded(View(a.slot).text(), View(b.slot).text())) return c < 0;
-    } else if (a.slot.length != b.slot.length) {
-      return a.slot.length < b.slot.length;
-    }
-    return a.slot.offset < b.slot.offset;
-  };
-  for (auto run = entries.begin(); run != entries.end();) {
-    auto end = run + 1;
-    while (end != entries.end() && samePrefix(*run, *end)) ++end;
-    if (end - run > 1) std::sort(run, end, wholeKeyBefore);
-    run = end;
-  }
-  for (std::size_t i = 0; i < n; ++i) fresh[i] = entries[i].slot;
+  ordered_ = true;
 }
 
 }  // namespace kr

@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include <nlohmann/json.hpp>
 #include <random>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "kr/characters.h"
+#include "kr/json_string.h"
+#include "text_pieces.h"
 
 namespace kr::cli {
 namespace {
@@ -17,75 +20,8 @@ std::string Escaped(std::string_view text) {
   return out;
 }
 
-std::string Json(std::string_view text) {
-  std::string out;
-  AppendJsonString(text, out);
-  return out;
-}
-
-// nlohmann/json's string, as kr-analyze's JSON was written with it.
-std::string LibraryJson(std::string_view text) {
-  return nlohmann::ordered_json(std::string(text))
-      .dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
-}
-
-// Texts of the pieces that matter to both escapes: every kind of byte, well-formed and
-// ill-formed UTF-8, sequences cut short and the bytes around the ranges' edges.
-std::string RandomText(std::mt19937& random, std::size_t most) {
-  static const std::vector<std::string> kPieces = {"a",
-                                                   "Z",
-                                                   " ",
-                                                   "~",
-                                                   "\"",
-                                                   "\\",
-                                                   "/",
-                                                   "\n",
-                                                   "\r",
-                                                   "\t",
-                                                   "\b",
-                                                   "\f",
-                                                   std::string(1, '\0'),
-                                                   "\x1b",
-                                                   "\x07",
-                                                   "\x1f",
-                                                   "\x7f",
-                                                   "\xc2\x80",
-                                                   "\xc2\x9b",
-                                                   "\xc2\x9f",
-                                                   "\xc2\xa0",
-                                                   "\xc3\xa9",
-                                                   "\xdf\xbf",
-                                                   "\xe0\xa0\x80",
-                                                   "\xe0\x9f\x80",
-                                                   "\xe4\xb8\xad",
-                                                   "\xed\x9f\xbf",
-                                                   "\xed\xa0\x80",
-                                                   "\xef\xbf\xbd",
-                                                   "\xf0\x90\x80\x80",
-                                                   "\xf0\x8f\xbf\xbf",
-                                                   "\xf4\x8f\xbf\xbf",
-                                                   "\xf4\x90\x80\x80",
-                                                   "\xf0\x9f\x98\x80",
-                                                   "\x80",
-                                                   "\x9b",
-                                                   "\xbf",
-                                                   "\xc0",
-                                                   "\xc1\xbf",
-                                                   "\xc2",
-                                                   "\xe4",
-                                                   "\xe4\xb8",
-                                                   "\xf0",
-                                                   "\xf0\x9f",
-                                                   "\xf0\x9f\x98",
-                                                   "\xf5",
-                                                   "\xf8",
-                                                   "\xfe",
-                                                   "\xff"};
-  std::string text;
-  for (std::size_t n = random() % (most + 1); n > 0; --n)
-    text += kPieces[random() % kPieces.size()];
-  return text;
-}
+using kr::testing::Json;
+using kr::testing::RandomText;
 
 TEST(EscapeControls, ControlsAreEscapedAndTheRestKept) {
   const struct {
@@ -124,35 +60,6 @@ TEST(EscapeControls, ControlsAreEscapedAndTheRestKept) {
   std::string out = "kept ";
   EscapeControls("\x1b", out);
   EXPECT_EQ(out, "kept \\x1b");  // appended
-}
-
-TEST(AppendJsonString, TheLibrarysBytes) {
-  const std::vector<std::string> cases = {
-      "",
-      "Magic Missile",
-      "\"quoted\" and \\back\\slashed/",
-      "\b\f\n\r\t",
-      std::string("\0\x01\x1f\x7f", 4),
-      "\xc2\x9b \xc3\xa9 \xe4\xb8\xad \xf0\x9f\x98\x80",
-      "\xff",      // a stray byte
-      "\xe4\xb8",  // a sequence cut short at the end
-      "\xe4\xb8"
-      "A",                     // and before ASCII
-      "\xe4\xb8\xe4\xb8\xad",  // and before the next sequence
-      "\xe0\x80\xaf",          // overlong: the second byte is out of range
-      "\xed\xa0\x80",          // a surrogate
-      "\xf4\x90\x80\x80",      // above U+10FFFF
-      "\xc0\xaf\xc1\xbf",
-      "\x80\xbf\x80",  // continuation bytes alone
-      "\xf0\x9f\x98",  // four bytes cut short
-  };
-  for (const std::string& text : cases) EXPECT_EQ(Json(text), LibraryJson(text)) << text;
-
-  std::mt19937 random(19);
-  for (int i = 0; i < 20000; ++i) {
-    const std::string text = RandomText(random, 12);
-    ASSERT_EQ(Json(text), LibraryJson(text)) << ::testing::PrintToString(text);
-  }
 }
 
 // The writer escapes long texts piece by piece, each ending where SplitPoint says: the pieces'

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -68,6 +69,69 @@ TEST(Characters, WellFormedSequencesAndStrayBytes) {
     EXPECT_EQ(CountCharacters(c.text), count + 1);
   }
   EXPECT_EQ(CountCharacters(""), 0u);
+}
+
+// What one U+FFFD stands for where NextCharacter finds no valid character.
+TEST(Characters, IllFormedLengthIsTheLongestPossibleStart) {
+  const struct {
+    std::string text;
+    std::size_t length;
+  } cases[] = {
+      {"\x80", 1},          // a continuation byte alone
+      {"\xFF", 1},          // no lead byte
+      {"\xC0\xAF", 1},      // overlong: C0 begins nothing
+      {"\xC2", 1},          // cut short at the end
+      {"\xE4\xB8", 2},      // likewise, after two bytes
+      {"\xF0\x9F\x98", 3},  // and after three
+      {"\xE4\xB8"
+       "F",
+       2},                      // cut short by ASCII
+      {"\xE4\xC3\xA4", 1},      // by a new lead byte
+      {"\xF0\x9F\x41\x80", 2},  // its third byte no continuation
+      {"\xE0\x80\xAF", 1},      // overlong: the second byte out of range
+      {"\xED\xA0\x80", 1},      // a surrogate
+      {"\xF4\x90\x80\x80", 1},  // above U+10FFFF
+      {"\xF0\x90\x80", 3},      // the lowest four-byte start, cut short
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.text));
+    ASSERT_FALSE(NextCharacter(c.text, 0).valid);
+    EXPECT_EQ(IllFormedLength(c.text, 0), c.length);
+  }
+  EXPECT_EQ(IllFormedLength("F\xE4\xB8", 1), 2u);
+}
+
+// Printable ASCII read eight bytes at a time must stop where a byte-by-byte reading stops.
+TEST(Characters, PrintableAsciiLength) {
+  const struct {
+    std::string text;
+    std::size_t length;
+  } cases[] = {
+      {"", 0},
+      {" ~", 2},
+      {"Summon Fire Elemental", 21},
+      {"0123456789abcdef\x07", 16},
+      {"0123456\x7f", 7},
+      {"\x1f", 0},
+      {"abcdefgh\xC3\xA9", 8},
+      {std::string("abc\0", 4), 3},
+      {"\"\\", 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.text));
+    EXPECT_EQ(PrintableAsciiLength(c.text), c.length);
+    EXPECT_EQ(IsPrintableAscii(c.text), c.length == c.text.size());
+  }
+  std::mt19937 random(11);
+  const char bytes[] = {'a', ' ', '~', '\x1f', '\x7f', '\x80', '\xff', '\0', '\x20', '\x7e'};
+  for (int i = 0; i < 5000; ++i) {
+    std::string text(random() % 40, 'x');
+    for (char& c : text)
+      if (random() % 8 == 0) c = bytes[random() % std::size(bytes)];
+    std::size_t expected = 0;
+    while (expected < text.size() && text[expected] >= 0x20 && text[expected] <= 0x7e) ++expected;
+    ASSERT_EQ(PrintableAsciiLength(text), expected) << ::testing::PrintToString(text);
+  }
 }
 
 }  // namespace

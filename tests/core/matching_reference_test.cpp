@@ -224,15 +224,5 @@ TEST(MatchingReference, HistoriesAroundTheLimit) {
   }
 }
 
-// A book holding spells with a nonzero count (only possible by hand) is not in key order;
-// the lists must still come out in CompareSpells order.
-TEST(MatchingReference, BookSpellsWithCounts) {
-  CSpellBook book;
-  book.AddSpell(CSpell("FZ", "z", 5));
-  book.AddSpell(CSpell("FA", "a", 0));
-  book.AddSpell(CSpell("FFM", "m", 2));
-  ExpectSameAsReference(book, "FF", "SS");
-}
-
 }  // namespace
 }  // namespace kr

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <random>
 #include <string>
 #include <vector>
@@ -86,6 +87,11 @@ TEST(CompareSpells, EqualAfterFoldingAndMatchedDifference) {
   // The result on unequal counts is the other's count minus this one's.
   EXPECT_EQ(CSpell("P", "Shield", 1).CompareSpells(CSpell("P", "Shield", 4)), 3);
   EXPECT_EQ(CSpell("P", "Shield", 4).CompareSpells(CSpell("P", "Shield", 1)), -3);
+  // A difference beyond 32 bits is held at its bound, and keeps its sign.
+  EXPECT_EQ(CSpell("P", "Shield", INT32_MIN).CompareSpells(CSpell("P", "Shield", INT32_MAX)),
+            INT32_MAX);
+  EXPECT_EQ(CSpell("P", "Shield", INT32_MAX).CompareSpells(CSpell("P", "Shield", INT32_MIN)),
+            INT32_MIN);
   // The key is gestures + " - " + name: "AB - z" sorts after "A - a" although "z" > "a".
   EXPECT_GT(CSpell("AB", "z").CompareSpells(CSpell("A", "a")), 0);
 }
@@ -123,8 +129,6 @@ TEST(CSpellBook, EmptyBook) {
   EXPECT_TRUE(book.spells().empty());
   EXPECT_EQ(book.LongestSpell(), 0);
   EXPECT_TRUE(book.name.empty());
-  book.Clear();
-  EXPECT_EQ(book.count(), 0u);
 }
 
 TEST(CSpellBook, LongestSpellCountsCharacters) {
@@ -135,9 +139,6 @@ TEST(CSpellBook, LongestSpellCountsCharacters) {
   book.AddSpell(CSpell("PPws", "Invisibility"));
   EXPECT_EQ(book.LongestSpell(), 4);
   EXPECT_EQ(book.count(), 3u);
-  book.Clear();
-  EXPECT_EQ(book.count(), 0u);
-  EXPECT_EQ(book.LongestSpell(), 0);
 }
 
 TEST(CSpellBook, OrderDoesNotDependOnAddingOrder) {
@@ -174,25 +175,24 @@ TEST(CSpellBook, EqualKeysKeepTheirOrderOfAdding) {
 }
 
 // Reading between appends must give the same order as reading once at the end, and both
-// must equal the exchange sort after every append, equal keys included.
+// must equal the exchange sort after every append, equal keys included. A book's spells all
+// have `matched` 0, whatever the spell they were copied from.
 TEST(CSpellBook, MatchesExchangeSortWithInterleavedReads) {
   std::mt19937 random(42);
   const char* gestures[] = {"P",  "p",      "SD", "sd", "WFP",      "wfp",
                             "WF", "WFPSFW", "cw", "CW", "\xC3\xA9", "W FP"};
   const char* names[] = {
       "a", "A", "b", "Shield", "Shield Wall of Fire", "shield wall of fire", "Shield Wall of Ice"};
-  std::vector<CSpell> added;
-  for (int i = 0; i < 300; ++i)
-    added.emplace_back(gestures[random() % std::size(gestures)], names[random() % std::size(names)],
-                       static_cast<std::int32_t>(random() % 3));
-
+  std::vector<CSpell> added;  // as the book holds them
   CSpellBook once, interleaved;
-  for (std::size_t i = 0; i < added.size(); ++i) {
-    once.AddSpell(added[i]);
-    interleaved.AddSpell(added[i]);
+  for (int i = 0; i < 300; ++i) {
+    const CSpell spell(gestures[random() % std::size(gestures)], names[random() % std::size(names)],
+                       static_cast<std::int32_t>(random() % 3));
+    added.emplace_back(spell.gestures(), spell.name());
+    once.AddSpell(spell);
+    interleaved.AddSpell(spell);
     if (i % 7 == 0) {
-      std::vector<CSpell> prefix(added.begin(), added.begin() + static_cast<long>(i) + 1);
-      EXPECT_EQ(Keys(interleaved), ExchangeSortedKeys(prefix)) << "after " << i + 1;
+      EXPECT_EQ(Keys(interleaved), ExchangeSortedKeys(added)) << "after " << i + 1;
     }
   }
   // Names differ only in case, so the exact spelling shows the order among equal keys.
@@ -240,15 +240,14 @@ TEST(CSpell, TextIsGesturesSeparatorAndName) {
     ASSERT_NE(copy, spells.end());
     EXPECT_EQ((*copy).text(), spell.text());
     EXPECT_EQ((*copy).matched, 0);
-    EXPECT_EQ(CompareSpellKeys(*copy, spell), 0);
+    EXPECT_EQ((*copy).CompareSpells(CSpell(c.gestures, c.name)), 0);
     EXPECT_EQ(spell.CompareSpells(*copy), -2);
   }
   EXPECT_EQ(book.LongestSpell(), 8);
 }
 
-// Runs of new spells of every length between reads, so that they are put in order both ways
-// (one by one, and sorted among themselves, then merged), over keys that agree far beyond
-// their first 16 bytes and are often equal but for case: each read against a stable sort of
+// Runs of new spells of every length between reads, over keys that agree far beyond their
+// first 16 bytes and are often equal but for case: each read against a stable sort of
 // everything added so far.
 TEST(CSpellBook, ReadsAfterRunsOfAnyLengthGiveTheStableOrder) {
   std::mt19937 random(5);
@@ -265,8 +264,7 @@ TEST(CSpellBook, ReadsAfterRunsOfAnyLengthGiveTheStableOrder) {
   for (const std::size_t run : {1, 3, 16, 17, 40, 200, 1000, 5, 2000}) {
     for (std::size_t i = 0; i < run; ++i) {
       added.emplace_back(gestures[random() % std::size(gestures)],
-                         names[random() % std::size(names)],
-                         static_cast<std::int32_t>(random() % 4 == 0));
+                         names[random() % std::size(names)]);
       book.AddSpell(added.back());
     }
     ASSERT_EQ(Keys(book), StableSortedKeys(added)) << "after " << added.size();
@@ -285,7 +283,7 @@ TEST(CSpellBook, AddsItsOwnSpells) {
   for (int i = 0; i < 12; ++i) {
     const auto at = static_cast<std::size_t>(i) % book.count();
     const SpellView spell = book.spells()[at];
-    added.emplace_back(spell.gestures(), spell.name(), spell.matched);
+    added.emplace_back(spell.gestures(), spell.name());
     book.AddSpell(spell);  // its whole text
     const SpellView again = book.spells()[at];
     added.emplace_back(again.gestures(), "Short");
@@ -294,25 +292,103 @@ TEST(CSpellBook, AddsItsOwnSpells) {
   EXPECT_EQ(Keys(book), StableSortedKeys(added));
 }
 
-// A book filled out of order and then read keeps its texts one after the other in its order,
-// so that reading it in order reads memory in order; spells put in place one by one later need
-// not be. The order itself stays that of a stable sort.
+// Each spell's text stands right after the one before it in the book's order.
+void ExpectTextsInOrder(const CSpellBook& book) {
+  const auto spells = book.spells();
+  for (std::size_t i = 1; i < spells.size(); ++i)
+    ASSERT_EQ(spells[i].text().data(), spells[i - 1].text().data() + spells[i - 1].text().size())
+        << "spell " << i;
+}
+
+// A book read keeps its texts one after the other in its order, so that reading it in order
+// reads memory in order: filled out of order, in order, and with spells added after a read.
+// The order itself stays that of a stable sort.
 TEST(CSpellBook, TextsStandInTheOrderOfTheBookOnceRead) {
-  CSpellBook book;
+  CSpellBook book, inOrder;
   std::vector<CSpell> added;
   for (int i = 999; i >= 0; --i) {
     added.emplace_back(std::string(1 + std::size_t(i % 7), 'W'), "Spell " + std::to_string(i));
     book.AddSpell(added.back());
   }
-  const auto spells = book.spells();
-  for (std::size_t i = 1; i < spells.size(); ++i)
-    ASSERT_EQ(spells[i].text().data(), spells[i - 1].text().data() + spells[i - 1].text().size())
-        << "spell " << i;
+  ExpectTextsInOrder(book);
+  for (const SpellView spell : book.spells()) inOrder.AddSpell(spell);
+  ExpectTextsInOrder(inOrder);
+  EXPECT_EQ(Keys(inOrder), Keys(book));
   for (int i = 0; i < 5; ++i) {
     added.emplace_back("P", "Late " + std::to_string(i));
     book.AddSpell(added.back());
   }
   EXPECT_EQ(Keys(book), StableSortedKeys(added));
+  ExpectTextsInOrder(book);
+}
+
+// A book large enough to be sorted by its keys' first words before comparisons, filled out of
+// order, with many keys that agree in their first eight bytes, in 24 and beyond, and equal
+// ones but for case: the stable order, its texts laid out in it.
+TEST(CSpellBook, LargeBookFilledOutOfOrderGivesTheStableOrder) {
+  std::mt19937 random(9);
+  const char* gestures[] = {"WFPSFW", "wfpsfw", "WFP",  "P", "p",
+                            "SD",     "cDPW",   "CDPW", "",  "PWPFSSSDPWPFSSSD"};
+  const char* names[] = {"Summon Fire Elemental",
+                         "summon fire elemental",
+                         "Summon Fire Elementals",
+                         "Shield",
+                         "",
+                         "a",
+                         "A",
+                         "Fire - Ice"};
+  std::vector<CSpell> added;
+  CSpellBook book;
+  for (int i = 0; i < 70000; ++i) {
+    std::string name = names[random() % std::size(names)];
+    if (random() % 2 == 0) name.append(" ").append(std::to_string(random() % 40));
+    added.emplace_back(gestures[random() % std::size(gestures)], name);
+    book.AddSpell(added.back());
+  }
+  EXPECT_EQ(Keys(book), StableSortedKeys(added));
+  ExpectTextsInOrder(book);
+}
+
+// Whether a spell's gestures and name are printable ASCII, found when the spell is made: the
+// same for a spell on its own and for its copy in a book, filled in order or not.
+TEST(SpellView, KnowsWhetherItsPartsArePrintableAscii) {
+  const struct {
+    std::string gestures, name;
+    bool printableGestures, printableName;
+  } cases[] = {
+      {"cDPW", "Dispel Magic", true, true},
+      {"", "", true, true},
+      {" ~", "Fear (no C, D, F or S)", true, true},  // both ends of the range
+      {"W\\F", "\"Quoted\"", true, true},            // nothing a terminal takes
+      {"WF\x7f", "Shield", false, true},             // DEL
+      {"SD", "Magic\tMissile", true, false},
+      {"\x1f", "Unit Separator", false, true},
+      {"\x1b[2J", "\x1b]0;title\x07", false, false},
+      {"P", "Caf\xC3\xA9", true, false},  // UTF-8
+      {"\xC2\x9B", "CSI", false, true},
+      {"\xFF", "\x80", false, false},  // stray bytes
+      {std::string("P\0", 2), "Nul", false, true},
+      {"PWPFSSSDPWPFSSSD", std::string(40, 'x') + "\x7f", true, false},  // past a word
+  };
+  CSpellBook book, reversed;
+  for (const auto& c : cases) book.AddSpell(c.gestures, c.name);
+  for (auto c = std::rbegin(cases); c != std::rend(cases); ++c)
+    reversed.AddSpell(c->gestures, c->name);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.gestures) + " / " + ::testing::PrintToString(c.name));
+    const CSpell spell(c.gestures, c.name);
+    EXPECT_EQ(spell.View().printableGestures(), c.printableGestures);
+    EXPECT_EQ(spell.View().printableName(), c.printableName);
+    for (const CSpellBook* filled : {&book, &reversed}) {
+      const auto spells = filled->spells();
+      const auto copy = std::find_if(spells.begin(), spells.end(), [&](SpellView s) {
+        return s.gestures() == c.gestures && s.name() == c.name;
+      });
+      ASSERT_NE(copy, spells.end());
+      EXPECT_EQ((*copy).printableGestures(), c.printableGestures);
+      EXPECT_EQ((*copy).printableName(), c.printableName);
+    }
+  }
 }
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include "kr/builtin_books.h"
 #include "kr/characters.h"
 #include "kr/gestures.h"
+#include "kr/json_string.h"
 #include "kr/matching.h"
 #include "kr/page_reader.h"
 #include "kr/rendering.h"
@@ -58,39 +59,8 @@ Session& TheSession() {
 
 // ---- JSON ----
 
-void AppendHex4(std::string& out, unsigned value) {
-  static constexpr char kHex[] = "0123456789abcdef";
-  out += "\\u";
-  for (int shift = 12; shift >= 0; shift -= 4) out += kHex[(value >> shift) & 15];
-}
-
-// A JSON string of UTF-8 text; a byte that is no part of a well-formed character becomes
-// U+FFFD, so that the reply is always valid UTF-8.
-void AppendString(std::string& out, std::string_view text) {
-  out += '"';
-  for (std::size_t pos = 0; pos < text.size();) {
-    const auto byte = static_cast<unsigned char>(text[pos]);
-    if (byte >= 0x80) {
-      const kr::Utf8Character c = kr::NextCharacter(text, pos);
-      if (c.valid)
-        out.append(text.substr(pos, c.length));
-      else
-        AppendHex4(out, 0xFFFD);
-      pos += c.length;
-      continue;
-    }
-    if (byte == '"' || byte == '\\') {
-      out += '\\';
-      out += static_cast<char>(byte);
-    } else if (byte < 0x20) {
-      AppendHex4(out, byte);
-    } else {
-      out += static_cast<char>(byte);
-    }
-    ++pos;
-  }
-  out += '"';
-}
+// A JSON string of UTF-8 text, always valid UTF-8.
+void AppendString(std::string& out, std::string_view text) { kr::AppendJsonString(text, out); }
 
 void AppendNumber(std::string& out, std::int64_t value) { out += std::to_string(value); }
 

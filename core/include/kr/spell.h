@@ -15,8 +15,9 @@ inline constexpr std::string_view kNameSeparator = " - ";
 
 // A spell as the lists read it: its text, gestures + kNameSeparator + name, which is at once
 // the key that orders spells and the line by which a book lists it; where the gestures end in
-// it; and how many of its leading gestures a history already shows. The text belongs to a
-// CSpell or a CSpellBook, which must outlive the view.
+// it; how many of its leading gestures a history already shows; and what its text is made of,
+// found once when the text was made. The text belongs to a CSpell or a CSpellBook, which must
+// outlive the view.
 class SpellView {
  public:
   std::int32_t matched = 0;
@@ -27,6 +28,10 @@ class SpellView {
   // gestures() + kNameSeparator + name().
   std::string_view text() const { return text_; }
 
+  // Every byte of the gestures, or of the name, printable ASCII (see IsPrintableAscii).
+  bool printableGestures() const { return (flags_ & kPrintableGestures) != 0; }
+  bool printableName() const { return (flags_ & kPrintableName) != 0; }
+
   // Positive when this spell sorts after `other`, 0 when the two sort alike, negative
   // otherwise: more `matched` first, then text() with A-Z folded.
   std::int32_t CompareSpells(SpellView other) const;
@@ -34,9 +39,15 @@ class SpellView {
  private:
   friend class CSpell;
   friend class CSpellBook;
-  SpellView(std::string_view text, std::size_t gestureLength, std::int32_t matched)
-      : matched(matched), text_(text), gestureLength_(gestureLength) {}
+  static constexpr std::uint8_t kPrintableGestures = 1;
+  static constexpr std::uint8_t kPrintableName = 2;
+  static std::uint8_t FlagsOf(std::string_view gestures, std::string_view name);
 
+  SpellView(std::string_view text, std::size_t gestureLength, std::int32_t matched,
+            std::uint8_t flags)
+      : matched(matched), flags_(flags), text_(text), gestureLength_(gestureLength) {}
+
+  std::uint8_t flags_;
   std::string_view text_;
   std::size_t gestureLength_;
 };
@@ -52,35 +63,37 @@ class CSpell {
   std::string_view name() const { return View().name(); }
   std::string_view text() const { return text_; }
 
-  SpellView View() const { return SpellView(text_, gestureLength_, matched); }
+  SpellView View() const { return SpellView(text_, gestureLength_, matched, flags_); }
   operator SpellView() const { return View(); }
   std::int32_t CompareSpells(SpellView other) const { return View().CompareSpells(other); }
 
  private:
   std::string text_;  // gestures + kNameSeparator + name
   std::size_t gestureLength_;
+  std::uint8_t flags_;
 };
-
-// The order's second step alone: text() with A-Z folded; <0, 0 or >0.
-std::int32_t CompareSpellKeys(SpellView a, SpellView b);
 
 // True when `a` must stand before `b` in every spell list.
 inline bool SortsBefore(SpellView a, SpellView b) { return a.CompareSpells(b) < 0; }
 
-// A named list of spells, always in CompareSpells order; spells that compare equal keep
-// the order in which they were added. The spells' texts stand one after the other in one
-// buffer of the book's, which a large book needs no more than once.
+// A named list of spells in CompareSpells order; spells that compare equal stand in the order
+// in which they were added. Its creator fills it, in any order, and then it is read. A book
+// whose spells come in order, as the built-in tables and the game's pages list them, is in
+// order as it is filled; else its first read sorts the spells, once, and lays their texts out
+// one after the other in that order, in one buffer of the book's, so that a book read in order
+// reads memory in order. (A spell added after a read is put in place the same way, with the
+// whole book, at the next read.)
 class CSpellBook {
   // Where a spell's text lies in `texts_`. A book holds at most 4 GiB of text in all.
   struct Slot {
     std::uint32_t offset;
     std::uint32_t length;
     std::uint32_t gestureLength;
-    std::int32_t matched;
+    std::uint32_t flags;
   };
 
  public:
-  // The book's spells in order, as views; valid until the book next changes.
+  // The book's spells in order, as views; valid until a spell is added.
   class Spells {
    public:
     class Iterator {
@@ -114,8 +127,8 @@ class CSpellBook {
     bool empty() const { return size_ == 0; }
     SpellView operator[](std::size_t index) const {
       const Slot& slot = slots_[index];
-      return SpellView(std::string_view(texts_ + slot.offset, slot.length), slot.gestureLength,
-                       slot.matched);
+      return SpellView(std::string_view(texts_ + slot.offset, slot.length), slot.gestureLength, 0,
+                       static_cast<std::uint8_t>(slot.flags));
     }
     SpellView front() const { return (*this)[0]; }
     SpellView back() const { return (*this)[size_ - 1]; }
@@ -139,15 +152,13 @@ class CSpellBook {
   CSpellBook(CSpellBook&&) = default;
   CSpellBook& operator=(CSpellBook&&) = default;
 
-  // Copies the spell in and keeps the book in order. Throws std::length_error past 4 GiB of
-  // text.
-  void AddSpell(std::string_view gestures, std::string_view name, std::int32_t matched = 0);
-  void AddSpell(SpellView spell) { AddSpell(spell.gestures(), spell.name(), spell.matched); }
+  // Copies a spell in: its gestures and its name, as every spell of a book has `matched` 0.
+  // Throws std::length_error past 4 GiB of text; whatever fails leaves the book as it was.
+  void AddSpell(std::string_view gestures, std::string_view name);
+  void AddSpell(SpellView spell) { AddSpell(spell.gestures(), spell.name()); }
   // Room for `spells` more spells whose gestures and names hold `bytes` bytes in all, so that
   // a book of known size is filled without growing.
   void Reserve(std::size_t spells, std::size_t bytes);
-  // Removes every spell and releases their memory; the name stays.
-  void Clear();
   // Greatest gesture count over the book's spells; 0 for an empty book.
   std::int32_t LongestSpell() const { return longest_; }
 
@@ -155,20 +166,16 @@ class CSpellBook {
   std::size_t count() const { return slots_.size(); }
 
  private:
-  // Appends wait at the end of `slots_` and are put in order on the next read: sorted among
-  // themselves, then merged into the spells before them, so that building a book costs
-  // O(n log n) in all and a read after one append O(n).
-  void SortSpells() const;
-  void SortNewSpells() const;
-  void LayTextsInOrder() const;
-  SpellView View(const Slot& slot) const;
-  bool Before(const Slot& a, const Slot& b) const;
+  // SortSlots puts the slots in the spells' order, their offsets as they were; PutInOrder
+  // sorts them so and then lays the texts out in that order.
+  void SortSlots() const;
+  void PutInOrder() const;
 
-  // In the spells' order once a read has put many new spells in place, so that reading the book
-  // in order reads its texts in order.
+  // In adding order until the first read after a spell came out of order, then in the
+  // spells' order, with later spells after them.
   mutable std::string texts_;
   mutable std::vector<Slot> slots_;
-  mutable std::size_t sorted_ = 0;  // the first `sorted_` slots are in order
+  mutable bool ordered_ = true;  // the slots stand in order, their texts too
   std::int32_t longest_ = 0;
 };
 
