@@ -45,4 +45,11 @@ std::size_t CountCharacters(std::string_view text) {
   return count;
 }
 
+std::string_view FirstCharacters(std::string_view text, std::size_t count) {
+  std::size_t pos = 0;
+  for (; count > 0 && pos < text.size(); --count)
+    pos += static_cast<unsigned char>(text[pos]) < 0x80 ? 1 : NextCharacter(text, pos).length;
+  return text.substr(0, pos);
+}
+
 }  // namespace kr

@@ -20,4 +20,8 @@ Utf8Character NextCharacter(std::string_view text, std::size_t pos);
 // well-formed sequence.
 std::size_t CountCharacters(std::string_view text);
 
+// The first `count` characters of `text` (as CountCharacters counts them), never part of one;
+// all of it when it has no more.
+std::string_view FirstCharacters(std::string_view text, std::size_t count);
+
 }  // namespace kr
