@@ -29,6 +29,77 @@ const percentile = (values, p) => {
 };
 const ms = (value) => `${value.toFixed(2)} ms`;
 
+// Resolves once the frame that shows what the page did last has been painted.
+function framePainted(page) {
+  return page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve))));
+}
+
+// Keys typed one at a time into the left field, both views on, each once the frame of the last
+// one is painted, as a person types; every 40 keys the field starts again from `start`. The
+// page's own measure runs from the key's input event to the lists put into the document; a
+// mutation observer on the lists, which runs right after they are, adds the style and layout
+// that the frame needs before it is painted.
+async function typeKeys(page, start) {
+  await page.evaluate(() => {
+    if (window.keyTimes) return;
+    window.keyTimes = [];
+    let typed;
+    // Before the page's own listener, whose lists may be shown before a later one runs.
+    document.addEventListener(
+      'input',
+      (event) => {
+        typed = event.timeStamp;
+      },
+      true,
+    );
+    const lists = new MutationObserver(() => {
+      if (typed === undefined) return;
+      const shown = performance.now();
+      void document.body.offsetHeight;
+      window.keyTimes.push({ shown: shown - typed, laidOut: performance.now() - typed });
+      typed = undefined;
+    });
+    for (const id of ['leftFinished', 'rightFinished', 'leftNext', 'rightNext'])
+      lists.observe(document.getElementById(id), { childList: true, subtree: true });
+  });
+  await click(page, '#leftHistory');
+  const turns = 'WFPSDCPSDFW?';
+  const keyTimes = [];
+  const measured = [];
+  for (let i = 0; i < KEYS; i += 1) {
+    if (i % 40 === 0) {
+      await page.evaluate((value) => {
+        const field = document.getElementById('leftHistory');
+        field.value = value;
+        field.dispatchEvent(new InputEvent('input'));
+        field.setSelectionRange(value.length, value.length);
+      }, start);
+      await idle(page);
+    }
+    await page.type(turns[i % turns.length]);
+    await idle(page);
+    await framePainted(page);
+    const key = await page.evaluate(() => ({
+      times: window.keyTimes.at(-1),
+      measured: performance.getEntriesByName('kr-keystroke').at(-1).duration,
+    }));
+    keyTimes.push(key.times);
+    measured.push(key.measured);
+  }
+  const shown = keyTimes.map((t) => t.shown);
+  const laidOut = keyTimes.map((t) => t.laidOut);
+  // The observer must run after the page's lists, or it measured nothing.
+  if (median(shown) + 0.2 < median(measured))
+    throw new Error('the layout was measured before the lists were shown');
+  return {
+    median: median(measured),
+    p95: percentile(measured, 0.95),
+    laidOutMedian: median(laidOut),
+    laidOutP95: percentile(laidOut, 0.95),
+    keys: measured.length,
+  };
+}
+
 const server = await serve(site);
 const browser = await launch();
 const figures = {};
@@ -50,52 +121,13 @@ try {
   }
   figures.firstRender = { median: median(renders), max: Math.max(...renders), loads: LOADS };
 
-  // Keys typed one at a time into the left field, each analysed and shown before the next.
-  // A microtask queued by a listener after the page's own runs once the page has put the
-  // key's lists into the document; forcing style and layout there adds what the frame needs
-  // before it is painted.
   await setView(page, 'finished', true);
   await setView(page, 'gestureCount', true);
-  await page.evaluate(() => {
-    window.keyTimes = [];
-    document.getElementById('leftHistory').addEventListener('input', (event) => {
-      queueMicrotask(() => {
-        const shown = performance.now();
-        void document.body.offsetHeight;
-        window.keyTimes.push({ shown: shown - event.timeStamp, laidOut: performance.now() - event.timeStamp });
-      });
-    });
-  });
-  await click(page, '#leftHistory');
-  const turns = 'WFPSDCPSDFW?';
-  for (let i = 0; i < KEYS; i += 1) {
-    if (i % 40 === 0) {
-      await page.evaluate(() => {
-        const field = document.getElementById('leftHistory');
-        field.value = 'B';
-        field.dispatchEvent(new InputEvent('input'));
-      });
-      await idle(page);
-    }
-    await page.type(turns[i % turns.length]);
-    await idle(page);
-  }
-  const { keyTimes, measured } = await page.evaluate(() => ({
-    keyTimes: window.keyTimes,
-    measured: performance.getEntriesByName('kr-keystroke').map((e) => e.duration),
-  }));
-  const shown = keyTimes.map((t) => t.shown);
-  const laidOut = keyTimes.map((t) => t.laidOut);
-  figures.keystroke = {
-    median: median(measured),
-    p95: percentile(measured, 0.95),
-    laidOutMedian: median(laidOut),
-    laidOutP95: percentile(laidOut, 0.95),
-    keys: measured.length,
-  };
-  // The listener's microtask must come after the page's lists, or it measured nothing.
-  if (median(shown) + 0.2 < median(measured))
-    throw new Error('the layout was measured before the lists were shown');
+  figures.keystroke = await typeKeys(page, 'B');
+  // The same keys against a book of 100,000 spells that "??" on both hands puts nearly all in
+  // every list: the book a page brought, which the worker holds.
+  await timedPaste(page, HOSTILE_PAGES['100,000 spells']);
+  figures.bigBookKeystroke = await typeKeys(page, '??');
 
   // What the first load fetched, compressed as a host would send it.
   const sizes = { raw: 0, gzip: 0, brotli: 0 };
@@ -124,13 +156,17 @@ try {
 }
 
 const kb = (bytes) => `${(bytes / 1024).toFixed(1)} KB`;
-const { firstRender, keystroke, transferred, hostile, slowPage } = figures;
+const { firstRender, keystroke, bigBookKeystroke, transferred, hostile, slowPage } = figures;
 const say = (...parts) => console.log(parts.join(''));
 say(`first render, warm cache (${firstRender.loads} loads): median ${ms(firstRender.median)}, `,
   `max ${ms(firstRender.max)} (target under 200 ms)`);
 say(`keystroke, KR Standard, both views on (${keystroke.keys} keys): lists in the document `,
   `median ${ms(keystroke.median)}, 95th percentile ${ms(keystroke.p95)}; with style and layout `,
   `median ${ms(keystroke.laidOutMedian)}, 95th percentile ${ms(keystroke.laidOutP95)} `,
+  '(target under 4 ms)');
+say(`keystroke, 100,000-spell book: median ${ms(bigBookKeystroke.laidOutMedian)} `,
+  `(${bigBookKeystroke.keys} keys, both views on, with style and layout; 95th percentile `,
+  `${ms(bigBookKeystroke.laidOutP95)}; lists in the document median ${ms(bigBookKeystroke.median)}) `,
   '(target under 4 ms)');
 say(`transferred, wasm + JavaScript + HTML + CSS: ${kb(transferred.core.gzip)} gzip, `,
   `${kb(transferred.core.brotli)} brotli, ${kb(transferred.core.raw)} uncompressed `,
