@@ -28,6 +28,34 @@ function lineElement(runs) {
   return line;
 }
 
+// Gives a line of the page other runs: where they are styled as its own are, only their texts
+// change.
+function refill(line, runs) {
+  const nodes = line.childNodes;
+  const alike =
+    nodes.length === runs.length &&
+    runs.every(([, style], i) =>
+      style === 0 ? nodes[i].nodeType === Node.TEXT_NODE : nodes[i].className === STYLE_CLASSES[style]);
+  if (!alike) {
+    line.replaceChildren(...runNodes(runs));
+    return;
+  }
+  runs.forEach(([text, style], i) => {
+    const node = style === 0 ? nodes[i] : nodes[i].firstChild;
+    if (node.data !== text) node.data = text;
+  });
+}
+
+// Puts a line of the page at place `index` of `count`; what it has already stays untouched.
+function place(line, index, count, height) {
+  const top = `${index * height}px`;
+  if (line.style.top !== top) line.style.top = top;
+  const position = String(index + 1);
+  if (line.getAttribute('aria-posinset') !== position) line.setAttribute('aria-posinset', position);
+  const size = String(count);
+  if (line.getAttribute('aria-setsize') !== size) line.setAttribute('aria-setsize', size);
+}
+
 // One line height for every list (they share the line's style), measured once it can be,
 // and again after a zoom.
 let lineHeight = 0;
@@ -151,14 +179,12 @@ export class LineList {
       let line = this.spare[spare];
       if (line) {
         spare += 1;
-        line.replaceChildren(...runNodes(runs));
+        refill(line, runs);
       } else {
         line = lineElement(runs);
         (index < lowest ? before : after).append(line);
       }
-      line.style.top = `${index * height}px`;
-      line.setAttribute('aria-posinset', index + 1);
-      line.setAttribute('aria-setsize', this.count);
+      place(line, index, this.count, height);
       this.shown.set(index, line);
     }
     if (before.firstChild) this.shown.get(lowest).before(before);

@@ -62,9 +62,11 @@ std::vector<std::uint32_t> TextCharacters(const kr::CSpellBook& book) {
 }
 
 struct Session {
-  // The book is only ever replaced through SetBook, which keeps `textCharacters` its own.
+  // The book is only ever replaced through SetBook, which keeps `textCharacters` and
+  // `longestText` its own.
   std::unique_ptr<kr::CSpellBook> book;
   std::vector<std::uint32_t> textCharacters;
+  std::size_t longestText = 0;   // the most of them
   kr::HistoryAnalysis analysis;  // refers to the book's spells
   std::string input;
   std::string output;
@@ -75,6 +77,9 @@ struct Session {
     analysis = {};
     book = std::move(newBook);
     textCharacters = TextCharacters(*book);
+    longestText = 0;
+    for (const std::uint32_t characters : textCharacters)
+      longestText = std::max<std::size_t>(longestText, characters);
   }
 };
 
@@ -222,16 +227,26 @@ std::size_t ShownCharacters(std::size_t characters) {
   return std::min(characters, kMaxShownCharacters + 1);
 }
 
-// Characters of each line of `list` as shown, from the spells' texts alone, for `each(index,
-// characters)`: a match line adds its count, ": " and the blank after the made gestures to
-// the spell's text. (Gestures that are no ASCII may count a character more where the made ones
-// end inside one; the widest line only sizes the list.)
-template <typename Each>
-void ForEachLineLength(const Session& session, int list, Each each) {
+// The first of the widest lines of `list`, by characters as shown, from the spells' texts
+// alone: a match line adds its count, ": " and the blank after the made gestures to the
+// spell's text. (Gestures that are no ASCII may count a character more where the made ones end
+// inside one; the widest line only sizes the list.) A list stands in CompareSpells order, the
+// most gestures made, and so the longest counts, first: once no line further on can be wider
+// than the widest so far, the search ends.
+std::size_t WidestLine(const Session& session, int list) {
+  std::size_t widest = 0;
+  std::size_t widestCharacters = 0;
+  const auto consider = [&](std::size_t index, std::size_t characters) {
+    if (characters <= widestCharacters) return;
+    widest = index;
+    widestCharacters = characters;
+  };
+  const std::size_t longestText = ShownCharacters(session.longestText);
   if (list == kBook) {
-    for (std::size_t i = 0; i < session.textCharacters.size(); ++i)
-      each(i, ShownCharacters(session.textCharacters[i]));
-    return;
+    for (std::size_t i = 0; i < session.textCharacters.size() && widestCharacters < longestText;
+         ++i)
+      consider(i, ShownCharacters(session.textCharacters[i]));
+    return widest;
   }
   // The count's part, "3: ", is as long for every spell with as many gestures made.
   std::vector<std::size_t> countLengths;
@@ -244,27 +259,21 @@ void ForEachLineLength(const Session& session, int list, Each each) {
         match.matched >= 0 && static_cast<std::size_t>(match.matched) < countLengths.size()
             ? countLengths[static_cast<std::size_t>(match.matched)]
             : kr::MatchLine::CountText(match.matched).size();
-    each(i, ShownCharacters(session.textCharacters[match.spell] + count + 1));
+    if (widestCharacters >= ShownCharacters(session.longestText + count + 1)) break;
+    consider(i, ShownCharacters(session.textCharacters[match.spell] + count + 1));
   }
+  return widest;
 }
 
-// {"count":…,"widestLine":…,"lines":[the first `firstLines` lines]}; the widest line, by
-// characters (the first of them), lets the page size the list's width without laying out
-// every line, and is found without rendering any other.
+// {"count":…,"widestLine":…,"lines":[the first `firstLines` lines]}; the widest line lets the
+// page size the list's width without laying out every line, and is found without rendering
+// any other.
 void AppendList(std::string& out, const Session& session, int list, std::size_t firstLines) {
   const std::size_t size = ListSize(session, list);
-  std::size_t widest = 0;
-  std::size_t widestCharacters = 0;
-  ForEachLineLength(session, list, [&](std::size_t index, std::size_t characters) {
-    if (characters > widestCharacters) {
-      widest = index;
-      widestCharacters = characters;
-    }
-  });
   out += "{\"count\":";
   AppendNumber(out, static_cast<std::int64_t>(size));
   out += ",\"widestLine\":";
-  AppendLine(out, size > 0 ? ListLine(session, list, widest) : Line{});
+  AppendLine(out, size > 0 ? ListLine(session, list, WidestLine(session, list)) : Line{});
   out += ",\"lines\":";
   AppendLines(out, session, list, 0, firstLines);
   out += '}';
