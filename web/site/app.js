@@ -7,6 +7,7 @@
 // then drawn in the same frame as the key itself, where the browser, busy with that frame,
 // would take the worker's answer only for the next one. A larger book stays in the worker.
 import { LineList } from './list.js';
+import { PRINT_LINES, clearPrintout, fillPrintout } from './printout.js';
 import { BOOK_LIST, Session } from './session.js';
 import { Texts } from './texts.js';
 
@@ -112,9 +113,11 @@ const lists = ['leftFinished', 'rightFinished', 'leftNext', 'rightNext'].map(
 );
 const bookList = new LineList($('bookList'));
 
-// The current book and the session that holds it.
+// The current book and the session that holds it; the analysis shown and the session that
+// made it.
 let book;
 let holder = here;
+const shown = { from: here, epoch: 0 };
 
 function say(key, ...values) {
   notice.textContent = key ? texts.get(key, ...values) : '';
@@ -212,6 +215,8 @@ async function runAnalyses() {
 }
 
 function showAnalysis(result, sent, from) {
+  shown.from = from;
+  shown.epoch = result.epoch;
   icon.dataset.state = result.consistent ? 'consistent' : 'inconsistent';
   // Set only on a change: a screen reader may announce each setting.
   const tip = texts.iconTip(result.consistent, result.hands);
@@ -371,6 +376,43 @@ document.addEventListener('drop', (event) => {
   const [file] = event.dataTransfer.files;
   const text = file ? undefined : event.dataTransfer.getData('text/plain');
   track(file ? importFile(file) : importPage(text));
+});
+
+// ---- Printing ----
+
+// Each hand's spells in progress in full, where this thread holds them; otherwise the lines
+// the page has.
+function printedLines(index) {
+  const list = lists[index];
+  if (shown.from === here) {
+    const { lines } = session.lines({ list: index, first: 0, count: PRINT_LINES, epoch: shown.epoch });
+    if (lines) return lines;
+  }
+  return list.knownLines(PRINT_LINES);
+}
+
+const printout = $('printout');
+let screenTitle;
+window.addEventListener('beforeprint', () => {
+  screenTitle = document.title;
+  document.title = texts.get('printTitle');
+  fillPrintout(
+    printout,
+    ['left', 'right'].map((hand, i) => {
+      const lines = printedLines(i + 2);
+      return {
+        name: texts.get(`${hand}Hand`),
+        history: fields[hand].value,
+        lines,
+        more: lists[i + 2].count - lines.length,
+      };
+    }),
+    (more) => texts.plural('notPrinted', more),
+  );
+});
+window.addEventListener('afterprint', () => {
+  document.title = screenTitle;
+  clearPrintout(printout);
 });
 
 // ---- Start ----

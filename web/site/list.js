@@ -131,6 +131,14 @@ export class LineList {
     return Math.ceil(this.height / lineHeight) + 1;
   }
 
+  // The list's lines from its start that the page has, at most `limit`.
+  knownLines(limit) {
+    const known = [];
+    while (known.length < Math.min(limit, this.count) && this.lines[known.length] !== undefined)
+      known.push(this.lines[known.length]);
+    return known;
+  }
+
   schedule() {
     if (this.scheduled) return;
     this.scheduled = true;

@@ -11,6 +11,7 @@ import {
   timedPaste, usualPage,
 } from './lib/kr-page.mjs';
 import { OUTPUT, ROOT, SITE } from './lib/paths.mjs';
+import { readPng } from './lib/png.mjs';
 import { serve } from './lib/server.mjs';
 
 const DATA = path.join(ROOT, 'tests/data');
@@ -380,9 +381,9 @@ describe('kr in the browser', () => {
 
       await page.pauseNewestWorker();
       const stuck = await timedPaste(page, () => 'Spellbook for Game 4\r\nSD Magic Missile\r\n');
-      console.log(`# ${held}'s book: the worker ended after ${stuck.said.toFixed(0)} ms, the page `
-        + `answered by ${stuck.answered.toFixed(0)} ms`);
-      assert.ok(stuck.said >= 2000 && stuck.said < 5000, `${held}: ended after ${stuck.said} ms`);
+      // It says that it is reading after a second, and gives up after two.
+      console.log(`# ${held}'s book: the page answered after ${stuck.answered.toFixed(0)} ms`);
+      assert.ok(stuck.answered >= 2000 && stuck.answered < 5000, `${held}: answered after ${stuck.answered} ms`);
       assert.equal(await pageText(page, '#notice'),
         "kr's reading of the pasted text made no progress: nothing changed.");
       assert.equal(await pageText(page, '#book option[value=custom]'), 'Custom (#3)', held);
@@ -466,6 +467,102 @@ describe('kr in the browser', () => {
       assert.ok(contrast(colours.text, colours.background) >= 4.5, JSON.stringify(colours));
       if (scheme === 'light') assert.equal(colours.guess, 'rgb(170, 17, 34)');
       else assert.ok(Math.abs(hue(colours.guess) - hue('rgb(170, 17, 34)')) < 3, colours.guess);
+    }
+  });
+
+  // The browser's Print gives what the window's printout holds: each hand's name, history and
+  // spells in progress, in full, side by side, black on white; no bar, no finished spells, no
+  // status lines.
+  test('Print gives both histories and their spells in progress in full, in two columns', async () => {
+    const page = await openKr(browser, server.url);
+    await setView(page, 'finished', true);
+    await setView(page, 'gestureCount', true);
+    await page.send('Emulation.setEmulatedMedia', { features: [{ name: 'prefers-color-scheme', value: 'dark' }] });
+    const c = { book: 0, left: '?', right: 'SW?' };
+    await setHistories(page, c.left, c.right);
+    await idle(page);
+    const json = analyze(c);
+    assert.ok(json.left.next.length > 30 && json.right.next.length > 30);
+
+    const { data } = await page.send('Page.printToPDF', { paperWidth: 8.27, paperHeight: 11.69 });
+    const pdf = path.join(OUTPUT, 'kr-web-print.pdf');
+    writeFileSync(pdf, Buffer.from(data, 'base64'));
+    const text = execFileSync('pdftotext', ['-layout', pdf, '-'], { encoding: 'utf8' });
+    const rows = text.split('\n').map((row) => row.trimEnd()).filter((row) => row.trim() !== '');
+    const escape = (s) => s.replace(/[.*+?^${}()|[\]\\]/g, '\\$&');
+    const sideBySide = (left, right) => new RegExp(`^${escape(left)}\\s{2,}${escape(right)}$`);
+    const lines = (entries) => entries.map(({ line }) => line.replace(/\n$/, ''));
+    const left = ['Left Hand', c.left, ...lines(json.left.next)];
+    const right = ['Right Hand', c.right, ...lines(json.right.next)];
+    assert.equal(rows.length, Math.max(left.length, right.length), text);
+    rows.forEach((row, i) => {
+      if (i < left.length && i < right.length) assert.match(row, sideBySide(left[i], right[i]));
+      else assert.equal(row.trim(), (left[i] ?? right[i]).trim());
+    });
+    for (const absent of ['Finished Spells', 'Next Spells', 'gesture', 'Spell Book', 'Paste'])
+      assert.ok(!text.includes(absent), `"${absent}" printed`);
+    assert.equal(await page.evaluate(() => document.title), 'kr - KR Standard spell book');
+    assert.equal(await page.evaluate(() => document.getElementById('printout').childElementCount), 0);
+
+    // Black on white: every pixel of the page as printed is grey, the paper white.
+    execFileSync('pdftoppm', ['-r', '50', '-f', '1', '-l', '1', pdf, path.join(OUTPUT, 'kr-web-print')]);
+    const ppm = readFileSync(path.join(OUTPUT, 'kr-web-print-1.ppm'));
+    const [, width, height] = /^P6\s+(\d+)\s+(\d+)\s+255\s/.exec(ppm.toString('latin1', 0, 32)).map(Number);
+    const pixels = ppm.subarray(ppm.length - width * height * 3);
+    let ink = 0;
+    for (let i = 0; i < pixels.length; i += 3) {
+      const [r, g, b] = pixels.subarray(i, i + 3);
+      assert.ok(Math.max(r, g, b) - Math.min(r, g, b) <= 8, `pixel ${i / 3} is rgb(${r}, ${g}, ${b})`);
+      if (r < 128) ink += 1;
+    }
+    assert.deepEqual([...pixels.subarray(0, 3)], [255, 255, 255]);
+    assert.ok(ink > 1000, `${ink} dark pixels`);
+
+    // A page's book can give lists of millions: each prints its first 1,000 lines and says how
+    // many more there are.
+    await timedPaste(page, spellsPage(2000, 3));
+    const count = await page.evaluate(() =>
+      Number(document.querySelector('#leftNext .line[aria-setsize]').getAttribute('aria-setsize')));
+    assert.ok(count > 1000, `${count} spells in progress`);
+    const { data: long } = await page.send('Page.printToPDF', { paperWidth: 8.27, paperHeight: 11.69 });
+    writeFileSync(pdf, Buffer.from(long, 'base64'));
+    const longText = execFileSync('pdftotext', ['-layout', pdf, '-'], { encoding: 'utf8' });
+    assert.equal(longText.match(/\d: [A-Za-z]+ [A-Za-z]* ?- Spell \d+/g).length, 2 * 1000);
+    assert.equal(longText.match(new RegExp(`… and ${count - 1000} more spells`, 'g'))?.length, 2, longText.slice(-500));
+  });
+
+  // The toolbar's icons are drawn on the bar's dark face in light and dark alike: the number
+  // sign, in dark ink, must still stand out from its button, pressed or not, by the colours
+  // on screen (at four pixels a CSS pixel, so that the stroke's inside outweighs its edges).
+  test('the gesture count icon stands out from its button, in light and dark', async () => {
+    const page = await openKr(browser, server.url);
+    await page.send('Emulation.setDeviceMetricsOverride', { width: 1280, height: 800, deviceScaleFactor: 4, mobile: false });
+    for (const scheme of ['light', 'dark']) {
+      await page.send('Emulation.setEmulatedMedia', { features: [{ name: 'prefers-color-scheme', value: scheme }] });
+      for (const pressed of [false, true]) {
+        await setView(page, 'gestureCount', pressed);
+        await page.evaluate(() => document.activeElement.blur());
+        const box = await page.evaluate(() => document.querySelector('#gestureCount img').getBoundingClientRect().toJSON());
+        const { data } = await page.send('Page.captureScreenshot', {
+          format: 'png',
+          clip: { x: box.x - 4, y: box.y, width: box.width + 4, height: box.height, scale: 1 },
+        });
+        const shot = readPng(Buffer.from(data, 'base64'));
+        const colour = ([r, g, b]) => `rgb(${r}, ${g}, ${b})`;
+        // The button's face just left of the icon, and every pixel of the icon that is not it.
+        const face = colour(shot.pixel(4, Math.floor(shot.height / 2)));
+        const ink = [];
+        for (let y = 0; y < shot.height; y += 1)
+          for (let x = 16 + 1; x < shot.width; x += 1) {
+            const ratio = contrast(colour(shot.pixel(x, y)), face);
+            if (ratio >= 1.1) ink.push(ratio);
+          }
+        ink.sort((a, b) => a - b);
+        const median = ink[Math.floor(ink.length / 2)];
+        const what = `${scheme}, ${pressed ? 'pressed' : 'not pressed'}: ${ink.length} pixels of ink on ${face}`;
+        assert.ok(ink.length > 500, what);
+        assert.ok(median >= 3, `${what}: contrast ${median.toFixed(2)}`);
+      }
     }
   });
 
