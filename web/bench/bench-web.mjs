@@ -1,17 +1,21 @@
 // The page's figures in headless Chromium, served by python3 -m http.server:
 // - first render from a warm cache: navigation start to the first analysis on screen, once
 //   the service worker holds the files (targets: under 200 ms);
-// - a keystroke with the standard book, both views on: the key's input event to the four
-//   lists rendered, and the style and layout that follow (under 4 ms);
+// - a keystroke with the standard book, and with a page's book of 100,000 spells, both views
+//   on: the key's input event to the four lists rendered, and the style and layout that follow
+//   (under 4 ms);
 // - the transferred size of what the first load fetches, compressed (wasm + JavaScript + HTML
 //   + CSS under 300 KB);
-// - hostile pastes: answered or refused within 2 s.
+// - hostile pastes: answered or refused within 2 s; the largest page there can be, and one of
+//   100 MB of the usual shape: read, with the page's thread held no more than a moment.
 // Usage: node web/bench/bench-web.mjs [site folder]; writes build-wasm/bench-web.json too.
 import { readFileSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
 import { brotliCompressSync, constants, gzipSync } from 'node:zlib';
 import { launch } from '../tests/lib/chromium.mjs';
-import { HOSTILE_PAGES, SLOW_PAGE, click, idle, openKr, setView, timedPaste } from '../tests/lib/kr-page.mjs';
+import {
+  HOSTILE_PAGES, SLOW_PAGE, click, idle, openKr, setView, timedPaste, usualPage,
+} from '../tests/lib/kr-page.mjs';
 import { ROOT, SITE } from '../tests/lib/paths.mjs';
 import { serve } from '../tests/lib/server.mjs';
 
@@ -149,6 +153,9 @@ try {
   figures.hostile = {};
   for (const [what, source] of Object.entries(HOSTILE_PAGES))
     figures.hostile[what] = await timedPaste(page, source);
+  // The page of the usual shape first: the book of 53 million spells, with its lists, leaves
+  // the worker little memory for another page.
+  figures.usualPage = await timedPaste(page, usualPage(100e6));
   figures.slowPage = await timedPaste(page, SLOW_PAGE);
 } finally {
   await browser.close();
@@ -174,7 +181,9 @@ say(`transferred, wasm + JavaScript + HTML + CSS: ${kb(transferred.core.gzip)} g
 for (const [what, { answered, longestGap }] of Object.entries(hostile))
   say(`hostile paste, ${what}: answered in ${ms(answered)}, page thread held at most `,
     `${ms(longestGap)} (target: answered within 2 s)`);
-say('a page the worker cannot read in time (53 million spells, 256 MiB): refused in ',
-  `${ms(slowPage.said)}, the book before it back by ${ms(slowPage.answered)}, page thread held `,
-  `at most ${ms(slowPage.longestGap)} (target: refused within 2 s)`);
+for (const [what, { answered, longestGap }] of [
+  ['100 MB of the usual shape', figures.usualPage],
+  ['53 million spells, 256 MiB', slowPage],
+])
+  say(`a page of ${what}: read in ${ms(answered)}, page thread held at most ${ms(longestGap)}`);
 writeFileSync(path.join(ROOT, 'build-wasm', 'bench-web.json'), `${JSON.stringify(figures, null, 2)}\n`);
