@@ -10,7 +10,7 @@ const UNSIZED_LINES = 64;
 const STYLE_CLASSES = ['', 'made', 'guess'];
 
 // The nodes of a line's runs.
-function runNodes(runs) {
+export function runNodes(runs) {
   return runs.map(([text, style]) => {
     if (style === 0) return text;
     const run = document.createElement('b');

@@ -2,6 +2,7 @@
 // its spells in progress, the left hand in the left column and the right in the right; no
 // finished spells, no status lines. It is put into the page just before printing
 // (beforeprint) and taken out after (afterprint); on screen it is never shown.
+import { runNodes } from './list.js';
 
 // The most lines of a list printed: more than any duel has spells in progress, where a page's
 // book could give a list of millions.
@@ -10,15 +11,7 @@ export const PRINT_LINES = 1000;
 function lineElement(runs) {
   const line = document.createElement('div');
   line.className = 'print-line';
-  for (const [text, style] of runs) {
-    if (style === 0) {
-      line.append(text);
-    } else {
-      const run = document.createElement('b');
-      run.textContent = text;
-      line.append(run);
-    }
-  }
+  line.replaceChildren(...runNodes(runs));
   return line;
 }
 

@@ -1,7 +1,8 @@
 // The page's one door into the core and the page parser: every call into core/ and import/
 // is in this file. Its caller (web/site/session.js, on the page's thread and in its worker)
 // writes the input as UTF-8 into the buffer that kr_input gives, calls one function, and reads
-// the reply, JSON text, from kr_output.
+// the reply, JSON text (but for a book's bytes, which one session hands to another), from
+// kr_output.
 //
 // Each module instance holds one session: the current book, and the last analysis, whose lines
 // the page fetches as a list is scrolled.
