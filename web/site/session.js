@@ -77,9 +77,9 @@ export class Session {
     return result;
   }
 
-  // A battle page. Where its book has at most `handOver` spells, the reply also holds the book
-  // as bytes (bookData), for takeBook of another session. `progress()` is called as each
-  // step of reading it is done.
+  // A battle page. Where its book has at most `handOver` spells, the reply holds the book as
+  // bytes (bookData) for takeBook of another session, which keeps it instead of this one.
+  // `progress()` is called as each step of reading it is done.
   page({ id, text, handOver = -1, lines = FIRST_LINES }, progress = () => {}) {
     // Written straight into the module's input, into room for one byte more than a page may
     // hold: a text that does not fit, or fills it, is too large.
@@ -101,8 +101,11 @@ export class Session {
     if (result.book) {
       this.epochs.book = id;
       result.book.epoch = id;
-      if (result.book.spells.count <= handOver)
+      if (result.book.spells.count <= handOver) {
         result.bookData = this.output(() => this.kr._kr_book_data()).slice();
+        // The other session holds it from now on: this one's copy goes.
+        this.kr._kr_select_builtin(0, 0);
+      }
     }
     return result;
   }

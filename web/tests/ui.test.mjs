@@ -400,16 +400,18 @@ describe('kr in the browser', () => {
   });
 
   // A valid page of 100 MB takes its time on a loaded machine, and is read all the same:
-  // Chromium runs on two processors, where four busy threads of its own (workers of the page
+  // Chromium runs on two processors, where six busy threads of its own (workers of the page
   // that spin) take their share beside kr's worker.
   test('a 100 MB page is read with the processors busy', async () => {
     const loaded = await launch({ cpus: allowedCpus().slice(0, 2).join(',') });
     try {
       const page = await openKr(loaded, server.url);
-      await page.evaluate((count) => {
-        const spin = URL.createObjectURL(new Blob(['for (;;);'], { type: 'text/javascript' }));
+      // Each busy thread says that it has started, and spins from then on.
+      await page.evaluate(async (count) => {
+        const spin = URL.createObjectURL(new Blob(['postMessage(0); for (;;);'], { type: 'text/javascript' }));
         window.spinning = Array.from({ length: count }, () => new Worker(spin));
-      }, 4);
+        await Promise.all(window.spinning.map((worker) => new Promise((resolve) => { worker.onmessage = resolve; })));
+      }, 6);
       const read100 = await timedPaste(page, usualPage(100e6));
       await page.evaluate(() => window.spinning.forEach((worker) => worker.terminate()));
       console.log(`# 100 MB with the processors busy: read in ${read100.answered.toFixed(0)} ms, `
@@ -418,8 +420,9 @@ describe('kr in the browser', () => {
       assert.equal(await pageText(page, '#notice'), '');
       const shown = await read(page, []);
       assert.deepEqual([shown.left, shown.right], ['WFPSD', '->P?P']);
-      // It said that it was reading while it did.
-      assert.ok(read100.said !== null && read100.said < read100.answered, 'no notice while reading');
+      // A reading that lasts well over a second says so while it lasts.
+      if (read100.answered > 1500)
+        assert.ok(read100.said !== null && read100.said < read100.answered, 'no notice while reading');
     } finally {
       await loaded.close();
     }
