@@ -197,7 +197,8 @@ async function runAnalyses() {
       const from = holder;
       let result;
       try {
-        const lines = Math.max(...lists.map((list) => list.linesWanted()));
+        const wanted = (i) => Math.max(lists[i].linesWanted(), lists[i + 1].linesWanted());
+        const lines = [wanted(0), wanted(2)];
         result = await from.ask('analyze', { ...sent, finished: view.finished, lines });
       } catch (error) {
         await recover(error);

@@ -48,12 +48,13 @@ export class Session {
     return { ...this.reply(() => this.kr._kr_select_builtin(index, lines)), epoch: id };
   }
 
-  analyze({ id, left, right, finished, lines = FIRST_LINES }) {
+  // `lines`: how many of each list's first lines to send, [finished, next].
+  analyze({ id, left, right, finished, lines = [FIRST_LINES, FIRST_LINES] }) {
     this.epochs.analysis = id;
     const leftBytes = encoder.encode(left);
     this.input(leftBytes, encoder.encode(right));
     const result = this.reply(() =>
-      this.kr._kr_analyze(leftBytes.length, finished ? 1 : 0, lines),
+      this.kr._kr_analyze(leftBytes.length, finished ? 1 : 0, ...lines),
     );
     return { ...result, epoch: id };
   }

@@ -425,9 +425,10 @@ EMSCRIPTEN_KEEPALIVE void kr_select_builtin(int index, std::size_t firstLines) {
 }
 
 // Both histories, the left one's `leftSize` bytes first in the input, against the current
-// book. Replies with the icon's state, each hand's status and the four lists.
+// book. Replies with the icon's state, each hand's status and the four lists, the finished
+// ones with their first `finishedLines` lines, the others with their first `nextLines`.
 EMSCRIPTEN_KEEPALIVE void kr_analyze(std::size_t leftSize, int withFinished,
-                                     std::size_t firstLines) {
+                                     std::size_t finishedLines, std::size_t nextLines) {
   Session& session = TheSession();
   const std::string_view input = session.input;
   const std::string_view rawLeft = input.substr(0, std::min(leftSize, input.size()));
@@ -446,7 +447,8 @@ EMSCRIPTEN_KEEPALIVE void kr_analyze(std::size_t leftSize, int withFinished,
   out += "],\"lists\":[";
   for (int list = kLeftFinished; list <= kRightNext; ++list) {
     if (list > kLeftFinished) out += ',';
-    AppendList(out, session, list, firstLines);
+    const bool finished = list == kLeftFinished || list == kRightFinished;
+    AppendList(out, session, list, finished ? finishedLines : nextLines);
   }
   out += "]}";
 }
