@@ -30,14 +30,19 @@ cmake --build --preset web -j "$(kr_jobs_capped)"
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$wasm/CMakeCache.txt")
 
 rm -rf "$site"
-mkdir -p "$site/icons" "$site/i18n"
+mkdir -p "$site/icons" "$site/guide"
 cp web/site/index.html web/site/kr.css web/site/manifest.webmanifest "$site/"
-cp web/site/app.js web/site/list.js web/site/session.js web/site/texts.js web/site/worker.js "$site/"
-cp web/i18n/*.json "$site/i18n/"
+cp web/site/app.js web/site/list.js web/site/printout.js web/site/session.js web/site/texts.js \
+  web/site/worker.js "$site/"
+# The texts in each language: the window's translations, and the page's own.
+python3 web/i18n/build_texts.py "$site/i18n"
 for icon in app ok warning paste gesture_count finished spellbook; do
   cp "resources/icons/$icon.svg" "$site/icons/"
 done
 cp "$wasm/web/kr.js" "$wasm/web/kr.wasm" "$site/"
+# The user guide and the licence, as the window's Help and About give them.
+cp docs/kr.html docs/screenshot.png "$site/guide/"
+cp LICENSE "$site/LICENSE.txt"
 
 # The service worker keeps every other file, under a name that changes with any of them.
 mapfile -t files < <(cd "$site" && find . -type f | sed 's|^\./||' | LC_ALL=C sort)

@@ -20,9 +20,10 @@ KR_PACKAGES=(
 )
 
 # The WebAssembly page (scripts/build-web.sh): emscripten, whose JavaScript optimizer needs
-# acorn; Node and Chromium, headless, for its tests; python3 serves it; zip packs it.
+# acorn; Node and Chromium, headless, for its tests; python3 writes its texts and serves it;
+# zip packs it; poppler-utils reads its printout back.
 KR_WEB_PACKAGES=(
-  cmake ninja-build emscripten node-acorn nodejs chromium python3 zip
+  cmake ninja-build emscripten node-acorn nodejs chromium python3 zip poppler-utils
 )
 
 # Parallel jobs: KR_JOBS, else one per processor.

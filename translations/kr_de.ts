@@ -368,20 +368,6 @@
         <translation>Rechte Hand</translation>
     </message>
     <message numerus="yes">
-        <source>%1: %n gesture</source>
-        <translation>
-            <numerusform>%1: %n Geste</numerusform>
-            <numerusform>%1: %n Geste</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
-        <source>%1: %n gestures</source>
-        <translation>
-            <numerusform>%1: %n Geste</numerusform>
-            <numerusform>%1: %n Gesten</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
         <source>%1, %n illegal</source>
         <translation>
             <numerusform>%1, %n ungültig</numerusform>
@@ -392,20 +378,6 @@
         <source>Histories consistent</source>
         <translation>Gesten stimmig</translation>
     </message>
-    <message numerus="yes">
-        <source>%n gesture each</source>
-        <translation>
-            <numerusform>je %n Geste</numerusform>
-            <numerusform>je %n Geste</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
-        <source>%n gestures each</source>
-        <translation>
-            <numerusform>je %n Geste</numerusform>
-            <numerusform>je %n Gesten</numerusform>
-        </translation>
-    </message>
     <message>
         <source>%1 and %2 gestures</source>
         <translation>%1 und %2 Gesten</translation>
@@ -413,6 +385,20 @@
     <message>
         <source>Histories inconsistent: %1</source>
         <translation>Gesten nicht stimmig: %1</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1: %n gesture(s)</source>
+        <translation>
+            <numerusform>%1: %n Geste</numerusform>
+            <numerusform>%1: %n Gesten</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n gesture(s) each</source>
+        <translation>
+            <numerusform>je %n Geste</numerusform>
+            <numerusform>je %n Gesten</numerusform>
+        </translation>
     </message>
 </context>
 <context>

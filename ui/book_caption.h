@@ -1,10 +1,11 @@
 #pragma once
 
 #include <QString>
+#include <cstddef>
 #include <string_view>
 
 // The most characters of a book's name that a window caption shows.
-inline constexpr qsizetype kCaptionNameLength = 200;
+inline constexpr std::size_t kCaptionNameLength = 200;
 
 // "<name> spell book", in the user's language, for a window caption: a longer name is cut
 // after kCaptionNameLength characters and ends in an ellipsis, and the text shows literally,

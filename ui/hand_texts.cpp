@@ -1,9 +1,24 @@
 #include "hand_texts.h"
 
 #include <QCoreApplication>
+#include <QTranslator>
 
 #include "kr/characters.h"
 #include "kr/gestures.h"
+
+namespace {
+
+// The texts with a number are written once, "%n gesture(s)", and every language gives their
+// forms, English too: its forms come with the program, there from the application's start, so
+// that every window speaks them, and a translation installed later has its own say first.
+void InstallEnglishPluralForms() {
+  auto* forms = new QTranslator(QCoreApplication::instance());
+  if (forms->load(QStringLiteral(":/translations/kr_en.qm")))
+    QCoreApplication::installTranslator(forms);
+}
+Q_COREAPP_STARTUP_FUNCTION(InstallEnglishPluralForms)
+
+}  // namespace
 
 QString HandName(Hand hand) {
   // The core's names are string literals, so their views end in a NUL.
@@ -15,13 +30,8 @@ QString StatusLine(Hand hand, std::string_view rawHistory) {
   // A history field holds far fewer characters than an int counts.
   const int gestures = static_cast<int>(kr::CountCharacters(rawHistory));
   const int illegal = static_cast<int>(kr::CountIllegalGestures(rawHistory));
-  // English has one form for 1 and one for every other number. Each is a text of its own, so
-  // that the line reads right with no translation loaded; the second one's translation gives
-  // every other number the forms its language needs.
-  QString line = gestures == 1
-                     ? QCoreApplication::translate("Hand", "%1: %n gesture", nullptr, gestures)
-                     : QCoreApplication::translate("Hand", "%1: %n gestures", nullptr, gestures);
-  line = line.arg(HandName(hand));
+  QString line = QCoreApplication::translate("Hand", "%1: %n gesture(s)", nullptr, gestures)
+                     .arg(HandName(hand));
   if (illegal > 0)
     line = QCoreApplication::translate("Hand", "%1, %n illegal", nullptr, illegal).arg(line);
   return line;
@@ -33,12 +43,9 @@ QString StatusIconTip(bool consistent, std::string_view left, std::string_view r
   const int rightGestures = static_cast<int>(kr::CountCharacters(right));
   const int illegal =
       static_cast<int>(kr::CountIllegalGestures(left) + kr::CountIllegalGestures(right));
-  // As for the status lines, one text for one and one for any other number.
   QString counts;
   if (leftGestures == rightGestures) {
-    counts = leftGestures == 1
-                 ? QCoreApplication::translate("Hand", "%n gesture each", nullptr, leftGestures)
-                 : QCoreApplication::translate("Hand", "%n gestures each", nullptr, leftGestures);
+    counts = QCoreApplication::translate("Hand", "%n gesture(s) each", nullptr, leftGestures);
   } else {
     counts = QCoreApplication::translate("Hand", "%1 and %2 gestures")
                  .arg(leftGestures)

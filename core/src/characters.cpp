@@ -85,4 +85,11 @@ std::size_t SplitPoint(std::string_view text, std::size_t most) {
   return IsContinuation(text[at]) ? most : at;
 }
 
+std::string_view FirstCharacters(std::string_view text, std::size_t count) {
+  std::size_t pos = 0;
+  for (; count > 0 && pos < text.size(); --count)
+    pos += static_cast<unsigned char>(text[pos]) < 0x80 ? 1 : NextCharacter(text, pos).length;
+  return text.substr(0, pos);
+}
+
 }  // namespace kr

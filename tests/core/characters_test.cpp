@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -131,6 +132,39 @@ TEST(Characters, PrintableAsciiLength) {
     std::size_t expected = 0;
     while (expected < text.size() && text[expected] >= 0x20 && text[expected] <= 0x7e) ++expected;
     ASSERT_EQ(PrintableAsciiLength(text), expected) << ::testing::PrintToString(text);
+  }
+}
+
+TEST(Characters, FirstCharactersCutBetweenCharacters) {
+  const struct {
+    const char* what;
+    std::string text;
+    std::size_t count;
+    std::string first;
+  } cases[] = {
+      {"none of an empty text", "", 3, ""},
+      {"none asked", "BF", 0, ""},
+      {"fewer than asked: all", "BF", 5, "BF"},
+      {"exactly as many", "BFP", 3, "BFP"},
+      {"ASCII cut", "BFPSD", 2, "BF"},
+      {"a two-byte character stays whole",
+       "a\xC3\xA4"
+       "b",
+       2, "a\xC3\xA4"},
+      {"four bytes are one character", "\xF0\x9F\x98\x80\xF0\x9F\x98\x80", 1, "\xF0\x9F\x98\x80"},
+      {"a stray byte is one character", "\xFF\xC3\xA4x", 2, "\xFF\xC3\xA4"},
+      {"a sequence cut short is a byte each",
+       "\xE4\xB8"
+       "F",
+       1, "\xE4"},
+      {"a NUL is a character", std::string("\0F", 2), 1, std::string("\0", 1)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string_view first = FirstCharacters(c.text, c.count);
+    EXPECT_EQ(first, c.first);
+    EXPECT_EQ(first.data(), c.text.data());
+    EXPECT_EQ(CountCharacters(first), std::min(c.count, CountCharacters(c.text)));
   }
 }
 

@@ -5,8 +5,11 @@ Runs lupdate over the program's sources into a copy of each .ts file, as the tar
 update_translations would, and reports every text that the copy then lacks a translation
 for (new or changed in the code), every entry that the code no longer has, and every
 translation that drops a placeholder (%1, %n), the mnemonic (&) or the shortcut column (a tab).
+A file after --plural-only holds the texts with a number alone (the source language's forms),
+as lupdate -pluralonly keeps them.
 
-  check_translations.py LUPDATE SOURCE_ROOT SOURCES_LIST TS_FILE... [-- LUPDATE_OPTION...]
+  check_translations.py LUPDATE SOURCE_ROOT SOURCES_LIST TS_FILE... [--plural-only TS_FILE...]
+                        [-- LUPDATE_OPTION...]
 """
 import os
 import re
@@ -32,13 +35,14 @@ def where(message, ts_dir, root):
     return ", ".join(places) or "no place in the code"
 
 
-def check(lupdate, options, root, sources, ts_file):
+def check(lupdate, options, root, sources, ts_file, plural_only=False):
     problems = []
     name = os.path.basename(ts_file)
     with tempfile.TemporaryDirectory() as tmp:
         copy = os.path.join(tmp, name)
         shutil.copyfile(ts_file, copy)
-        run = subprocess.run([lupdate, "-silent", "-locations", "absolute", *options,
+        only = ["-pluralonly"] if plural_only else []
+        run = subprocess.run([lupdate, "-silent", "-locations", "absolute", *only, *options,
                               "@" + sources, "-ts", copy], capture_output=True, text=True)
         if run.returncode != 0:
             return [f"{name}: lupdate failed ({run.returncode}): {run.stderr.strip()}"]
@@ -84,7 +88,13 @@ def main():
     rest = sys.argv[4:]
     ts_files, options = (rest[:rest.index("--")], rest[rest.index("--") + 1:]) \
         if "--" in rest else (rest, [])
+    plural_files = []
+    if "--plural-only" in ts_files:
+        at = ts_files.index("--plural-only")
+        ts_files, plural_files = ts_files[:at], ts_files[at + 1:]
     problems = [p for ts in ts_files for p in check(lupdate, options, root, sources, ts)]
+    problems += [p for ts in plural_files
+                 for p in check(lupdate, options, root, sources, ts, plural_only=True)]
     for problem in problems:
         print(problem)
     if problems:
@@ -93,7 +103,7 @@ def main():
               "marked unfinished (Qt Linguist, or any editor).")
         return 1
     print("every text has its translation in " +
-          ", ".join(os.path.basename(ts) for ts in ts_files))
+          ", ".join(os.path.basename(ts) for ts in ts_files + plural_files))
     return 0
 
 

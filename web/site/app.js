@@ -1,12 +1,13 @@
 // The page: two history fields, the status lines and icon, the four lists, the books and the
 // two views, as the desktop window has them.
 //
-// Two sessions of the same module answer it. A battle page, and every analysis against the
-// book it brought, go to the worker (worker.js), so that no page, however large, holds up this
-// thread. The built-in books stay here: a history of at most 4,096 characters against a few
-// dozen spells takes a fraction of a millisecond, and answered here a key's lists are drawn
-// in the same frame as the key itself, which a round trip to the worker would miss.
+// Two sessions of the same module answer it. A battle page goes to the worker (worker.js), so
+// that no page, however large, holds up this thread. The built-in books, and a page's book of
+// up to HERE_SPELLS spells, which the worker hands over, are analysed here: a key's lists are
+// then drawn in the same frame as the key itself, where the browser, busy with that frame,
+// would take the worker's answer only for the next one. A larger book stays in the worker.
 import { LineList } from './list.js';
+import { PRINT_LINES, clearPrintout, fillPrintout } from './printout.js';
 import { BOOK_LIST, Session } from './session.js';
 import { Texts } from './texts.js';
 
@@ -27,23 +28,38 @@ const here = {
   ask: async (type, args = {}) => session[type]({ ...args, id: nextId() }),
 };
 
-// A page gets this long in the worker, so that a paste is answered or refused within 2 s.
-const PAGE_TIME_MS = 1200;
+// A key against a book costs about 2.5 ms per 100,000 spells here: a book of up to this many
+// leaves room in the key's frame.
+const HERE_SPELLS = 250000;
 
-// The worker, started afresh when a page holds it too long or its module runs out of memory.
+// How long the worker may go without a sign of progress while it reads a page of `bytes`
+// bytes: two seconds, and a second for every 2 MB, a pace that the slowest device keeps even
+// with its cores busy. Each step of the reading resets the clock; a worker that is silent
+// longer is stuck, and is ended.
+const QUIET_MS = 2000;
+const SLOWEST_BYTES_PER_MS = 2000;
+const pageQuietMs = (bytes) => QUIET_MS + bytes / SLOWEST_BYTES_PER_MS;
+// A page still being read after this long says so.
+const READING_NOTICE_MS = 1000;
+
+// The worker, started afresh when it goes quiet too long or its module runs out of memory.
 class Remote {
   constructor() {
     this.waiting = new Map();
+    this.timer = undefined;
     this.start();
   }
 
   start() {
     this.worker = new Worker(new URL('worker.js', import.meta.url), { type: 'module' });
     this.worker.onmessage = ({ data }) => {
-      const request = this.waiting.get(data.id);
-      this.waiting.delete(data.id);
-      if (data.error === undefined) request.resolve(data.result);
-      else request.reject(Object.assign(new Error(data.error), { reset: data.reset === true }));
+      if (!data.progress) {
+        const request = this.waiting.get(data.id);
+        this.waiting.delete(data.id);
+        if (data.error === undefined) request.resolve(data.result);
+        else request.reject(Object.assign(new Error(data.error), { reset: data.reset === true }));
+      }
+      this.watch();
     };
   }
 
@@ -52,24 +68,31 @@ class Remote {
     this.worker.terminate();
     for (const { reject } of this.waiting.values()) reject(error);
     this.waiting.clear();
+    this.watch();
     this.start();
   }
 
-  ask(type, args = {}, deadline = Infinity) {
+  // From now on, the quiet that the requests waiting allow: the longest of theirs. Every
+  // message from the worker calls it again.
+  watch() {
+    clearTimeout(this.timer);
+    let quiet = 0;
+    for (const request of this.waiting.values()) quiet = Math.max(quiet, request.quiet);
+    if (quiet === 0) return;
+    this.timer = setTimeout(
+      () => this.restart(Object.assign(new Error('no progress'), { reset: true, slow: true })),
+      quiet,
+    );
+  }
+
+  // `quiet`: how long the worker may go without a sign of progress while it has this request
+  // (0: as long as it likes).
+  ask(type, args = {}, quiet = 0) {
     return new Promise((resolve, reject) => {
       const id = nextId();
-      let timer;
-      const settle = (done) => (value) => {
-        clearTimeout(timer);
-        done(value);
-      };
-      this.waiting.set(id, { resolve: settle(resolve), reject: settle(reject) });
+      this.waiting.set(id, { resolve, reject, quiet });
       this.worker.postMessage({ ...args, id, type });
-      if (deadline === Infinity) return;
-      timer = setTimeout(() => {
-        if (!this.waiting.has(id)) return;
-        this.restart(Object.assign(new Error('too slow'), { reset: true, slow: true }));
-      }, deadline - performance.now());
+      this.watch();
     });
   }
 }
@@ -90,12 +113,14 @@ const lists = ['leftFinished', 'rightFinished', 'leftNext', 'rightNext'].map(
 );
 const bookList = new LineList($('bookList'));
 
-// The current book and the session that holds it.
+// The current book and the session that holds it; the analysis shown and the session that
+// made it.
 let book;
 let holder = here;
+const shown = { from: here, epoch: 0 };
 
-function say(key, values) {
-  notice.textContent = key ? texts.get(key, values) : '';
+function say(key, ...values) {
+  notice.textContent = key ? texts.get(key, ...values) : '';
 }
 
 // A list's model, with the lines beyond its first ones asked of the session that made it.
@@ -121,7 +146,7 @@ function track(promise) {
 function showBook(summary, builtIn, from) {
   book = summary;
   holder = from;
-  document.title = texts.get('title', { book: summary.name });
+  document.title = `kr - ${texts.get('bookCaption', summary.name)}`;
   const custom = bookChoice.querySelector('option.custom');
   if (builtIn >= 0) {
     custom?.remove();
@@ -139,7 +164,7 @@ function showBook(summary, builtIn, from) {
 
 function fillBookDialog() {
   $('bookTitle').textContent = book.name;
-  $('bookCount').textContent = texts.get('spellCount', { n: book.spells.count });
+  $('bookCount').textContent = texts.plural('spellCount', book.spells.count);
   bookList.show(model(book.spells, holder, book.epoch, BOOK_LIST));
 }
 
@@ -172,7 +197,9 @@ async function runAnalyses() {
       const from = holder;
       let result;
       try {
-        result = await from.ask('analyze', { ...sent, finished: view.finished });
+        const wanted = (i) => Math.max(lists[i].linesWanted(), lists[i + 1].linesWanted());
+        const lines = [wanted(0), wanted(2)];
+        result = await from.ask('analyze', { ...sent, finished: view.finished, lines });
       } catch (error) {
         await recover(error);
         pending = true;
@@ -189,9 +216,15 @@ async function runAnalyses() {
 }
 
 function showAnalysis(result, sent, from) {
-  const state = result.consistent ? 'consistent' : 'inconsistent';
-  icon.dataset.state = state;
-  icon.setAttribute('aria-label', texts.get(state));
+  shown.from = from;
+  shown.epoch = result.epoch;
+  icon.dataset.state = result.consistent ? 'consistent' : 'inconsistent';
+  // Set only on a change: a screen reader may announce each setting.
+  const tip = texts.iconTip(result.consistent, result.hands);
+  if (icon.title !== tip) {
+    icon.title = tip;
+    icon.setAttribute('aria-label', tip);
+  }
   ['left', 'right'].forEach((hand, i) => {
     const status = result.hands[i];
     // A history longer than the analysis reads keeps its end, as a full field does.
@@ -219,10 +252,10 @@ function recover(error) {
 }
 
 async function readBookAgain(error) {
-  say(error.slow ? 'tooSlow' : 'outOfMemory');
+  say(error.slow ? 'noProgress' : 'outOfMemory');
   if (holder !== inWorker) return;
   try {
-    const { book: again } = await inWorker.ask('page', { text: bookPage });
+    const { book: again } = await inWorker.ask('page', { text: bookPage }, pageQuietMs(bookPage.length));
     if (again) {
       showBook(again, -1, inWorker);
       return;
@@ -248,27 +281,26 @@ function applyView() {
 
 // ---- Battle pages ----
 
-const tooLarge = () => {
-  const bytes = session.about.maxPageBytes;
-  const mebibytes = bytes / 2 ** 20;
-  say('tooLarge', { limit: Number.isInteger(mebibytes) ? `${mebibytes} MiB` : `${bytes} bytes` });
-};
+const tooLarge = () => say('tooLarge', session.about.maxPageSize);
 
-// `started`: when the user asked for the import, on performance.now()'s clock.
-async function importPage(text, started) {
+async function importPage(text) {
   // Every UTF-16 unit is at least one byte of UTF-8: a text that long is refused here,
   // without a copy for the worker.
   if (text.length > session.about.maxPageBytes) {
     tooLarge();
     return;
   }
+  // A page that takes a while says that it is being read.
+  const reading = setTimeout(() => say('reading'), READING_NOTICE_MS);
   let result;
   try {
-    result = await inWorker.ask('page', { text }, started + PAGE_TIME_MS);
+    result = await inWorker.ask('page', { text, handOver: HERE_SPELLS }, pageQuietMs(text.length));
   } catch (error) {
     await recover(error);
     analyse();
     return;
+  } finally {
+    clearTimeout(reading);
   }
   if (result.refused) {
     tooLarge();
@@ -280,7 +312,10 @@ async function importPage(text, started) {
   }
   say();
   // As the window applies a page: the book first, then each history it holds.
-  if (result.book) {
+  if (result.bookData) {
+    bookPage = '';
+    showBook((await here.ask('takeBook', { data: result.bookData })).book, -1, here);
+  } else if (result.book) {
     bookPage = text;
     showBook(result.book, -1, inWorker);
   }
@@ -289,7 +324,7 @@ async function importPage(text, started) {
   analyse();
 }
 
-async function importFile(file, started) {
+async function importFile(file) {
   if (file.size > session.about.maxPageBytes) {
     tooLarge();
     return;
@@ -301,7 +336,7 @@ async function importFile(file, started) {
     say('unreadableFile');
     return;
   }
-  await importPage(text, started);
+  await importPage(text);
 }
 
 async function pasteClipboard() {
@@ -312,14 +347,14 @@ async function pasteClipboard() {
     say('clipboardDenied');
     return;
   }
-  await importPage(text, performance.now());
+  await importPage(text);
 }
 
 // Ctrl+V, Shift+Insert and the context menu, anywhere: in a history field too, where the
 // page is imported rather than its text inserted, as in the window.
 document.addEventListener('paste', (event) => {
   event.preventDefault();
-  track(importPage(event.clipboardData?.getData('text/plain') ?? '', event.timeStamp));
+  track(importPage(event.clipboardData?.getData('text/plain') ?? ''));
 });
 
 function droppable(transfer) {
@@ -341,12 +376,51 @@ document.addEventListener('drop', (event) => {
   event.preventDefault();
   const [file] = event.dataTransfer.files;
   const text = file ? undefined : event.dataTransfer.getData('text/plain');
-  track(file ? importFile(file, event.timeStamp) : importPage(text, event.timeStamp));
+  track(file ? importFile(file) : importPage(text));
+});
+
+// ---- Printing ----
+
+// Each hand's spells in progress in full, where this thread holds them; otherwise the lines
+// the page has.
+function printedLines(index) {
+  const list = lists[index];
+  if (shown.from === here) {
+    const { lines } = session.lines({ list: index, first: 0, count: PRINT_LINES, epoch: shown.epoch });
+    if (lines) return lines;
+  }
+  return list.knownLines(PRINT_LINES);
+}
+
+const printout = $('printout');
+let screenTitle;
+window.addEventListener('beforeprint', () => {
+  screenTitle = document.title;
+  document.title = texts.get('printTitle');
+  fillPrintout(
+    printout,
+    ['left', 'right'].map((hand, i) => {
+      const lines = printedLines(i + 2);
+      return {
+        name: texts.get(`${hand}Hand`),
+        history: fields[hand].value,
+        lines,
+        more: lists[i + 2].count - lines.length,
+      };
+    }),
+    (more) => texts.plural('notPrinted', more),
+  );
+});
+window.addEventListener('afterprint', () => {
+  document.title = screenTitle;
+  clearPrintout(printout);
 });
 
 // ---- Start ----
 
-$('version').textContent = `kr ${session.about.version}`;
+$('version').textContent = texts.get('version', session.about.shortVersion);
+$('version').title = session.about.version;
+$('copyright').textContent = texts.get('copyright', '').trim();
 bookChoice.replaceChildren(
   ...session.about.books.map((name, index) => new Option(name, String(index))),
 );

@@ -1,25 +1,59 @@
-// A scrolling list of styled lines that puts only the lines in view (and a few around them)
-// into the page, so that a list of any length costs the same to show. A line is an array of
-// runs [text, style], style 0 plain, 1 made (bold), 2 guessed (bold, the guess colour).
+// A scrolling list of styled lines that puts only the lines in view (and, once shown, a few
+// around them) into the page, so that a list of any length costs the same to show. A line is
+// an array of runs [text, style], style 0 plain, 1 made (bold), 2 guessed (bold, the guess
+// colour).
 
+// Lines kept in the page beyond each end of the view, for a scroll to find them there.
 const OVERSCAN = 24;
+// Lines a list asks for while it has no height to tell how many it shows.
+const UNSIZED_LINES = 64;
 const STYLE_CLASSES = ['', 'made', 'guess'];
+
+// The nodes of a line's runs.
+export function runNodes(runs) {
+  return runs.map(([text, style]) => {
+    if (style === 0) return text;
+    const run = document.createElement('b');
+    run.className = STYLE_CLASSES[style];
+    run.textContent = text;
+    return run;
+  });
+}
 
 function lineElement(runs) {
   const line = document.createElement('div');
   line.className = 'line';
   line.setAttribute('role', 'listitem');
-  for (const [text, style] of runs) {
-    if (style === 0) {
-      line.append(text);
-    } else {
-      const run = document.createElement('b');
-      run.className = STYLE_CLASSES[style];
-      run.textContent = text;
-      line.append(run);
-    }
-  }
+  line.replaceChildren(...runNodes(runs));
   return line;
+}
+
+// Gives a line of the page other runs: where they are styled as its own are, only their texts
+// change.
+function refill(line, runs) {
+  const nodes = line.childNodes;
+  const alike =
+    nodes.length === runs.length &&
+    runs.every(([, style], i) =>
+      style === 0 ? nodes[i].nodeType === Node.TEXT_NODE : nodes[i].className === STYLE_CLASSES[style]);
+  if (!alike) {
+    line.replaceChildren(...runNodes(runs));
+    return;
+  }
+  runs.forEach(([text, style], i) => {
+    const node = style === 0 ? nodes[i] : nodes[i].firstChild;
+    if (node.data !== text) node.data = text;
+  });
+}
+
+// Puts a line of the page at place `index` of `count`; what it has already stays untouched.
+function place(line, index, count, height) {
+  const top = `${index * height}px`;
+  if (line.style.top !== top) line.style.top = top;
+  const position = String(index + 1);
+  if (line.getAttribute('aria-posinset') !== position) line.setAttribute('aria-posinset', position);
+  const size = String(count);
+  if (line.getAttribute('aria-setsize') !== size) line.setAttribute('aria-setsize', size);
 }
 
 // One line height for every list (they share the line's style), measured once it can be,
@@ -43,6 +77,8 @@ export class LineList {
     this.count = 0;
     this.lines = [];
     this.shown = new Map();
+    // Lines of the page that show nothing any more, for the next lines to take.
+    this.spare = [];
     this.generation = 0;
     this.fetching = false;
     this.scheduled = false;
@@ -72,16 +108,35 @@ export class LineList {
     this.count = model.count;
     this.lines = model.lines.slice();
     this.fetching = false;
-    for (const line of this.shown.values()) line.remove();
+    // The lines shown stay in the page for the new list's lines to take, in their order,
+    // which costs less than new ones.
+    this.spare = [...this.shown].sort(([a], [b]) => a - b).map(([, line]) => line);
     this.shown.clear();
-    const widest = model.count > 0 ? lineElement(model.widestLine).childNodes : [];
-    this.sizer.replaceChildren(...widest);
+    this.sizer.replaceChildren(...(model.count > 0 ? runNodes(model.widestLine) : []));
     if (this.top !== 0) {
       this.element.scrollTop = 0;
       this.element.scrollLeft = 0;
       this.top = 0;
     }
-    this.render();
+    // The lines in view now, in the frame of whatever brought the list; those around them in
+    // the next.
+    this.render(this.height > 0 ? 0 : OVERSCAN);
+    this.schedule();
+  }
+
+  // How many lines from its start the list shows at once when it is shown: what a list sent
+  // with its first lines should hold. The lines around them are fetched a frame later.
+  linesWanted() {
+    if (this.height <= 0 || lineHeight <= 0) return UNSIZED_LINES;
+    return Math.ceil(this.height / lineHeight) + 1;
+  }
+
+  // The list's lines from its start that the page has, at most `limit`.
+  knownLines(limit) {
+    const known = [];
+    while (known.length < Math.min(limit, this.count) && this.lines[known.length] !== undefined)
+      known.push(this.lines[known.length]);
+    return known;
   }
 
   schedule() {
@@ -103,19 +158,25 @@ export class LineList {
     return lineHeight || 1;
   }
 
-  render() {
+  render(overscan = OVERSCAN) {
     const height = LineList.lineHeight(this.body);
     this.body.style.height = `${this.count * height}px`;
-    const first = Math.max(0, Math.floor(this.top / height) - OVERSCAN);
-    const end = Math.min(this.count, Math.ceil((this.top + this.height) / height) + OVERSCAN);
+    const first = Math.max(0, Math.floor(this.top / height) - overscan);
+    const end = Math.min(this.count, Math.ceil((this.top + this.height) / height) + overscan);
     for (const [index, line] of this.shown) {
       if (index < first || index >= end) {
         line.remove();
         this.shown.delete(index);
       }
     }
+    // The page holds the lines in their order: new ones go before the lowest line shown or
+    // after the highest (the lines shown are one run), and a new list's lines take the spare
+    // lines in the order in which they stand.
+    const lowest = this.shown.size > 0 ? Math.min(...this.shown.keys()) : -Infinity;
+    const before = document.createDocumentFragment();
+    const after = document.createDocumentFragment();
+    let spare = 0;
     let missing = -1;
-    const added = document.createDocumentFragment();
     for (let index = first; index < end; index += 1) {
       if (this.shown.has(index)) continue;
       const runs = this.lines[index];
@@ -123,14 +184,21 @@ export class LineList {
         if (missing < 0) missing = index;
         continue;
       }
-      const line = lineElement(runs);
-      line.style.top = `${index * height}px`;
-      line.setAttribute('aria-posinset', index + 1);
-      line.setAttribute('aria-setsize', this.count);
+      let line = this.spare[spare];
+      if (line) {
+        spare += 1;
+        refill(line, runs);
+      } else {
+        line = lineElement(runs);
+        (index < lowest ? before : after).append(line);
+      }
+      place(line, index, this.count, height);
       this.shown.set(index, line);
-      added.append(line);
     }
-    this.body.append(added);
+    if (before.firstChild) this.shown.get(lowest).before(before);
+    this.body.append(after);
+    for (const line of this.spare.slice(spare)) line.remove();
+    this.spare.length = 0;
     if (missing >= 0) this.fetch(missing, end - missing);
   }
 

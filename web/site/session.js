@@ -2,8 +2,9 @@
 // Requests go by name, with the id that names what they make; replies are plain objects.
 import createKr from './kr.js';
 
-// Lines sent with a list; more come as it is scrolled.
-const FIRST_LINES = 120;
+// Lines sent with a list unless the request asks for another number; more come as it is
+// scrolled.
+const FIRST_LINES = 64;
 // kr_lines' number of the book's list; 0 to 3 are the analysis's.
 export const BOOK_LIST = 4;
 
@@ -22,10 +23,15 @@ export class Session {
     this.about = this.reply(() => kr._kr_about());
   }
 
-  reply(call) {
+  // The output of `call`, as a view into the module's memory that the next call may change.
+  output(call) {
     call();
     const at = this.kr._kr_output();
-    return JSON.parse(decoder.decode(this.kr.HEAPU8.subarray(at, at + this.kr._kr_output_size())));
+    return this.kr.HEAPU8.subarray(at, at + this.kr._kr_output_size());
+  }
+
+  reply(call) {
+    return JSON.parse(decoder.decode(this.output(call)));
   }
 
   input(...parts) {
@@ -37,17 +43,18 @@ export class Session {
     }
   }
 
-  book({ id, index }) {
+  book({ id, index, lines = FIRST_LINES }) {
     this.epochs.book = id;
-    return { ...this.reply(() => this.kr._kr_select_builtin(index, FIRST_LINES)), epoch: id };
+    return { ...this.reply(() => this.kr._kr_select_builtin(index, lines)), epoch: id };
   }
 
-  analyze({ id, left, right, finished }) {
+  // `lines`: how many of each list's first lines to send, [finished, next].
+  analyze({ id, left, right, finished, lines = [FIRST_LINES, FIRST_LINES] }) {
     this.epochs.analysis = id;
     const leftBytes = encoder.encode(left);
     this.input(leftBytes, encoder.encode(right));
     const result = this.reply(() =>
-      this.kr._kr_analyze(leftBytes.length, finished ? 1 : 0, FIRST_LINES),
+      this.kr._kr_analyze(leftBytes.length, finished ? 1 : 0, ...lines),
     );
     return { ...result, epoch: id };
   }
@@ -60,7 +67,21 @@ export class Session {
     return this.reply(() => this.kr._kr_lines(list, first, count));
   }
 
-  page({ id, text }) {
+  // A book handed over from another session's page: `data` as its bookData gave it.
+  takeBook({ id, data, lines = FIRST_LINES }) {
+    this.input(data);
+    const result = this.reply(() => this.kr._kr_take_book(lines));
+    if (result.book) {
+      this.epochs.book = id;
+      result.book.epoch = id;
+    }
+    return result;
+  }
+
+  // A battle page. Where its book has at most `handOver` spells, the reply holds the book as
+  // bytes (bookData) for takeBook of another session, which keeps it instead of this one.
+  // `progress()` is called as each step of reading it is done.
+  page({ id, text, handOver = -1, lines = FIRST_LINES }, progress = () => {}) {
     // Written straight into the module's input, into room for one byte more than a page may
     // hold: a text that does not fit, or fills it, is too large.
     const limit = this.about.maxPageBytes;
@@ -70,10 +91,22 @@ export class Session {
     const fits = read === text.length && written <= limit;
     this.kr._kr_input(fits ? written : 0);
     if (!fits) return { refused: true };
-    const result = this.reply(() => this.kr._kr_apply_page(FIRST_LINES));
+    progress();
+    this.kr.onProgress = progress;
+    let result;
+    try {
+      result = this.reply(() => this.kr._kr_apply_page(lines));
+    } finally {
+      this.kr.onProgress = undefined;
+    }
     if (result.book) {
       this.epochs.book = id;
       result.book.epoch = id;
+      if (result.book.spells.count <= handOver) {
+        result.bookData = this.output(() => this.kr._kr_book_data()).slice();
+        // The other session holds it from now on: this one's copy goes.
+        this.kr._kr_select_builtin(0, 0);
+      }
     }
     return result;
   }

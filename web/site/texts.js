@@ -1,75 +1,90 @@
-// The page's own texts. English stands in index.html (the static texts) and here (the ones
-// the page writes); another language is one file, i18n/<code>.json, with the same keys: the
-// static ones by their data-text, data-label and data-title names, and those below.
+// The page's texts in the user's language: i18n/<language>.json, which the build writes from
+// the window's translations for every text the window has too, and from the page's own files
+// for the rest (web/i18n/build_texts.py). The static page holds the English ones until then.
+// Placeholders are the window's: %1, %2 for the values given, %n for the number that picks a
+// text's plural form, which a table gives by the browser's plural categories ({one, other}).
+import { LANGUAGES } from './i18n/languages.js';
 
-export const english = {
-  title: 'kr - {book} spell book',
-  leftHand: 'Left Hand',
-  rightHand: 'Right Hand',
-  consistent: 'Histories consistent',
-  inconsistent: 'Histories inconsistent',
-  spellCount: { one: '{n} spell', other: '{n} spells' },
-  tooLarge: 'The pasted text is larger than {limit}: nothing changed.',
-  noPage: 'The pasted text holds no battle page: nothing changed.',
-  clipboardDenied: 'The browser did not let kr read the clipboard: press Ctrl+V instead.',
-  unreadableFile: 'kr could not read that file: nothing changed.',
-  outOfMemory: 'kr ran out of memory on that page: nothing changed.',
-  tooSlow: 'kr took too long to read the pasted text: nothing changed.',
-  // In English the status lines are the core's own; a translation gives them as
-  // statusLine: {one, other} with {hand} and {n}, and illegal with {n}.
-};
-
-// The languages that have a file in i18n/.
-const translated = ['de'];
+const ENGLISH = LANGUAGES[0];
 
 // The first of the browser's languages that kr speaks, English when none.
 export function chooseLanguage(preferred) {
   for (const tag of preferred ?? []) {
     const base = String(tag).toLowerCase().split('-')[0];
-    if (base === 'en') return 'en';
-    if (translated.includes(base)) return base;
+    if (LANGUAGES.includes(base)) return base;
   }
-  return 'en';
+  return ENGLISH;
+}
+
+async function fetchTable(language) {
+  const response = await fetch(new URL(`i18n/${language}.json`, import.meta.url));
+  if (!response.ok) throw new Error(`i18n/${language}.json: ${response.status}`);
+  return response.json();
 }
 
 export class Texts {
   constructor(language, table) {
     this.language = language;
-    this.table = { ...english, ...table };
+    this.table = table;
     this.plurals = new Intl.PluralRules(language);
   }
 
   static async load(preferred) {
     const language = chooseLanguage(preferred);
-    if (language === 'en') return new Texts('en', {});
-    try {
-      const response = await fetch(new URL(`i18n/${language}.json`, import.meta.url));
-      if (response.ok) return new Texts(language, await response.json());
-    } catch {
-      // Offline without the file cached: English.
+    if (language !== ENGLISH) {
+      try {
+        return new Texts(language, await fetchTable(language));
+      } catch {
+        // Offline without the file kept: English.
+      }
     }
-    return new Texts('en', {});
+    return new Texts(ENGLISH, await fetchTable(ENGLISH));
   }
 
-  // The text `key` with each {name} replaced; a plural text is chosen by `values.n`.
-  get(key, values = {}) {
-    let text = this.table[key] ?? key;
-    if (typeof text === 'object') text = text[this.plurals.select(values.n ?? 0)] ?? text.other;
-    return text.replace(/\{(\w+)\}/g, (whole, name) => (name in values ? values[name] : whole));
+  // The text `key` with %1, %2… replaced by `values`.
+  get(key, ...values) {
+    return this.fill(this.table[key] ?? key, undefined, values);
   }
 
-  // A hand's status line: the core's in English, the translation's otherwise.
-  statusLine(hand, status) {
-    if (!('statusLine' in this.table)) return status.status;
-    let line = this.get('statusLine', { hand: this.get(hand), n: status.characters });
-    if (status.illegal > 0) line += this.get('illegal', { n: status.illegal });
-    return line;
+  // The form of the text `key` for the number `n`, with %n replaced by it and %1… by `values`.
+  plural(key, n, ...values) {
+    const forms = this.table[key] ?? key;
+    const text = typeof forms === 'object' ? (forms[this.plurals.select(n)] ?? forms.other) : forms;
+    return this.fill(text, n, values);
+  }
+
+  // One pass, so that a value holding "%1" stays as it is.
+  fill(text, n, values) {
+    return text.replace(/%(n|\d)/g, (mark, which) => {
+      if (which === 'n') return n === undefined ? mark : String(n);
+      return values[Number(which) - 1] ?? mark;
+    });
+  }
+
+  // A hand's status line: 'Left Hand: 3 gestures, 1 illegal'.
+  statusLine(hand, { characters, illegal }) {
+    const line = this.plural('statusLine', characters, this.get(hand));
+    return illegal > 0 ? this.plural('illegal', illegal, line) : line;
+  }
+
+  // The status icon's label and tooltip for both hands' status: "Histories consistent", or
+  // "Histories inconsistent: 5 and 4 gestures, 1 illegal" ("3 gestures each" for fields of one
+  // length; the illegal characters of both), as the window says it.
+  iconTip(consistent, [left, right]) {
+    if (consistent) return this.get('consistent');
+    let counts =
+      left.characters === right.characters
+        ? this.plural('gesturesEach', left.characters)
+        : this.get('gesturesApart', left.characters, right.characters);
+    const illegal = left.illegal + right.illegal;
+    if (illegal > 0) counts = this.plural('illegal', illegal, counts);
+    return this.get('inconsistent', counts);
   }
 
   // Puts the language's texts into the static page.
   apply(root) {
     root.documentElement.lang = this.language;
-    if (this.language === 'en') return;
+    if (this.language === ENGLISH) return;
     for (const element of root.querySelectorAll('[data-text]'))
       if (this.table[element.dataset.text]) element.textContent = this.table[element.dataset.text];
     for (const element of root.querySelectorAll('[data-label]'))

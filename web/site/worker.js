@@ -1,5 +1,7 @@
 // Battle pages and the books they bring, off the page's thread: no page, however large or
-// strange, holds up typing or scrolling. Requests are answered one at a time, in order.
+// strange, holds up typing or scrolling. Requests are answered one at a time, in order. A
+// message {id, progress: true} tells that the worker has taken a request up, or done a step
+// of a long one: that it is still at work.
 import { Session } from './session.js';
 
 let session;
@@ -23,8 +25,12 @@ self.onmessage = ({ data }) => {
       self.postMessage({ id: data.id, error: session ? `no request ${data.type}` : failure });
       return;
     }
+    const progress = () => self.postMessage({ id: data.id, progress: true });
+    progress();
     try {
-      self.postMessage({ id: data.id, result: session[data.type](data) });
+      const result = session[data.type](data, progress);
+      // A book handed over is moved, not copied.
+      self.postMessage({ id: data.id, result }, result.bookData ? [result.bookData.buffer] : []);
     } catch (error) {
       // The module ends when memory runs out; a fresh one holds no page's book.
       self.postMessage({ id: data.id, error: String(error), reset: true });

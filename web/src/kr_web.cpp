@@ -1,7 +1,8 @@
 // The page's one door into the core and the page parser: every call into core/ and import/
 // is in this file. Its caller (web/site/session.js, on the page's thread and in its worker)
 // writes the input as UTF-8 into the buffer that kr_input gives, calls one function, and reads
-// the reply, JSON text, from kr_output.
+// the reply, JSON text (but for a book's bytes, which one session hands to another), from
+// kr_output.
 //
 // Each module instance holds one session: the current book, and the last analysis, whose lines
 // the page fetches as a list is scrolled.
@@ -30,6 +31,12 @@
 #include "kr/spell.h"
 #include "kr/version.h"
 
+// Tells the module's onProgress, where the page has set one, that a step of a long task is
+// done: a worker that calls it is still at work.
+EM_JS(void, ReportProgress, (), {
+  if (Module["onProgress"]) Module["onProgress"]();
+});
+
 namespace {
 
 // A line is shown cut after this many characters, with an ellipsis: a page may name a spell
@@ -45,11 +52,37 @@ using Line = std::vector<std::pair<std::string, Style>>;
 // The lists of an analysis, in the page's order.
 enum ListId : int { kLeftFinished, kRightFinished, kLeftNext, kRightNext, kBook, kListCount };
 
+// The characters of each of the book's spells' text, in the book's order: what a list needs
+// to find its widest line without rendering any.
+std::vector<std::uint32_t> TextCharacters(const kr::CSpellBook& book) {
+  std::vector<std::uint32_t> characters;
+  characters.reserve(book.count());
+  // A book holds at most 4 GiB of text, so a spell's count fits.
+  for (const kr::SpellView spell : book.spells())
+    characters.push_back(static_cast<std::uint32_t>(kr::CountCharacters(spell.text())));
+  return characters;
+}
+
 struct Session {
-  std::unique_ptr<kr::CSpellBook> book = kr::CreateBuiltInBook(kr::BuiltInBook::Standard);
+  // The book is only ever replaced through SetBook, which keeps `textCharacters` and
+  // `longestText` its own.
+  std::unique_ptr<kr::CSpellBook> book;
+  std::vector<std::uint32_t> textCharacters;
+  std::size_t longestText = 0;   // the most of them
   kr::HistoryAnalysis analysis;  // refers to the book's spells
   std::string input;
   std::string output;
+
+  Session() { SetBook(kr::CreateBuiltInBook(kr::BuiltInBook::Standard)); }
+
+  void SetBook(std::unique_ptr<kr::CSpellBook> newBook) {
+    analysis = {};
+    book = std::move(newBook);
+    textCharacters = TextCharacters(*book);
+    longestText = 0;
+    for (const std::uint32_t characters : textCharacters)
+      longestText = std::max<std::size_t>(longestText, characters);
+  }
 };
 
 Session& TheSession() {
@@ -66,16 +99,9 @@ void AppendNumber(std::string& out, std::int64_t value) { out += std::to_string(
 
 // ---- Text ----
 
-// The first `count` characters of `text`.
-std::string_view FirstCharacters(std::string_view text, std::size_t count) {
-  std::size_t pos = 0;
-  for (; count > 0 && pos < text.size(); --count) pos += kr::NextCharacter(text, pos).length;
-  return text.substr(0, pos);
-}
-
 // `text`, or its first characters and an ellipsis when it is longer than shown.
 std::string Shown(std::string_view text) {
-  const std::string_view head = FirstCharacters(text, kMaxShownCharacters);
+  const std::string_view head = kr::FirstCharacters(text, kMaxShownCharacters);
   std::string shown(head);
   if (head.size() < text.size()) shown += kEllipsis;
   return shown;
@@ -112,7 +138,7 @@ Line ShownLine(const kr::MatchLine& rendered) {
       budget -= characters;
       continue;
     }
-    line[i].first = std::string(FirstCharacters(line[i].first, budget));
+    line[i].first = std::string(kr::FirstCharacters(line[i].first, budget));
     line.resize(i + 1);
     line.emplace_back(std::string(kEllipsis), Style::Plain);
     break;
@@ -121,12 +147,6 @@ Line ShownLine(const kr::MatchLine& rendered) {
 }
 
 Line BookLine(kr::SpellView spell) { return {{Shown(spell.text()), Style::Plain}}; }
-
-std::size_t LineCharacters(const Line& line) {
-  std::size_t characters = 0;
-  for (const auto& run : line) characters += kr::CountCharacters(run.first);
-  return characters;
-}
 
 void AppendLine(std::string& out, const Line& line) {
   out += '[';
@@ -173,24 +193,58 @@ void AppendLines(std::string& out, const Session& session, int list, std::size_t
   out += ']';
 }
 
-// {"count":…,"widestLine":…,"lines":[the first `firstLines` lines]}; the widest line, by
-// characters, lets the page size the list's width without laying out every line.
+// Characters of a line as shown: a longer one is cut to kMaxShownCharacters and an ellipsis.
+std::size_t ShownCharacters(std::size_t characters) {
+  return std::min(characters, kMaxShownCharacters + 1);
+}
+
+// The first of the widest lines of `list`, by characters as shown, from the spells' texts
+// alone: a match line adds its count, ": " and the blank after the made gestures to the
+// spell's text. (Gestures that are no ASCII may count a character more where the made ones end
+// inside one; the widest line only sizes the list.) A list stands in CompareSpells order, the
+// most gestures made, and so the longest counts, first: once no line further on can be wider
+// than the widest so far, the search ends.
+std::size_t WidestLine(const Session& session, int list) {
+  std::size_t widest = 0;
+  std::size_t widestCharacters = 0;
+  const auto consider = [&](std::size_t index, std::size_t characters) {
+    if (characters <= widestCharacters) return;
+    widest = index;
+    widestCharacters = characters;
+  };
+  const std::size_t longestText = ShownCharacters(session.longestText);
+  if (list == kBook) {
+    for (std::size_t i = 0; i < session.textCharacters.size() && widestCharacters < longestText;
+         ++i)
+      consider(i, ShownCharacters(session.textCharacters[i]));
+    return widest;
+  }
+  // The count's part, "3: ", is as long for every spell with as many gestures made.
+  std::vector<std::size_t> countLengths;
+  for (std::int32_t m = 0; m <= session.book->LongestSpell(); ++m)
+    countLengths.push_back(kr::MatchLine::CountText(m).size());
+  const std::vector<kr::SpellMatch>& matches = Matches(session, list).spells;
+  for (std::size_t i = 0; i < matches.size(); ++i) {
+    const kr::SpellMatch& match = matches[i];
+    const std::size_t count =
+        match.matched >= 0 && static_cast<std::size_t>(match.matched) < countLengths.size()
+            ? countLengths[static_cast<std::size_t>(match.matched)]
+            : kr::MatchLine::CountText(match.matched).size();
+    if (widestCharacters >= ShownCharacters(session.longestText + count + 1)) break;
+    consider(i, ShownCharacters(session.textCharacters[match.spell] + count + 1));
+  }
+  return widest;
+}
+
+// {"count":…,"widestLine":…,"lines":[the first `firstLines` lines]}; the widest line lets the
+// page size the list's width without laying out every line, and is found without rendering
+// any other.
 void AppendList(std::string& out, const Session& session, int list, std::size_t firstLines) {
   const std::size_t size = ListSize(session, list);
-  Line widest;
-  std::size_t widestCharacters = 0;
-  for (std::size_t i = 0; i < size; ++i) {
-    Line line = ListLine(session, list, i);
-    const std::size_t characters = LineCharacters(line);
-    if (i == 0 || characters > widestCharacters) {
-      widest = std::move(line);
-      widestCharacters = characters;
-    }
-  }
   out += "{\"count\":";
   AppendNumber(out, static_cast<std::int64_t>(size));
   out += ",\"widestLine\":";
-  AppendLine(out, widest);
+  AppendLine(out, size > 0 ? ListLine(session, list, WidestLine(session, list)) : Line{});
   out += ",\"lines\":";
   AppendLines(out, session, list, 0, firstLines);
   out += '}';
@@ -204,10 +258,8 @@ void AppendBook(std::string& out, const Session& session, std::size_t firstLines
   out += '}';
 }
 
-void AppendHand(std::string& out, std::string_view label, std::string_view history, bool wasCut) {
-  out += "{\"status\":";
-  AppendString(out, kr::StatusLine(label, history));
-  out += ",\"characters\":";
+void AppendHand(std::string& out, std::string_view history, bool wasCut) {
+  out += "{\"characters\":";
   AppendNumber(out, static_cast<std::int64_t>(kr::CountCharacters(history)));
   out += ",\"illegal\":";
   AppendNumber(out, static_cast<std::int64_t>(kr::CountIllegalGestures(history)));
@@ -227,6 +279,77 @@ void AppendOptionalHistory(std::string& out, const std::optional<std::string>& h
     out += "null";
 }
 
+// ---- A book handed from one session to another ----
+
+// A book as bytes: its name, its number of spells, then each spell's gesture length and text
+// length and its text; numbers as 4 bytes, little end first. The spells stand in the book's
+// order, so that the book they make is not sorted again.
+void AppendNumber32(std::string& out, std::uint32_t value) {
+  for (int shift = 0; shift < 32; shift += 8) out += static_cast<char>((value >> shift) & 0xFF);
+}
+
+void AppendBookData(std::string& out, const kr::CSpellBook& book) {
+  // A book holds at most 4 GiB of text, so every length fits.
+  AppendNumber32(out, static_cast<std::uint32_t>(book.name.size()));
+  out += book.name;
+  AppendNumber32(out, static_cast<std::uint32_t>(book.count()));
+  for (const kr::SpellView spell : book.spells()) {
+    AppendNumber32(out, static_cast<std::uint32_t>(spell.gestures().size()));
+    AppendNumber32(out, static_cast<std::uint32_t>(spell.text().size()));
+    out += spell.text();
+  }
+}
+
+// Reads what AppendBookData wrote, from the front of `data`.
+class BookDataReader {
+ public:
+  explicit BookDataReader(std::string_view data) : data_(data) {}
+
+  std::optional<std::uint32_t> Number() {
+    if (data_.size() < 4) return std::nullopt;
+    std::uint32_t value = 0;
+    for (int i = 3; i >= 0; --i) value = (value << 8) | static_cast<unsigned char>(data_[i]);
+    data_.remove_prefix(4);
+    return value;
+  }
+
+  std::optional<std::string_view> Bytes(std::uint32_t count) {
+    if (data_.size() < count) return std::nullopt;
+    const std::string_view bytes = data_.substr(0, count);
+    data_.remove_prefix(count);
+    return bytes;
+  }
+
+  bool AtEnd() const { return data_.empty(); }
+
+ private:
+  std::string_view data_;
+};
+
+// The book that AppendBookData wrote into `data`, or null where `data` is no such book.
+std::unique_ptr<kr::CSpellBook> ReadBookData(std::string_view data) {
+  BookDataReader reader(data);
+  auto book = std::make_unique<kr::CSpellBook>();
+  const std::optional<std::uint32_t> nameSize = reader.Number();
+  const std::optional<std::string_view> name = nameSize ? reader.Bytes(*nameSize) : std::nullopt;
+  const std::optional<std::uint32_t> count = name ? reader.Number() : std::nullopt;
+  if (!count) return nullptr;
+  book->name = *name;
+  // Each spell takes at least its two numbers: a count beyond that is no book's.
+  if (*count > data.size() / 8) return nullptr;
+  book->Reserve(*count, data.size());
+  for (std::uint32_t i = 0; i < *count; ++i) {
+    const std::optional<std::uint32_t> gestures = reader.Number();
+    const std::optional<std::uint32_t> length = gestures ? reader.Number() : std::nullopt;
+    const std::optional<std::string_view> text = length ? reader.Bytes(*length) : std::nullopt;
+    if (!text || *gestures + kr::kNameSeparator.size() > text->size() ||
+        text->substr(*gestures, kr::kNameSeparator.size()) != kr::kNameSeparator)
+      return nullptr;
+    book->AddSpell(text->substr(0, *gestures), text->substr(*gestures + kr::kNameSeparator.size()));
+  }
+  return reader.AtEnd() ? std::move(book) : nullptr;
+}
+
 }  // namespace
 
 extern "C" {
@@ -241,13 +364,18 @@ EMSCRIPTEN_KEEPALIVE char* kr_input(std::size_t size) {
 EMSCRIPTEN_KEEPALIVE const char* kr_output() { return TheSession().output.data(); }
 EMSCRIPTEN_KEEPALIVE std::size_t kr_output_size() { return TheSession().output.size(); }
 
-// {"version":…,"maxPageBytes":…,"books":[the built-in books' names]}
+// {"version":…,"shortVersion":…,"maxPageBytes":…,"maxPageSize":"256 MiB","books":[the
+// built-in books' names]}
 EMSCRIPTEN_KEEPALIVE void kr_about() {
   std::string& out = TheSession().output;
   out = "{\"version\":";
   AppendString(out, KR_VERSION);
+  out += ",\"shortVersion\":";
+  AppendString(out, KR_VERSION_SHORT);
   out += ",\"maxPageBytes\":";
   AppendNumber(out, static_cast<std::int64_t>(kr::kMaxPageBytes));
+  out += ",\"maxPageSize\":";
+  AppendString(out, kr::ByteSizeText(kr::kMaxPageBytes));
   out += ",\"books\":[";
   for (const kr::BuiltInBookInfo& info : kr::kBuiltInBooks) {
     if (out.back() != '[') out += ',';
@@ -261,16 +389,16 @@ EMSCRIPTEN_KEEPALIVE void kr_select_builtin(int index, std::size_t firstLines) {
   Session& session = TheSession();
   const int count = static_cast<int>(std::size(kr::kBuiltInBooks));
   if (index < 0 || index >= count) index = 0;
-  session.analysis = {};
-  session.book = kr::CreateBuiltInBook(kr::kBuiltInBooks[index].kind);
+  session.SetBook(kr::CreateBuiltInBook(kr::kBuiltInBooks[index].kind));
   session.output.clear();
   AppendBook(session.output, session, firstLines);
 }
 
 // Both histories, the left one's `leftSize` bytes first in the input, against the current
-// book. Replies with the icon's state, each hand's status and the four lists.
+// book. Replies with the icon's state, each hand's status and the four lists, the finished
+// ones with their first `finishedLines` lines, the others with their first `nextLines`.
 EMSCRIPTEN_KEEPALIVE void kr_analyze(std::size_t leftSize, int withFinished,
-                                     std::size_t firstLines) {
+                                     std::size_t finishedLines, std::size_t nextLines) {
   Session& session = TheSession();
   const std::string_view input = session.input;
   const std::string_view rawLeft = input.substr(0, std::min(leftSize, input.size()));
@@ -283,13 +411,14 @@ EMSCRIPTEN_KEEPALIVE void kr_analyze(std::size_t leftSize, int withFinished,
   out = "{\"consistent\":";
   out += kr::HistoriesConsistent(left, right) ? "true" : "false";
   out += ",\"hands\":[";
-  AppendHand(out, kr::kLeftHand, left, session.analysis.left.cut);
+  AppendHand(out, left, session.analysis.left.cut);
   out += ',';
-  AppendHand(out, kr::kRightHand, right, session.analysis.right.cut);
+  AppendHand(out, right, session.analysis.right.cut);
   out += "],\"lists\":[";
   for (int list = kLeftFinished; list <= kRightNext; ++list) {
     if (list > kLeftFinished) out += ',';
-    AppendList(out, session, list, firstLines);
+    const bool finished = list == kLeftFinished || list == kRightFinished;
+    AppendList(out, session, list, finished ? finishedLines : nextLines);
   }
   out += "]}";
 }
@@ -309,6 +438,7 @@ EMSCRIPTEN_KEEPALIVE void kr_lines(int list, std::size_t first, std::size_t coun
 
 // The battle page in the input, as a paste brings it: its book becomes current, and the
 // reply holds the book and each history the page has (the part the analysis reads), or null.
+// The module's onProgress, where set, is called as each step of a large page is done.
 EMSCRIPTEN_KEEPALIVE void kr_apply_page(std::size_t firstLines) {
   Session& session = TheSession();
   std::string& out = session.output;
@@ -317,12 +447,17 @@ EMSCRIPTEN_KEEPALIVE void kr_apply_page(std::size_t firstLines) {
     return;
   }
   // The page's own memory serves the parser; it is given back before the book is listed.
-  kr::BattleImport page = kr::ParseBattlePage(kr::ClipboardTextToPage(std::move(session.input)));
-  session.input = {};
+  kr::BattleImport page;
+  {
+    const std::string text = kr::ClipboardTextToPage(std::move(session.input));
+    session.input = {};
+    ReportProgress();
+    page = kr::ParseBattlePage(text);
+  }
+  ReportProgress();
   out = "{\"refused\":false,\"book\":";
   if (page.book) {
-    session.analysis = {};
-    session.book = std::move(page.book);
+    session.SetBook(std::move(page.book));
     AppendBook(out, session, firstLines);
   } else {
     out += "null";
@@ -331,6 +466,32 @@ EMSCRIPTEN_KEEPALIVE void kr_apply_page(std::size_t firstLines) {
   AppendOptionalHistory(out, page.leftHistory);
   out += ",\"right\":";
   AppendOptionalHistory(out, page.rightHistory);
+  out += '}';
+}
+
+// The current book as bytes, for kr_take_book of another session: the one reply that is no
+// JSON.
+EMSCRIPTEN_KEEPALIVE void kr_book_data() {
+  Session& session = TheSession();
+  std::string& out = session.output;
+  out.clear();
+  AppendBookData(out, *session.book);
+}
+
+// The book in the input, as kr_book_data of another session wrote it, becomes current;
+// replies with the book, or {"book":null} where the input holds no book.
+EMSCRIPTEN_KEEPALIVE void kr_take_book(std::size_t firstLines) {
+  Session& session = TheSession();
+  std::unique_ptr<kr::CSpellBook> book = ReadBookData(session.input);
+  session.input = {};
+  std::string& out = session.output;
+  out = "{\"book\":";
+  if (book) {
+    session.SetBook(std::move(book));
+    AppendBook(out, session, firstLines);
+  } else {
+    out += "null";
+  }
   out += '}';
 }
 

@@ -1,15 +1,17 @@
 // The page as a person uses it, in headless Chromium: real keys, clicks, the clipboard, a
 // dropped file, the views, the spell book, hostile pastes, the layouts, dark mode, German.
 import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
 import { mkdirSync, readFileSync, rmSync, truncateSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import { launch } from './lib/chromium.mjs';
 import {
-  HOSTILE_PAGES, SLOW_PAGE, accessibleNames, analyze, click, drop, expected, idle, openKr, read, setView,
-  timedPaste,
+  HOSTILE_PAGES, accessibleNames, analyze, click, drop, expected, idle, openKr, read, setView, spellsPage,
+  timedPaste, usualPage,
 } from './lib/kr-page.mjs';
 import { OUTPUT, ROOT, SITE } from './lib/paths.mjs';
+import { readPng } from './lib/png.mjs';
 import { serve } from './lib/server.mjs';
 
 const DATA = path.join(ROOT, 'tests/data');
@@ -88,7 +90,21 @@ describe('kr in the browser', () => {
       await page.evaluate(() => [...document.querySelectorAll('#book option')].map((o) => o.textContent)),
       ['KR Standard', 'KR Classic', 'KR NoMonsters', 'Hexbinders'],
     );
-    assert.equal(await pageText(page, '#version'), 'kr 2.1.0');
+    // The window's Help and About: the user guide, the version, the copyright, the licence.
+    assert.equal(await pageText(page, '#version'), 'kr Version 2.1');
+    assert.equal(await page.evaluate(() => document.getElementById('version').title), '2.1.0');
+    assert.equal(await pageText(page, '#copyright'), 'Copyright (C) 2026 Brightmoor Tools');
+    const links = await page.evaluate(async () =>
+      Promise.all(
+        [...document.querySelectorAll('.about a')].map(async (link) => {
+          const response = await fetch(link.href);
+          return { text: link.textContent.replace(/\s+/g, ' '), ok: response.ok, body: await response.text() };
+        }),
+      ),
+    );
+    assert.deepEqual(links.map(({ text, ok }) => [text, ok]), [['User guide', true], ['MIT licence', true]]);
+    assert.match(links[0].body, /<title>kr user guide<\/title>/);
+    assert.match(links[1].body, /^MIT License\s+Copyright \(c\) 2026 Brightmoor Tools/);
     await assertAgrees(page, { book: 0 }, { finished: false, gestureCount: false });
     assert.ok(requested.length > 5);
     for (const url of requested) assert.ok(url.startsWith(server.url), url);
@@ -114,7 +130,7 @@ describe('kr in the browser', () => {
     assert.equal(shown['Right hand finished spells'], 'list');
     await setHistories(page, 'BFq', 'BFP');
     await idle(page);
-    assert.equal((await accessibleNames(page))['Histories inconsistent'], 'image');
+    assert.equal((await accessibleNames(page))['Histories inconsistent: 3 gestures each, 1 illegal'], 'image');
   });
 
   test('every control is reached by Tab, the fields before the lists', async () => {
@@ -339,29 +355,77 @@ describe('kr in the browser', () => {
     assert.ok(count > 80000, `${count} spells in progress`);
     assert.match(last, /^\d: .* - Spell \d+$/);
     assert.match(await pageText(page, '#book option[value=custom]'), /^Custom \(#1\)$/);
-    // A page that takes the worker too long is refused in time, and the book stays.
-    // The notice takes room from the lists: the first lines are compared.
-    const shownLines = () =>
-      page.evaluate(() => [...document.querySelectorAll('#leftNext .line[aria-posinset]')].slice(0, 20).map((line) =>
-        `${line.getAttribute('aria-posinset')}/${line.getAttribute('aria-setsize')} ${line.textContent}`));
-    await page.evaluate(async () => {
-      document.getElementById('leftNext').scrollTop = 0;
+  });
+
+  // The page's first lines of the left list, by their place and count, once the frames that
+  // add the lines around the view have come.
+  const shownLines = (page) =>
+    page.evaluate(async () => {
       await new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve)));
+      return [...document.querySelectorAll('#leftNext .line[aria-posinset]')].slice(0, 20).map((line) =>
+        `${line.getAttribute('aria-posinset')}/${line.getAttribute('aria-setsize')} ${line.textContent}`);
     });
-    const before = await shownLines();
-    const slow = await timedPaste(page, SLOW_PAGE);
-    console.log(`# 256 MiB of spells: refused in ${slow.said?.toFixed(0)} ms, the book read again `
-      + `by ${slow.answered.toFixed(0)} ms, longest gap ${slow.longestGap.toFixed(0)} ms`);
-    assert.ok(slow.said < 2000, `refused after ${slow.said} ms`);
-    assert.equal(await pageText(page, '#notice'), 'kr took too long to read the pasted text: nothing changed.');
-    assert.equal(await pageText(page, '#book option[value=custom]'), 'Custom (#1)');
-    assert.deepEqual(await shownLines(), before);
-    // A key still answers at once.
-    await click(page, '#rightHistory');
-    await press(page, 'End');
-    await page.type('p');
-    await idle(page);
-    assert.equal((await read(page, [])).right, '??p');
+
+  // A worker stopped in the debugger makes no progress at all, as one that spins would make
+  // none. A book of up to 250,000 spells is analysed on the page's thread and stays; a larger
+  // one, which the worker held, is read again from its page.
+  test('a worker that makes no progress is ended, and the book stays', async () => {
+    for (const [spells, held] of [[100000, 'the page'], [300000, 'the worker']]) {
+      const page = await openKr(browser, server.url);
+      await page.watchWorkers();
+      await setView(page, 'finished', true);
+      await timedPaste(page, spellsPage(spells, 3));
+      assert.equal(await pageText(page, '#book option[value=custom]'), 'Custom (#3)', held);
+      const before = await shownLines(page);
+      assert.ok(before.length > 0, held);
+
+      await page.pauseNewestWorker();
+      const stuck = await timedPaste(page, () => 'Spellbook for Game 4\r\nSD Magic Missile\r\n');
+      // It says that it is reading after a second, and gives up after two.
+      console.log(`# ${held}'s book: the page answered after ${stuck.answered.toFixed(0)} ms`);
+      assert.ok(stuck.answered >= 2000 && stuck.answered < 5000, `${held}: answered after ${stuck.answered} ms`);
+      assert.equal(await pageText(page, '#notice'),
+        "kr's reading of the pasted text made no progress: nothing changed.");
+      assert.equal(await pageText(page, '#book option[value=custom]'), 'Custom (#3)', held);
+      assert.deepEqual(await shownLines(page), before, held);
+      // The worker started afresh; a key still answers.
+      await click(page, '#rightHistory');
+      await press(page, 'End');
+      await page.type('p');
+      await idle(page);
+      assert.equal((await read(page, [])).right, '??p', held);
+      assert.ok((await shownLines(page))[0].startsWith('1/'), held);
+      assert.deepEqual(page.errors, [], held);
+    }
+  });
+
+  // A valid page of 100 MB takes its time on a loaded machine, and is read all the same:
+  // Chromium runs on two processors, where six busy threads of its own (workers of the page
+  // that spin) take their share beside kr's worker.
+  test('a 100 MB page is read with the processors busy', async () => {
+    const loaded = await launch({ cpus: allowedCpus().slice(0, 2).join(',') });
+    try {
+      const page = await openKr(loaded, server.url);
+      // Each busy thread says that it has started, and spins from then on.
+      await page.evaluate(async (count) => {
+        const spin = URL.createObjectURL(new Blob(['postMessage(0); for (;;);'], { type: 'text/javascript' }));
+        window.spinning = Array.from({ length: count }, () => new Worker(spin));
+        await Promise.all(window.spinning.map((worker) => new Promise((resolve) => { worker.onmessage = resolve; })));
+      }, 6);
+      const read100 = await timedPaste(page, usualPage(100e6));
+      await page.evaluate(() => window.spinning.forEach((worker) => worker.terminate()));
+      console.log(`# 100 MB with the processors busy: read in ${read100.answered.toFixed(0)} ms, `
+        + `said so after ${read100.said?.toFixed(0)} ms, longest gap ${read100.longestGap.toFixed(0)} ms`);
+      assert.equal(await page.evaluate(() => document.title), 'kr - Custom (#812) spell book');
+      assert.equal(await pageText(page, '#notice'), '');
+      const shown = await read(page, []);
+      assert.deepEqual([shown.left, shown.right], ['WFPSD', '->P?P']);
+      // A reading that lasts well over a second says so while it lasts.
+      if (read100.answered > 1500)
+        assert.ok(read100.said !== null && read100.said < read100.answered, 'no notice while reading');
+    } finally {
+      await loaded.close();
+    }
   });
 
   test('narrow and wide, light and dark: the hands side by side where there is room', async () => {
@@ -409,23 +473,160 @@ describe('kr in the browser', () => {
     }
   });
 
-  test('German from the browser languages', async () => {
+  // The browser's Print gives what the window's printout holds: each hand's name, history and
+  // spells in progress, in full, side by side, black on white; no bar, no finished spells, no
+  // status lines.
+  test('Print gives both histories and their spells in progress in full, in two columns', async () => {
+    const page = await openKr(browser, server.url);
+    await setView(page, 'finished', true);
+    await setView(page, 'gestureCount', true);
+    await page.send('Emulation.setEmulatedMedia', { features: [{ name: 'prefers-color-scheme', value: 'dark' }] });
+    const c = { book: 0, left: '?', right: 'SW?' };
+    await setHistories(page, c.left, c.right);
+    await idle(page);
+    const json = analyze(c);
+    assert.ok(json.left.next.length > 30 && json.right.next.length > 30);
+
+    const { data } = await page.send('Page.printToPDF', { paperWidth: 8.27, paperHeight: 11.69 });
+    const pdf = path.join(OUTPUT, 'kr-web-print.pdf');
+    writeFileSync(pdf, Buffer.from(data, 'base64'));
+    const text = execFileSync('pdftotext', ['-layout', pdf, '-'], { encoding: 'utf8' });
+    const rows = text.split('\n').map((row) => row.trimEnd()).filter((row) => row.trim() !== '');
+    const escape = (s) => s.replace(/[.*+?^${}()|[\]\\]/g, '\\$&');
+    const sideBySide = (left, right) => new RegExp(`^${escape(left)}\\s{2,}${escape(right)}$`);
+    const lines = (entries) => entries.map(({ line }) => line.replace(/\n$/, ''));
+    const left = ['Left Hand', c.left, ...lines(json.left.next)];
+    const right = ['Right Hand', c.right, ...lines(json.right.next)];
+    assert.equal(rows.length, Math.max(left.length, right.length), text);
+    rows.forEach((row, i) => {
+      if (i < left.length && i < right.length) assert.match(row, sideBySide(left[i], right[i]));
+      else assert.equal(row.trim(), (left[i] ?? right[i]).trim());
+    });
+    for (const absent of ['Finished Spells', 'Next Spells', 'gesture', 'Spell Book', 'Paste'])
+      assert.ok(!text.includes(absent), `"${absent}" printed`);
+    assert.equal(await page.evaluate(() => document.title), 'kr - KR Standard spell book');
+    assert.equal(await page.evaluate(() => document.getElementById('printout').childElementCount), 0);
+
+    // Black on white: every pixel of the page as printed is grey, the paper white.
+    execFileSync('pdftoppm', ['-r', '50', '-f', '1', '-l', '1', pdf, path.join(OUTPUT, 'kr-web-print')]);
+    const ppm = readFileSync(path.join(OUTPUT, 'kr-web-print-1.ppm'));
+    const [, width, height] = /^P6\s+(\d+)\s+(\d+)\s+255\s/.exec(ppm.toString('latin1', 0, 32)).map(Number);
+    const pixels = ppm.subarray(ppm.length - width * height * 3);
+    let ink = 0;
+    for (let i = 0; i < pixels.length; i += 3) {
+      const [r, g, b] = pixels.subarray(i, i + 3);
+      assert.ok(Math.max(r, g, b) - Math.min(r, g, b) <= 8, `pixel ${i / 3} is rgb(${r}, ${g}, ${b})`);
+      if (r < 128) ink += 1;
+    }
+    assert.deepEqual([...pixels.subarray(0, 3)], [255, 255, 255]);
+    assert.ok(ink > 1000, `${ink} dark pixels`);
+
+    // A page's book can give lists of millions: each prints its first 1,000 lines and says how
+    // many more there are.
+    await timedPaste(page, spellsPage(2000, 3));
+    const count = await page.evaluate(() =>
+      Number(document.querySelector('#leftNext .line[aria-setsize]').getAttribute('aria-setsize')));
+    assert.ok(count > 1000, `${count} spells in progress`);
+    const { data: long } = await page.send('Page.printToPDF', { paperWidth: 8.27, paperHeight: 11.69 });
+    writeFileSync(pdf, Buffer.from(long, 'base64'));
+    const longText = execFileSync('pdftotext', ['-layout', pdf, '-'], { encoding: 'utf8' });
+    assert.equal(longText.match(/\d: [A-Za-z]+ [A-Za-z]* ?- Spell \d+/g).length, 2 * 1000);
+    assert.equal(longText.match(new RegExp(`… and ${count - 1000} more spells`, 'g'))?.length, 2, longText.slice(-500));
+  });
+
+  // The toolbar's icons are drawn on the bar's dark face in light and dark alike: the number
+  // sign, in dark ink, must still stand out from its button, pressed or not, by the colours
+  // on screen (at four pixels a CSS pixel, so that the stroke's inside outweighs its edges).
+  test('the gesture count icon stands out from its button, in light and dark', async () => {
+    const page = await openKr(browser, server.url);
+    await page.send('Emulation.setDeviceMetricsOverride', { width: 1280, height: 800, deviceScaleFactor: 4, mobile: false });
+    for (const scheme of ['light', 'dark']) {
+      await page.send('Emulation.setEmulatedMedia', { features: [{ name: 'prefers-color-scheme', value: scheme }] });
+      for (const pressed of [false, true]) {
+        await setView(page, 'gestureCount', pressed);
+        await page.evaluate(() => document.activeElement.blur());
+        const box = await page.evaluate(() => document.querySelector('#gestureCount img').getBoundingClientRect().toJSON());
+        const { data } = await page.send('Page.captureScreenshot', {
+          format: 'png',
+          clip: { x: box.x - 4, y: box.y, width: box.width + 4, height: box.height, scale: 1 },
+        });
+        const shot = readPng(Buffer.from(data, 'base64'));
+        const colour = ([r, g, b]) => `rgb(${r}, ${g}, ${b})`;
+        // The button's face just left of the icon, and every pixel of the icon that is not it.
+        const face = colour(shot.pixel(4, Math.floor(shot.height / 2)));
+        const ink = [];
+        for (let y = 0; y < shot.height; y += 1)
+          for (let x = 16 + 1; x < shot.width; x += 1) {
+            const ratio = contrast(colour(shot.pixel(x, y)), face);
+            if (ratio >= 1.1) ink.push(ratio);
+          }
+        ink.sort((a, b) => a - b);
+        const median = ink[Math.floor(ink.length / 2)];
+        const what = `${scheme}, ${pressed ? 'pressed' : 'not pressed'}: ${ink.length} pixels of ink on ${face}`;
+        assert.ok(ink.length > 500, what);
+        assert.ok(median >= 3, `${what}: contrast ${median.toFixed(2)}`);
+      }
+    }
+  });
+
+  // The page's German is the window's: every text that the two share reads as kr_de.ts has it,
+  // the plural forms too.
+  test('German from the browser languages, in the words of the window', async () => {
     const page = await browser.newPage();
     const { userAgent } = await browser.send('Browser.getVersion');
     await page.send('Emulation.setUserAgentOverride', { userAgent, acceptLanguage: 'de-CH,de;q=0.9,en;q=0.5' });
     await page.goto(server.url);
     await idle(page);
     assert.equal(await page.evaluate(() => document.documentElement.lang), 'de');
+
+    const german = windowTranslations(path.join(ROOT, 'translations/kr_de.ts'));
+    const shared = JSON.parse(readFileSync(path.join(ROOT, 'web/i18n/window.json'), 'utf8'));
+    const shown = await page.evaluate(() =>
+      [...document.querySelectorAll('[data-text], [data-label], [data-title]')].flatMap((element) => [
+        ...(element.dataset.text ? [[element.dataset.text, element.textContent]] : []),
+        ...(element.dataset.label ? [[element.dataset.label, element.getAttribute('aria-label')]] : []),
+        ...(element.dataset.title ? [[element.dataset.title, element.title]] : []),
+      ]),
+    );
+    let compared = 0;
+    for (const [key, text] of shown) {
+      if (!(key in shared)) continue;
+      const [context, source] = shared[key];
+      assert.equal(text, german[`${context}\0${source}`].replace(/&(.)/g, '$1'), `${key} ("${source}")`);
+      compared += 1;
+    }
+    // Among them the texts that the page once worded otherwise.
+    const texts = new Map(shown);
+    assert.equal(texts.get('finishedSpells'), 'Vollendete Zauber');
+    assert.equal(texts.get('leftHistory'), 'Gesten der linken Hand');
+    assert.equal(texts.get('showBook'), 'Zauberbuch anzeigen');
+    assert.equal(texts.get('gestureCountTitle'), 'Zeigt oder verbirgt die Gestenzahl');
+    assert.ok(compared >= 18, `${compared} texts compared`);
+
     assert.equal(await page.evaluate(() => document.title), 'kr - Zauberbuch KR Standard');
     assert.equal(await pageText(page, '#leftStatus'), 'Linke Hand');
+    assert.equal(await pageText(page, '#version'), 'kr Version 2.1');
     await setView(page, 'gestureCount', true);
-    await setHistories(page, 'BFq', 'B');
-    await idle(page);
-    assert.equal(await pageText(page, '#leftStatus'), 'Linke Hand: 3 Gesten, 1 ungültig');
-    assert.equal(await pageText(page, '#rightStatus'), 'Rechte Hand: 1 Geste');
-    const names = await accessibleNames(page);
-    assert.equal(names['Verlauf der linken Hand'], 'textbox');
-    assert.equal(names['Verläufe nicht stimmig'], 'image');
+    const iconTip = () => page.evaluate(() => document.getElementById('statusIcon').title);
+    for (const [left, right, leftStatus, rightStatus, tip] of [
+      ['B', 'B', 'Linke Hand: 1 Geste', 'Rechte Hand: 1 Geste', 'Gesten stimmig'],
+      ['BFq', 'B', 'Linke Hand: 3 Gesten, 1 ungültig', 'Rechte Hand: 1 Geste',
+        'Gesten nicht stimmig: 3 und 1 Gesten, 1 ungültig'],
+      ['q', 'x', 'Linke Hand: 1 Geste, 1 ungültig', 'Rechte Hand: 1 Geste, 1 ungültig',
+        'Gesten nicht stimmig: je 1 Geste, 2 ungültig'],
+      ['', 'BF', 'Linke Hand: 0 Gesten', 'Rechte Hand: 2 Gesten', 'Gesten nicht stimmig: 0 und 2 Gesten'],
+    ]) {
+      await setHistories(page, left, right);
+      await idle(page);
+      assert.deepEqual(
+        [await pageText(page, '#leftStatus'), await pageText(page, '#rightStatus'), await iconTip()],
+        [leftStatus, rightStatus, tip],
+      );
+      assert.equal((await accessibleNames(page))[tip], 'image');
+    }
+    await click(page, '#showBook');
+    assert.match(await pageText(page, '#bookCount'), /^\d+ Zauber$/);
+    assert.equal(await pageText(page, '#bookDialog button'), 'OK');
   });
 });
 
@@ -452,6 +653,31 @@ describe('offline', () => {
     }
   });
 });
+
+// The processors this process may run on, as numbers.
+function allowedCpus() {
+  const list = /^Cpus_allowed_list:\s*(.*)$/m.exec(readFileSync('/proc/self/status', 'utf8'))[1];
+  return list.split(',').flatMap((range) => {
+    const [first, last = first] = range.split('-').map(Number);
+    return Array.from({ length: last - first + 1 }, (_, i) => first + i);
+  });
+}
+
+// The translations of a .ts file: {"context\0source": translation, or its numerus forms}.
+function windowTranslations(ts) {
+  const script = [
+    'import json, sys, xml.etree.ElementTree as ET',
+    'texts = {}',
+    'for context in ET.parse(sys.argv[1]).getroot().iter("context"):',
+    '    for message in context.iter("message"):',
+    '        translation = message.find("translation")',
+    '        forms = [form.text for form in translation.iter("numerusform")]',
+    '        key = context.findtext("name") + "\\0" + message.findtext("source")',
+    '        texts[key] = forms or translation.text',
+    'print(json.dumps(texts))',
+  ].join('\n');
+  return JSON.parse(execFileSync('python3', ['-c', script, ts], { encoding: 'utf8' }));
+}
 
 function channels(colour) {
   return colour.match(/[\d.]+/g).slice(0, 3).map(Number);

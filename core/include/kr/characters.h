@@ -38,4 +38,8 @@ inline bool IsPrintableAscii(std::string_view text) {
 // sequence is cut: text escaped piece by piece then gives the bytes of the whole.
 std::size_t SplitPoint(std::string_view text, std::size_t most);
 
+// The first `count` characters of `text` (as CountCharacters counts them), never part of one;
+// all of it when it has no more.
+std::string_view FirstCharacters(std::string_view text, std::size_t count);
+
 }  // namespace kr

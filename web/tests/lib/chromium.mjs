@@ -8,7 +8,8 @@ import { StringDecoder } from 'node:string_decoder';
 
 export const CHROMIUM = process.env.KR_CHROMIUM || '/usr/bin/chromium';
 
-export async function launch({ extraArgs = [] } = {}) {
+// `cpus`: the processors Chromium may run on (taskset's list), all when not given.
+export async function launch({ extraArgs = [], cpus } = {}) {
   const profile = mkdtempSync(path.join(tmpdir(), 'kr-web-profile-'));
   const args = [
     '--headless',
@@ -24,7 +25,8 @@ export async function launch({ extraArgs = [] } = {}) {
   ];
   // Chromium's sandbox refuses to run as root.
   if (process.getuid?.() === 0) args.push('--no-sandbox');
-  const child = spawn(CHROMIUM, [...args, 'about:blank'], {
+  const command = cpus === undefined ? [CHROMIUM] : ['taskset', '-c', cpus, CHROMIUM];
+  const child = spawn(command[0], [...command.slice(1), ...args, 'about:blank'], {
     stdio: ['ignore', 'ignore', 'pipe', 'pipe', 'pipe'],
   });
   const browser = new Browser(child, profile);
@@ -154,6 +156,23 @@ export class Page {
 
   waitFor(method, test, timeout) {
     return this.browser.waitFor(method, test, this.sessionId, timeout);
+  }
+
+  // From now on, `workers` holds the DevTools session of each worker the page starts (and
+  // of those it has), in order.
+  async watchWorkers() {
+    this.workers = [];
+    this.on('Target.attachedToTarget', ({ sessionId, targetInfo }) => {
+      if (targetInfo.type === 'worker') this.workers.push(sessionId);
+    });
+    await this.send('Target.setAutoAttach', { autoAttach: true, waitForDebuggerOnStart: false, flatten: true });
+  }
+
+  // Stops the page's newest worker in the debugger before whatever it does next, for good.
+  async pauseNewestWorker() {
+    const worker = this.workers.at(-1);
+    await this.browser.send('Debugger.enable', {}, worker);
+    await this.browser.send('Debugger.pause', {}, worker);
   }
 
   setViewport(width, height) {

@@ -95,7 +95,11 @@ async function pageRead(listIds) {
     return Array.from({ length: count }, (_, i) => found.get(i) ?? null);
   };
   const lists = {};
-  for (const id of listIds) lists[id] = await readList($(id));
+  for (const id of listIds) {
+    lists[id] = await readList($(id));
+    // The line that sizes the list's width: the longest, by characters.
+    if (lists[id] !== null) lists[`${id}Widest`] = $(id).querySelector('.sizer').textContent;
+  }
   return {
     left: $('leftHistory').value,
     right: $('rightHistory').value,
@@ -103,6 +107,7 @@ async function pageRead(listIds) {
     rightStatus: $('rightStatus').textContent,
     icon: $('statusIcon').dataset.state,
     iconName: $('statusIcon').getAttribute('aria-label'),
+    iconTip: $('statusIcon').title,
     ...lists,
   };
 }
@@ -139,25 +144,59 @@ async function pageTimedPaste(source) {
 
 // ---- In the test ----
 
-// A page just under 256 MiB of 53 million spells, which no worker reads in 1.2 s.
+// A page just under 256 MiB of 53 million spells: the most spells a page can hold.
 export const SLOW_PAGE = () => `Spellbook for Game 2\r\n${'A b\r\n'.repeat(53e6)}`;
 
+// The source of a function that makes the page of game `game` with `count` spells against
+// "??" on both hands, which puts nearly all of them in every list (for timedPaste).
+export const spellsPage = (count, game = 1) => `() => {
+  const spells = Array.from(
+    { length: ${count} },
+    (_, i) => \`\${'PSDFW'.repeat(1 + (i % 3)).slice(0, 1 + (i % 9))} Spell \${i}\\r\\n\`,
+  );
+  return \`Spellbook for Game ${game}\\r\\n\${spells.join('')}Gestures\\r\\nLeft: ? ?\\r\\nRight: ? ?\\r\\n\`;
+}`;
+
 // Pages that the page makes itself (for timedPaste): a title of 17 MB, and a book of 100,000
-// spells against "??" on both hands, which puts nearly all of them in every list.
+// spells.
 export const HOSTILE_PAGES = {
   '17 MB title': () =>
     `SpellBook for Game ${'7'.repeat(17 * 2 ** 20)}\r\n\r\nSD Magic Missile\r\n` +
     'Gestures\r\nLeft: S D\r\nRight: ? ?\r\n',
-  '100,000 spells': () => {
-    const spells = Array.from(
-      { length: 100000 },
-      (_, i) => `${'PSDFW'.repeat(1 + (i % 3)).slice(0, 1 + (i % 9))} Spell ${i}\r\n`,
-    );
-    return `Spellbook for Game 1\r\n${spells.join('')}Gestures\r\nLeft: ? ?\r\nRight: ? ?\r\n`;
-  },
+  '100,000 spells': spellsPage(100000),
 };
 
-// Pastes what `make()` returns; `make` runs in the page.
+// A page of about `bytes` bytes of the usual shape, grown large: spells of one to eight
+// gestures with names of about 180 bytes, and short histories (for timedPaste).
+export const usualPage = (bytes) => `() => {
+  const letters = 'DFPSWcdsw';
+  const words = ['Summon', 'Fire', 'Ice', 'Elemental', 'Wounds', 'Light', 'Heavy', 'Cause',
+    'Cure', 'Magic', 'Storm', 'Wall', 'Shield', 'Counter', 'Spell'];
+  let seed = 812;
+  const random = () => {
+    seed = (Math.imul(seed, 1103515245) + 12345) >>> 0;
+    return seed >>> 8;
+  };
+  const head = 'Kestrel Rock - Duel 812, turn 7\\r\\nSpellbook for Game 812:\\r\\n\\r\\n';
+  const tail = 'Gestures\\r\\nLeft: W F P S D\\r\\nRight: - > P ? P\\r\\n';
+  const parts = [head];
+  let size = head.length + tail.length;
+  for (let i = 0; ; i += 1) {
+    let line = '';
+    for (let g = 1 + (random() % 8); g > 0; g -= 1) line += letters[random() % letters.length];
+    line += ' ';
+    const start = line.length;
+    while (line.length - start < 180) line += \`\${words[random() % words.length]} \`;
+    line += \`\${i}\\r\\n\`;
+    if (size + line.length > ${bytes}) break;
+    size += line.length;
+    parts.push(line);
+  }
+  parts.push(tail);
+  return parts.join('');
+}`;
+
+// Pastes what `make()` returns; `make`, a function or its source, runs in the page.
 export function timedPaste(page, make) {
   return page.evaluate(pageTimedPaste, make.toString());
 }
@@ -222,7 +261,7 @@ export function analyze(c) {
 // the analysis read when kr-analyze says the history was cut, and the status line of what it
 // keeps.
 function kept(hand) {
-  if (!hand.cut) return { text: hand.history, status: hand.status };
+  if (!hand.cut) return { text: hand.history, status: hand.status, illegal: hand.illegal };
   const text = lastCharacters(hand.history, hand.analysed);
   const illegal = Array.from(text).filter((c) => !LEGAL.includes(c)).length;
   const label = hand.status.slice(0, hand.status.indexOf(':'));
@@ -233,31 +272,52 @@ function kept(hand) {
   };
 }
 
+// The status icon's label and tip, as the window gives them for what the fields keep: why
+// the histories are inconsistent, in the fields' counts.
+function iconTip(consistent, left, right) {
+  if (consistent) return 'Histories consistent';
+  const [l, r] = [left, right].map((hand) => Array.from(hand.text).length);
+  let counts = l === r ? `${l} gesture${l === 1 ? '' : 's'} each` : `${l} and ${r} gestures`;
+  const illegal = left.illegal + right.illegal;
+  if (illegal > 0) counts += `, ${illegal} illegal`;
+  return `Histories inconsistent: ${counts}`;
+}
+
 // What the page must show for kr-analyze's answer, in pageRead's terms; a line's closing
 // break is the end of its element.
 export function expected(json, { finished = true, gestureCount = true } = {}) {
   const lines = (entries) =>
     entries.map(({ line, style }) => ({ text: line.replace(/\n$/, ''), style: style.slice(0, -1) }));
+  // A shown list's lines and the first of its longest lines, by characters.
+  const list = (id, entries) => {
+    if (entries === null) return { [id]: null };
+    const shown = lines(entries);
+    let widest = '';
+    for (const { text } of shown) if (Array.from(text).length > Array.from(widest).length) widest = text;
+    return { [id]: shown, [`${id}Widest`]: widest };
+  };
   const left = kept(json.left);
   const right = kept(json.right);
   // The icon speaks of what the fields keep: legal, and as long as each other.
   const consistent =
     json.left.cut || json.right.cut
-      ? (left.illegal ?? json.left.illegal) === 0 &&
-        (right.illegal ?? json.right.illegal) === 0 &&
+      ? left.illegal === 0 &&
+        right.illegal === 0 &&
         Array.from(left.text).length === Array.from(right.text).length
       : json.consistent;
+  const tip = iconTip(consistent, left, right);
   return {
     left: left.text,
     right: right.text,
     leftStatus: gestureCount ? left.status : 'Left Hand',
     rightStatus: gestureCount ? right.status : 'Right Hand',
     icon: consistent ? 'consistent' : 'inconsistent',
-    iconName: consistent ? 'Histories consistent' : 'Histories inconsistent',
-    leftFinished: finished ? lines(json.left.finished) : null,
-    rightFinished: finished ? lines(json.right.finished) : null,
-    leftNext: lines(json.left.next),
-    rightNext: lines(json.right.next),
+    iconName: tip,
+    iconTip: tip,
+    ...list('leftFinished', finished ? json.left.finished : null),
+    ...list('rightFinished', finished ? json.right.finished : null),
+    ...list('leftNext', json.left.next),
+    ...list('rightNext', json.right.next),
   };
 }
 
