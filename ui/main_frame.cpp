@@ -27,13 +27,13 @@
 #include "app_resources.h"
 #include "clipboard_follower.h"
 #include "command_ids.h"
+#include "icons.h"
 #include "kr/builtin_books.h"
 #include "kr/page_reader.h"
 #include "kr/version.h"
 #include "page_file.h"
 #include "spell_panel.h"
 #include "system_menu.h"
-#include "toolbar_icons.h"
 #include "ui_main_frame.h"
 #include "user_guide.h"
 #include "utf8.h"
@@ -124,6 +124,7 @@ const kr::BuiltInBookInfo* BookOf(const QAction& action) {
 CMainFrame::CMainFrame() : ui(std::make_unique<Ui::CMainFrame>()) {
   ui->setupUi(this);
   setWindowTitle(AppTitle());
+  setWindowIcon(LoadIcon(IDR_MAINFRAME));
   toolBar = ui->toolBar;
   for (const auto& command : kCommands)
     (ui.get()->*command.action)->setProperty(kCommandIdProperty, command.id);
