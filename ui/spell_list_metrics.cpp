@@ -30,24 +30,31 @@ constexpr float kRenderEachTime = -2.0f;
 }  // namespace
 
 CListMetrics::CListMetrics(const QFont& font) : base_(font) {
-  QString printable;
-  for (char16_t c = 0x20; c < 0x7f; ++c) printable += QChar(c);
   for (FontTable* table : {&plain_, &bold_}) {
     table->font = font;
     // Kerning would make a run narrower than the sum of its characters.
     table->font.setKerning(false);
     table->font.setBold(table == &bold_);
     table->metrics = QFontMetricsF(table->font);
-    qreal sum = 0;
-    for (char16_t c = 0x20; c < 0x7f; ++c)
-      sum += table->advance[c] = table->metrics.horizontalAdvance(QChar(c));
-    table_ = table_ && std::abs(sum - table->metrics.horizontalAdvance(printable)) < 0.01;
+    table->advance.fill(-1);
   }
-  for (std::size_t m = 0; m < countWidth_.size(); ++m)
-    countWidth_[m] = CountWidth(static_cast<std::int32_t>(m));
+  // Unshaped, Latin and common characters are laid out by their glyphs' advances alone; letter
+  // and word spacing would add to them.
+  const bool letterSpaced =
+      font.letterSpacing() != 0 &&
+      !(font.letterSpacingType() == QFont::PercentageSpacing && font.letterSpacing() == 100);
+  table_ =
+      (font.styleStrategy() & QFont::PreferNoShaping) && !letterSpaced && font.wordSpacing() == 0;
+  countWidth_.fill(-1);
   ascent_ = std::max(plain_.metrics.ascent(), bold_.metrics.ascent());
   const qreal descent = std::max(plain_.metrics.descent(), bold_.metrics.descent());
   lineHeight_ = std::max(1, static_cast<int>(std::ceil(ascent_ + descent)));
+}
+
+qreal CListMetrics::Glyph(const FontTable& table, unsigned char c) {
+  qreal& advance = table.advance[c];
+  if (advance < 0) advance = table.metrics.horizontalAdvance(QChar(c));
+  return advance;
 }
 
 qreal CListMetrics::CountWidth(std::int32_t matched) const {
@@ -71,7 +78,7 @@ qreal CListMetrics::Advance(const QString& text, kr::RunStyle style) const {
   const FontTable& table = Table(style);
   if (!IsTableText(text)) return table.metrics.horizontalAdvance(text);
   qreal width = 0;
-  for (const QChar c : text) width += table.advance[c.unicode()];
+  for (const QChar c : text) width += Glyph(table, static_cast<unsigned char>(c.unicode()));
   return width;
 }
 
@@ -108,7 +115,7 @@ qsizetype CListMetrics::ColumnAtX(const ListLine& line, qreal x) const {
       }
       const FontTable& table = Table(run.style);
       for (const QChar c : run.text) {
-        const qreal advance = table.advance[c.unicode()];
+        const qreal advance = Glyph(table, static_cast<unsigned char>(c.unicode()));
         if (x < left + advance / 2) return column;
         left += advance;
         ++column;
@@ -126,9 +133,10 @@ qreal CListMetrics::WidestMatchLine(const MatchLines& lines) const {
   if (list.spells.empty()) return 0;
   std::vector<SpellWidth>& widths = lines.book->Widths(plain_.font.key());
   const auto countWidth = [this](std::int32_t m) {
-    return m >= 0 && static_cast<std::size_t>(m) < countWidth_.size()
-               ? countWidth_[static_cast<std::size_t>(m)]
-               : CountWidth(m);
+    if (m < 0 || static_cast<std::size_t>(m) >= countWidth_.size()) return CountWidth(m);
+    qreal& width = countWidth_[static_cast<std::size_t>(m)];
+    if (width < 0) width = CountWidth(m);
+    return width;
   };
 
   qreal widest = 0;
@@ -154,7 +162,7 @@ qreal CListMetrics::WidestMatchLine(const MatchLines& lines) const {
     qreal width = countWidth(match.matched) + known.plain;
     for (std::size_t j = 0; j < static_cast<std::size_t>(match.matched); ++j) {
       const auto c = static_cast<unsigned char>(g[j]);
-      width += bold_.advance[c] - plain_.advance[c];
+      width += Glyph(bold_, c) - Glyph(plain_, c);
     }
     widest = std::max(widest, width);
   }
@@ -168,13 +176,13 @@ SpellWidth CListMetrics::Measure(kr::SpellView spell, bool ascii) const {
   const std::string rest = kr::MatchLine::PartsOf(spell, 0).rest;
   qreal plain = 0;
   if (ascii)
-    for (const char c : rest) plain += plain_.advance[static_cast<unsigned char>(c)];
+    for (const char c : rest) plain += Glyph(plain_, static_cast<unsigned char>(c));
   else
     plain = Advance(FromUtf8(rest), kr::RunStyle::Plain);
   qreal boldExtra = 0;
   for (const char g : spell.gestures()) {
     const auto c = static_cast<unsigned char>(g);
-    boldExtra += std::max<qreal>(0, bold_.advance[c] - plain_.advance[c]);
+    boldExtra += std::max<qreal>(0, Glyph(bold_, c) - Glyph(plain_, c));
   }
   // Rounded up, so that the bound stays a bound in single precision.
   return {std::nextafter(static_cast<float>(plain), INFINITY),
