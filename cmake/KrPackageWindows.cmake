@@ -58,9 +58,10 @@ function(kr_windows_install)
     endif()
   endforeach()
 
-  # KrInstall.cmake installs the programs themselves; here they are named for the deployment.
+  # KrInstall.cmake installs the programs themselves, and ui/ the print module beside them;
+  # here they are named for the deployment.
   set(programs)
-  foreach(program IN ITEMS kr kr-analyze)
+  foreach(program IN ITEMS kr kr_print kr-analyze)
     if(TARGET ${program})
       list(APPEND programs "$<TARGET_FILE_NAME:${program}>")
     endif()

@@ -146,7 +146,9 @@ CMainFrame::CMainFrame() : ui(std::make_unique<Ui::CMainFrame>()) {
   // What the frame and the panel do themselves; the book, the page read and the dialogs go
   // to the owner.
   connect(ui->actionExit, &QAction::triggered, this, &QWidget::close);
-  connect(ui->actionPrint, &QAction::triggered, panel, &CSpellPanel::PrintSpells);
+  connect(ui->actionPrint, &QAction::triggered, this, [this] {
+    if (QString reason; !panel->PrintSpells(reason)) ShowNotice(tr("Cannot print: %1").arg(reason));
+  });
   connect(ui->actionPaste, &QAction::triggered, this,
           [this] { emit pageRead(panel->PasteBattle()); });
   connect(ui->actionGestureCount, &QAction::toggled, this, &CMainFrame::ApplyViewSettings);

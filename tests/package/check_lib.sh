@@ -23,6 +23,7 @@ kr_expected_files() {
     echo share/man/man1/kr-analyze.1
     if [ "$ui" = 1 ]; then
       echo bin/kr
+      echo lib/kr/kr_print.so
       echo share/man/man1/kr.1
       echo "share/applications/$id.desktop"
       echo "share/metainfo/$id.metainfo.xml"
