@@ -4,6 +4,8 @@
 #include <QFontMetricsF>
 #include <QString>
 #include <array>
+#include <cmath>
+#include <string_view>
 
 #include "spell_list_content.h"
 
@@ -37,12 +39,23 @@ class CListMetrics {
   struct FontTable {
     QFont font;
     QFontMetricsF metrics{QFont()};
-    mutable std::array<qreal, 128> advance{};  // negative: not measured yet
+    mutable std::array<qreal, 128> advance{};  // NaN: not measured yet
   };
   const FontTable& Table(kr::RunStyle style) const;
-  // The advance of the printable ASCII character `c` in `table`'s font.
-  static qreal Glyph(const FontTable& table, unsigned char c);
+  // The advance of the printable ASCII character `c` in `table`'s font: read from the table
+  // once measured, as it is on every line but the first that needs it.
+  static qreal Glyph(const FontTable& table, unsigned char c) {
+    const qreal advance = table.advance[c];
+    return std::isnan(advance) ? MeasureGlyph(table, c) : advance;
+  }
+  static qreal MeasureGlyph(const FontTable& table, unsigned char c);
   bool IsTableText(const QString& text) const;
+  static void MeasureGlyphs(const FontTable& table, std::string_view bytes);
+  // The printable ASCII `ascii` in the plain font.
+  qreal PlainWidth(std::string_view ascii) const;
+  // What bold adds to the printable ASCII `gestures`; `eachAtLeastZero`: counting no gesture
+  // that bold makes narrower.
+  qreal BoldExtra(std::string_view gestures, bool eachAtLeastZero) const;
   // `ascii`: the spell's whole line is printable ASCII.
   CListBook::SpellWidth Measure(kr::SpellView spell, bool ascii) const;
   qreal CountWidth(std::int32_t matched) const;
