@@ -5,15 +5,9 @@ if(NOT CMAKE_SYSTEM_NAME STREQUAL "Linux")
   return()
 endif()
 
-# Its bars come from the main window's form, without the pictures: the same menus, toolbar and
-# actions, but nothing worth drawing.
-set(kr_form ${PROJECT_SOURCE_DIR}/resources/forms/main_frame.ui)
-set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${kr_form})
-file(READ ${kr_form} kr_form_text)
-string(REGEX REPLACE "<property name=\"(windowIcon|icon)\">[^<]*<iconset>[^<]*<normaloff>[^<]*</normaloff>[^<]*</iconset>[^<]*</property>"
-       "" kr_form_text "${kr_form_text}")
-file(CONFIGURE OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/bare_form/main_frame.ui CONTENT "${kr_form_text}")
-qt_wrap_ui(kr_bare_form ${CMAKE_CURRENT_BINARY_DIR}/bare_form/main_frame.ui)
+# Its bars come from the main window's form, which carries no pictures (kr's code gives them):
+# the same menus, toolbar and actions.
+qt_wrap_ui(kr_bare_form ${PROJECT_SOURCE_DIR}/resources/forms/main_frame.ui)
 
 add_executable(bench_bare_window ${CMAKE_CURRENT_LIST_DIR}/bare_window.cpp ${kr_bare_form})
 target_include_directories(bench_bare_window PRIVATE ${CMAKE_CURRENT_BINARY_DIR})

@@ -2,7 +2,8 @@
 # Start-up of kr against a bare QMainWindow with the same bars, both on one virtual X server:
 # the time from exec to the first paint of the window, and the resident memory then.
 # The runs alternate between the two programs; the report gives the medians and the median
-# of the per-pair ratios. Targets: kr at most 1.15 times the bare window in both.
+# of the per-pair ratios. Targets: kr at most 1.15 times the bare window to the first paint,
+# and at most 1.10 times its resident memory.
 #   bench/startup.sh [build-dir] [pairs]      (defaults: build, 40)
 # KR=path/to/kr compares another build of kr (an older one, say) with the same bare window.
 # The first paint is reported by a probe plugin (first_paint_probe.cpp) that Qt loads into
@@ -56,5 +57,5 @@ kr_xvfb_run "-screen 0 1024x768x24" env KR="$kr" BARE="$bare" PLUGINS="$plugins"
     printf "first paint  kr %.1f ms  bare %.1f ms  median ratio %.3f %s\n",
            median(kt, NR) / 1000, median(bt, NR) / 1000, t, (t <= 1.15 ? "(target met)" : "(over 1.15)")
     printf "resident     kr %.1f MB  bare %.1f MB  median ratio %.3f %s\n",
-           median(kr, NR) / 1024, median(br, NR) / 1024, r, (r <= 1.15 ? "(target met)" : "(over 1.15)")
+           median(kr, NR) / 1024, median(br, NR) / 1024, r, (r <= 1.10 ? "(target met)" : "(over 1.10)")
   }'

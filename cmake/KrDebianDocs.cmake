@@ -41,7 +41,7 @@ file(WRITE "${overrides}/${CPACK_PACKAGE_NAME}"
 
 # CPack strips with no options; Debian's packaging also drops the compiler's notes.
 if(CPACK_KR_STRIP)
-  file(GLOB programs "${root}/bin/*")
+  file(GLOB programs "${root}/bin/*" "${root}/lib/*/kr/*.so" "${root}/lib/kr/*.so")
   foreach(program IN LISTS programs)
     execute_process(COMMAND "${CPACK_KR_STRIP}" --remove-section=.comment --remove-section=.note
                             "${program}" RESULT_VARIABLE status)

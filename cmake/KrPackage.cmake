@@ -35,7 +35,8 @@ if(UNIX AND NOT APPLE)
   # Depends comes from dpkg-shlibdeps, so it names exactly the libraries the programs link.
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
   if(kr_with_ui)
-    # kr draws its icons through Qt's SVG icon plugin, which it loads without linking it.
+    # kr draws its icons at sizes the build left out, and for a dark palette, through Qt's SVG
+    # image plugin, which it loads without linking it.
     set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6svg6 (>= ${Qt6Svg_VERSION_MAJOR}.${Qt6Svg_VERSION_MINOR})")
     # Qt's own texts (the print dialog, the standard buttons) in the user's language.
     set(CPACK_DEBIAN_PACKAGE_RECOMMENDS qt6-translations-l10n)

@@ -43,12 +43,12 @@ find_program(KR_OBJDUMP NAMES x86_64-w64-mingw32-objdump objdump)
 
 # The install rules, once the programs exist.
 function(kr_windows_install)
-  # The plugins kr loads: the platform, the style of the native look, and the SVG icon
-  # engine that draws its icons.
+  # The plugins kr loads: the platform, the style of the native look, and the SVG image
+  # plugin that draws its icons at the sizes the build left out and for a dark palette.
   set(plugins)
   foreach(plugin IN ITEMS platforms=Qt6::QWindowsIntegrationPlugin
                           styles=Qt6::QWindowsVistaStylePlugin
-                          iconengines=Qt6::QSvgIconPlugin)
+                          imageformats=Qt6::QSvgPlugin)
     string(REPLACE "=" ";" plugin "${plugin}")
     list(GET plugin 0 kind)
     list(GET plugin 1 target)
@@ -58,9 +58,10 @@ function(kr_windows_install)
     endif()
   endforeach()
 
-  # KrInstall.cmake installs the programs themselves; here they are named for the deployment.
+  # KrInstall.cmake installs the programs themselves, and ui/ the print module beside them;
+  # here they are named for the deployment.
   set(programs)
-  foreach(program IN ITEMS kr kr-analyze)
+  foreach(program IN ITEMS kr kr_print kr-analyze)
     if(TARGET ${program})
       list(APPEND programs "$<TARGET_FILE_NAME:${program}>")
     endif()

@@ -276,6 +276,10 @@
         <source>The dropped text is larger than %1</source>
         <translation>Der abgelegte Text ist größer als %1</translation>
     </message>
+    <message>
+        <source>Cannot print: %1</source>
+        <translation>Drucken nicht möglich: %1</translation>
+    </message>
 </context>
 <context>
     <name>CSpellBookDlg</name>
@@ -406,6 +410,13 @@
     <message>
         <source>larger than %1</source>
         <translation>größer als %1</translation>
+    </message>
+</context>
+<context>
+    <name>PrintModule</name>
+    <message>
+        <source>%1 is not installed</source>
+        <translation>%1 ist nicht installiert</translation>
     </message>
 </context>
 <context>

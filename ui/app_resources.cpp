@@ -1,6 +1,7 @@
 #include "app_resources.h"
 
 #include "command_ids.h"
+#include "icons.h"
 
 QString AppTitle() { return QStringLiteral("kr"); }
 
@@ -14,6 +15,6 @@ QIcon LoadIcon(std::uint32_t id) {
       {kr::cmd::IDI_WARNING, ":/icons/warning.svg"},
   };
   for (const auto& icon : icons)
-    if (icon.id == id) return QIcon(QString::fromLatin1(icon.file));
+    if (icon.id == id) return ProgramIcon(QString::fromLatin1(icon.file));
   return QIcon();
 }

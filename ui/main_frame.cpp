@@ -28,13 +28,13 @@
 #include "clipboard_follower.h"
 #include "command_ids.h"
 #include "history_edit.h"
+#include "icons.h"
 #include "kr/builtin_books.h"
 #include "kr/page_reader.h"
 #include "kr/version.h"
 #include "page_file.h"
 #include "spell_panel.h"
 #include "system_menu.h"
-#include "toolbar_icons.h"
 #include "ui_main_frame.h"
 #include "user_guide.h"
 #include "utf8.h"
@@ -125,6 +125,7 @@ const kr::BuiltInBookInfo* BookOf(const QAction& action) {
 CMainFrame::CMainFrame() : ui(std::make_unique<Ui::CMainFrame>()) {
   ui->setupUi(this);
   setWindowTitle(AppTitle());
+  setWindowIcon(LoadIcon(IDR_MAINFRAME));
   toolBar = ui->toolBar;
   for (const auto& command : kCommands)
     (ui.get()->*command.action)->setProperty(kCommandIdProperty, command.id);
@@ -146,7 +147,9 @@ CMainFrame::CMainFrame() : ui(std::make_unique<Ui::CMainFrame>()) {
   // What the frame and the panel do themselves; the book, the page read and the dialogs go
   // to the owner.
   connect(ui->actionExit, &QAction::triggered, this, &QWidget::close);
-  connect(ui->actionPrint, &QAction::triggered, panel, &CSpellPanel::PrintSpells);
+  connect(ui->actionPrint, &QAction::triggered, this, [this] {
+    if (QString reason; !panel->PrintSpells(reason)) ShowNotice(tr("Cannot print: %1").arg(reason));
+  });
   connect(ui->actionPaste, &QAction::triggered, this,
           [this] { emit pageRead(panel->PasteBattle()); });
   connect(ui->actionGestureCount, &QAction::toggled, this, &CMainFrame::ApplyViewSettings);

@@ -3,6 +3,7 @@
 #include <QTextLayout>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -27,27 +28,39 @@ constexpr float kUnmeasured = SpellWidth().plain;
 // Gestures that are no printable ASCII may decode differently with each matched count.
 constexpr float kRenderEachTime = -2.0f;
 
+// The advances of the printable ASCII `bytes` added up; NaN where one is not measured yet.
+qreal SumOf(const std::array<qreal, 128>& advance, std::string_view bytes) {
+  qreal sum = 0;
+  for (const char b : bytes) sum += advance[static_cast<unsigned char>(b)];
+  return sum;
+}
+
 }  // namespace
 
 CListMetrics::CListMetrics(const QFont& font) : base_(font) {
-  QString printable;
-  for (char16_t c = 0x20; c < 0x7f; ++c) printable += QChar(c);
   for (FontTable* table : {&plain_, &bold_}) {
     table->font = font;
     // Kerning would make a run narrower than the sum of its characters.
     table->font.setKerning(false);
     table->font.setBold(table == &bold_);
     table->metrics = QFontMetricsF(table->font);
-    qreal sum = 0;
-    for (char16_t c = 0x20; c < 0x7f; ++c)
-      sum += table->advance[c] = table->metrics.horizontalAdvance(QChar(c));
-    table_ = table_ && std::abs(sum - table->metrics.horizontalAdvance(printable)) < 0.01;
+    table->advance.fill(std::numeric_limits<qreal>::quiet_NaN());
   }
-  for (std::size_t m = 0; m < countWidth_.size(); ++m)
-    countWidth_[m] = CountWidth(static_cast<std::int32_t>(m));
+  // Unshaped, Latin and common characters are laid out by their glyphs' advances alone; letter
+  // and word spacing would add to them.
+  const bool letterSpaced =
+      font.letterSpacing() != 0 &&
+      !(font.letterSpacingType() == QFont::PercentageSpacing && font.letterSpacing() == 100);
+  table_ =
+      (font.styleStrategy() & QFont::PreferNoShaping) && !letterSpaced && font.wordSpacing() == 0;
+  countWidth_.fill(-1);
   ascent_ = std::max(plain_.metrics.ascent(), bold_.metrics.ascent());
   const qreal descent = std::max(plain_.metrics.descent(), bold_.metrics.descent());
   lineHeight_ = std::max(1, static_cast<int>(std::ceil(ascent_ + descent)));
+}
+
+qreal CListMetrics::MeasureGlyph(const FontTable& table, unsigned char c) {
+  return table.advance[c] = table.metrics.horizontalAdvance(QChar(c));
 }
 
 qreal CListMetrics::CountWidth(std::int32_t matched) const {
@@ -71,7 +84,7 @@ qreal CListMetrics::Advance(const QString& text, kr::RunStyle style) const {
   const FontTable& table = Table(style);
   if (!IsTableText(text)) return table.metrics.horizontalAdvance(text);
   qreal width = 0;
-  for (const QChar c : text) width += table.advance[c.unicode()];
+  for (const QChar c : text) width += Glyph(table, static_cast<unsigned char>(c.unicode()));
   return width;
 }
 
@@ -108,7 +121,7 @@ qsizetype CListMetrics::ColumnAtX(const ListLine& line, qreal x) const {
       }
       const FontTable& table = Table(run.style);
       for (const QChar c : run.text) {
-        const qreal advance = table.advance[c.unicode()];
+        const qreal advance = Glyph(table, static_cast<unsigned char>(c.unicode()));
         if (x < left + advance / 2) return column;
         left += advance;
         ++column;
@@ -121,10 +134,45 @@ qsizetype CListMetrics::ColumnAtX(const ListLine& line, qreal x) const {
   return column;
 }
 
+void CListMetrics::MeasureGlyphs(const FontTable& table, std::string_view bytes) {
+  for (const char b : bytes) Glyph(table, static_cast<unsigned char>(b));
+}
+
+qreal CListMetrics::PlainWidth(std::string_view ascii) const {
+  // Read straight from the table: an advance not measured yet makes the sum NaN.
+  const qreal width = SumOf(plain_.advance, ascii);
+  if (!std::isnan(width)) return width;
+  MeasureGlyphs(plain_, ascii);
+  return SumOf(plain_.advance, ascii);
+}
+
+qreal CListMetrics::BoldExtra(std::string_view gestures, bool eachAtLeastZero) const {
+  // Read straight from the tables, as it is for every line: an advance not measured yet makes
+  // the sum NaN, and only then are the gestures measured.
+  const auto sum = [&] {
+    qreal extra = 0;
+    for (const char g : gestures) {
+      const auto c = static_cast<unsigned char>(g);
+      const qreal more = bold_.advance[c] - plain_.advance[c];
+      extra += eachAtLeastZero && more < 0 ? 0 : more;
+    }
+    return extra;
+  };
+  const qreal extra = sum();
+  if (!std::isnan(extra)) return extra;
+  MeasureGlyphs(bold_, gestures);
+  MeasureGlyphs(plain_, gestures);
+  return sum();
+}
+
 qreal CListMetrics::WidestMatchLine(const MatchLines& lines) const {
   const kr::CSpellMatchList& list = lines.list;
   if (list.spells.empty()) return 0;
   std::vector<SpellWidth>& widths = lines.book->Widths(plain_.font.key());
+  // The counts' few characters, measured once the lists show a line.
+  if (countWidth_[0] < 0)
+    for (std::size_t m = 0; m < countWidth_.size(); ++m)
+      countWidth_[m] = CountWidth(static_cast<std::int32_t>(m));
   const auto countWidth = [this](std::int32_t m) {
     return m >= 0 && static_cast<std::size_t>(m) < countWidth_.size()
                ? countWidth_[static_cast<std::size_t>(m)]
@@ -151,12 +199,8 @@ qreal CListMetrics::WidestMatchLine(const MatchLines& lines) const {
       continue;
     }
     // The made gestures leave the plain rest for the bold part of the line.
-    qreal width = countWidth(match.matched) + known.plain;
-    for (std::size_t j = 0; j < static_cast<std::size_t>(match.matched); ++j) {
-      const auto c = static_cast<unsigned char>(g[j]);
-      width += bold_.advance[c] - plain_.advance[c];
-    }
-    widest = std::max(widest, width);
+    const std::string_view made = g.substr(0, static_cast<std::size_t>(match.matched));
+    widest = std::max(widest, countWidth(match.matched) + known.plain + BoldExtra(made, false));
   }
   return widest;
 }
@@ -166,16 +210,8 @@ SpellWidth CListMetrics::Measure(kr::SpellView spell, bool ascii) const {
   // The rest of the line with no gesture made: every gesture in it, plain. Printable ASCII
   // is one character a byte, measured without decoding.
   const std::string rest = kr::MatchLine::PartsOf(spell, 0).rest;
-  qreal plain = 0;
-  if (ascii)
-    for (const char c : rest) plain += plain_.advance[static_cast<unsigned char>(c)];
-  else
-    plain = Advance(FromUtf8(rest), kr::RunStyle::Plain);
-  qreal boldExtra = 0;
-  for (const char g : spell.gestures()) {
-    const auto c = static_cast<unsigned char>(g);
-    boldExtra += std::max<qreal>(0, bold_.advance[c] - plain_.advance[c]);
-  }
+  const qreal plain = ascii ? PlainWidth(rest) : Advance(FromUtf8(rest), kr::RunStyle::Plain);
+  const qreal boldExtra = BoldExtra(spell.gestures(), true);
   // Rounded up, so that the bound stays a bound in single precision.
   return {std::nextafter(static_cast<float>(plain), INFINITY),
           std::nextafter(static_cast<float>(boldExtra), INFINITY)};

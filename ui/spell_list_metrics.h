@@ -4,12 +4,16 @@
 #include <QFontMetricsF>
 #include <QString>
 #include <array>
+#include <cmath>
+#include <string_view>
 
 #include "spell_list_content.h"
 
 // Widths and positions of list lines in the list's font (plain, and bold for made and
 // guessed gestures). Printable ASCII is measured from a table of advances, which is what the
-// font gives for such text with kerning off; other text is measured by Qt.
+// font gives for such text when nothing but its glyphs' advances spaces it: no kerning, no
+// shaping, no letter or word spacing. Each advance is measured when first needed, so that a
+// list that shows nothing measures nothing. Other text is measured by Qt.
 class CListMetrics {
  public:
   explicit CListMetrics(const QFont& font);
@@ -35,10 +39,23 @@ class CListMetrics {
   struct FontTable {
     QFont font;
     QFontMetricsF metrics{QFont()};
-    std::array<qreal, 128> advance{};
+    mutable std::array<qreal, 128> advance{};  // NaN: not measured yet
   };
   const FontTable& Table(kr::RunStyle style) const;
+  // The advance of the printable ASCII character `c` in `table`'s font: read from the table
+  // once measured, as it is on every line but the first that needs it.
+  static qreal Glyph(const FontTable& table, unsigned char c) {
+    const qreal advance = table.advance[c];
+    return std::isnan(advance) ? MeasureGlyph(table, c) : advance;
+  }
+  static qreal MeasureGlyph(const FontTable& table, unsigned char c);
   bool IsTableText(const QString& text) const;
+  static void MeasureGlyphs(const FontTable& table, std::string_view bytes);
+  // The printable ASCII `ascii` in the plain font.
+  qreal PlainWidth(std::string_view ascii) const;
+  // What bold adds to the printable ASCII `gestures`; `eachAtLeastZero`: counting no gesture
+  // that bold makes narrower.
+  qreal BoldExtra(std::string_view gestures, bool eachAtLeastZero) const;
   // `ascii`: the spell's whole line is printable ASCII.
   CListBook::SpellWidth Measure(kr::SpellView spell, bool ascii) const;
   qreal CountWidth(std::int32_t matched) const;
@@ -46,10 +63,10 @@ class CListMetrics {
   QFont base_;
   FontTable plain_;
   FontTable bold_;
-  // False when the font's advances do not add up over printable ASCII: then Qt measures
+  // False when something but the glyphs' advances spaces the font's text: then Qt measures
   // everything.
   bool table_ = true;
-  std::array<qreal, 64> countWidth_{};  // "m: " for the matched counts lists hold
+  mutable std::array<qreal, 64> countWidth_{};  // "m: " for the matched counts lists hold
   qreal ascent_ = 0;
   int lineHeight_ = 1;
 };

@@ -7,8 +7,6 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPalette>
-#include <QPrintDialog>
-#include <QPrinter>
 #include <QResizeEvent>
 #include <QScopedValueRollback>
 #include <QStyle>
@@ -26,7 +24,7 @@
 #include "hand_texts.h"
 #include "history_edit.h"
 #include "kr/gestures.h"
-#include "print_layout.h"
+#include "printout.h"
 #include "spell_list.h"
 #include "utf8.h"
 
@@ -99,11 +97,6 @@ std::string ListText(const CSpellList* list) {
   QString text = list->toPlainText();
   text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
   return ToUtf8(text);
-}
-
-bool RunPrintDialog(QPrinter& printer, QWidget* parent) {
-  QPrintDialog dialog(&printer, parent);
-  return dialog.exec() == QDialog::Accepted;
 }
 
 }  // namespace
@@ -392,7 +385,7 @@ PageImport CSpellPanel::PasteBattle() {
   return ReadBattlePage(std::move(*text));
 }
 
-void CSpellPanel::PrintSpells() {
+bool CSpellPanel::PrintSpells(QString& reason) {
   kr::SpellPrintTexts texts;
   texts.leftHistory = HistoryText(leftHistoryEdit);
   texts.rightHistory = HistoryText(rightHistoryEdit);
@@ -400,29 +393,6 @@ void CSpellPanel::PrintSpells() {
   texts.rightList = ListText(rightNextList);
   texts.leftCaption = ToUtf8(HandName(Hand::Left));
   texts.rightCaption = ToUtf8(HandName(Hand::Right));
-
-  // Device units are printer dots, so the page is laid out at the printer's own resolution.
-  QPrinter printer(QPrinter::HighResolution);
-  printer.setDocName(tr("kr - Spell Printout"));
-  const bool accepted = printDialog ? printDialog(printer, this) : RunPrintDialog(printer, this);
-  if (!accepted) return;
-
-  QPainter painter;
-  if (!painter.begin(&printer)) return;
-  // Paper is white whatever the desktop's colours: the style's own light colours, not the
-  // application's (perhaps dark) palette.
-  const QPalette palette = style()->standardPalette();
-  painter.setBackgroundMode(Qt::OpaqueMode);
-  painter.setBackground(palette.button());
-  painter.setPen(palette.buttonText().color());
-
-  const QFontMetrics metrics = painter.fontMetrics();
-  const kr::PrintPage page =
-      kr::LayoutSpellPage(printer.width(), metrics.height() + metrics.leading(), texts);
-  // drawText places the baseline; the layout gives each line's top.
-  for (const kr::PrintedLine& line : page.lines) {
-    if (line.text.empty()) continue;
-    painter.drawText(line.x, line.y + metrics.ascent(), FromUtf8(line.text));
-  }
-  painter.end();
+  return PrintSpellPage(texts, tr("kr - Spell Printout"), this,
+                        printDialog ? &printDialog : nullptr, reason);
 }

@@ -11,12 +11,12 @@
 
 #include "kr/matching.h"
 #include "page_import.h"
+#include "printout.h"
 
 class CListBook;
 class CListMetrics;
 class QLabel;
 class QLineEdit;
-class QPrinter;
 class CSpellList;
 
 // The two view toggles as the panel applies them.
@@ -51,7 +51,7 @@ class CSpellPanel : public QFrame {
   bool showGestureCount = false;
 
   // Runs the print dialog for the printout; null: the platform's print dialog.
-  std::function<bool(QPrinter& printer, QWidget* parent)> printDialog;
+  PrintDialog printDialog;
 
   void LoadStatusIcons();
   void ApplyViewSettings(ViewSettings views);
@@ -79,8 +79,9 @@ class CSpellPanel : public QFrame {
 
   // The battle import (Paste): reads the page on the clipboard, for the owner to apply.
   PageImport PasteBattle();
-  // The printout (Print).
-  void PrintSpells();
+  // The printout (Print); false, with the reason in the user's language in `reason`, when
+  // the program cannot print.
+  bool PrintSpells(QString& reason);
 
  signals:
   // An analysis has run and the panel shows its result.

@@ -7,7 +7,7 @@ set -u
 deb=$1 id=$2 version=$3
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/check_lib.sh"
-for tool in dpkg-deb dpkg-parsechangelog lintian; do
+for tool in dpkg-deb dpkg-parsechangelog dpkg-architecture lintian; do
   command -v "$tool" >/dev/null || { echo "check_deb.sh: $tool is missing"; exit 1; }
 done
 
@@ -32,7 +32,8 @@ done
   fail "Recommends lacks Qt's translations: $(field Recommends)"
 
 expected=$({
-  kr_expected_files "$id" | sed -e 's|^|usr/|' -e 's|\.1$|.1.gz|'
+  kr_expected_files "$id" 1 "lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/kr" |
+    sed -e 's|^|usr/|' -e 's|\.1$|.1.gz|'
   printf '%s\n' usr/share/doc/kr/copyright usr/share/doc/kr/changelog.gz usr/share/lintian/overrides/kr
 } | LC_ALL=C sort)
 actual=$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ {print $6}' | sed 's|^\./||' | LC_ALL=C sort)

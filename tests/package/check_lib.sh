@@ -14,15 +14,17 @@ kr_finish() {
 # Runs a command where no display can be reached: a Qt program that made a window would abort.
 nodisplay() { env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb "$@"; }
 
-# The files an install holds under its prefix, one per line, sorted.
-#   kr_expected_files app-id [with-ui]
+# The files an install holds under its prefix, one per line, sorted; the print module in
+# MODULE-DIR.
+#   kr_expected_files app-id with-ui MODULE-DIR
 kr_expected_files() {
-  local id=$1 ui=${2:-1} size
+  local id=$1 ui=$2 modules=$3 size
   {
     echo bin/kr-analyze
     echo share/man/man1/kr-analyze.1
     if [ "$ui" = 1 ]; then
       echo bin/kr
+      echo "$modules/kr_print.so"
       echo share/man/man1/kr.1
       echo "share/applications/$id.desktop"
       echo "share/metainfo/$id.metainfo.xml"

@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
 # Checks an installed tree: exactly the expected files, programs that run from the prefix
 # (kr with no display at all) and carry no RPATH, and icons as large as their directories say.
-#   install_check.sh prefix app-id version with-ui(1|0)
+#   install_check.sh prefix app-id version with-ui(1|0) print-module-dir
 set -u
-prefix=$1 id=$2 version=$3 ui=$4
+prefix=$1 id=$2 version=$3 ui=$4 modules=$5
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/check_lib.sh"
 
-expected=$(kr_expected_files "$id" "$ui")
+expected=$(kr_expected_files "$id" "$ui" "$modules")
 actual=$(cd "$prefix" && find . -type f -o -type l | sed 's|^\./||' | LC_ALL=C sort)
 if [ "$actual" != "$expected" ]; then
   fail "the installed files are not the expected ones (< expected, > installed):"

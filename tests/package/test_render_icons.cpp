@@ -40,6 +40,7 @@ class TestRenderIcons : public QObject {
   void pngSizes_data();
   void pngSizes();
   void severalSizes();
+  void rawPixels();
   void keepsAspectRatio();
   void refusals_data();
   void refusals();
@@ -78,6 +79,28 @@ void TestRenderIcons::severalSizes() {
   CheckBadge(image, 24);
   QVERIFY(image.load(large, "PNG"));
   CheckBadge(image, 64);
+}
+
+// The raw pixels hold what the PNG file of the same size holds: premultiplied RGBA, row by
+// row from the top, nothing else.
+void TestRenderIcons::rawPixels() {
+  const QString png = Path(QStringLiteral("raw.png"));
+  const QString raw = Path(QStringLiteral("raw.rgba"));
+  const Run run = RenderIcons({QStringLiteral(KR_APP_SVG), QStringLiteral("--rgba"),
+                               QStringLiteral("24:") + raw, QStringLiteral("--png"),
+                               QStringLiteral("24:") + png});
+  QVERIFY2(run.status == 0, qPrintable(run.err));
+  QFile file(raw);
+  QVERIFY(file.open(QIODevice::ReadOnly));
+  const QByteArray bytes = file.readAll();
+  QCOMPARE(bytes.size(), qsizetype(24 * 24 * 4));
+  const QImage pixels(reinterpret_cast<const uchar*>(bytes.constData()), 24, 24, 24 * 4,
+                      QImage::Format_RGBA8888_Premultiplied);
+  CheckBadge(pixels.convertToFormat(QImage::Format_ARGB32), 24);
+  QImage image;
+  QVERIFY(image.load(png, "PNG"));
+  QCOMPARE(pixels.convertToFormat(QImage::Format_ARGB32_Premultiplied),
+           image.convertToFormat(QImage::Format_ARGB32_Premultiplied));
 }
 
 void TestRenderIcons::keepsAspectRatio() {
@@ -133,6 +156,8 @@ void TestRenderIcons::refusals_data() {
                             << "usage:" << out;
   QTest::newRow("--png without a value")
       << QStringList{svg, "--png"} << 2 << "Missing value after '--png'" << out;
+  QTest::newRow("raw pixels of size zero")
+      << QStringList{svg, "--rgba", png("0", out)} << 2 << "bad size in '0:" << out;
   QTest::newRow("unknown option") << QStringList{svg, "--svg", out} << 2 << "Unknown option 'svg'"
                                   << out;
 }

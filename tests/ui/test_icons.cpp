@@ -11,15 +11,15 @@
 #include <vector>
 
 #include "dark_palette.h"
+#include "icons.h"
 #include "list_colours.h"
 #include "pixels.h"
-#include "toolbar_icons.h"
 #include "ui_test_support.h"
 
 namespace {
 
-// A picture of the program as the window loads it: by file, through Qt's SVG icon plugin.
-QIcon Icon(const QString& file) { return QIcon(QStringLiteral(":/icons/") + file); }
+// A picture of the program as the window loads it.
+QIcon Icon(const QString& file) { return ProgramIcon(QStringLiteral(":/icons/") + file); }
 
 // The icon drawn at `side` pixels, on transparent and on the button face.
 struct Drawn {
@@ -71,24 +71,57 @@ void TestIcons::sharpAtEveryPixelRatio_data() {
   QTest::addColumn<QString>("file");
   QTest::addColumn<int>("side");
   QTest::addColumn<qreal>("ratio");
+  QTest::addColumn<bool>("drawnAhead");  // by the build, at these device pixels
 
-  for (const QString file : {"paste.svg", "app.svg", "ok.svg", "warning.svg"})
-    for (const qreal ratio : {1.0, 1.5, 2.0, 3.0})
-      QTest::newRow(qPrintable(QStringLiteral("%1, 16 px at %2").arg(file).arg(ratio)))
-          << file << 16 << ratio;
-  QTest::newRow("window icon, 128 px") << "app.svg" << 128 << 1.0;
+  const struct {
+    const char* file;
+    int side;
+    qreal ratio;
+    bool drawnAhead;
+  } rows[] = {
+      // A toolbar button at the usual ratios, and at one that the build leaves out.
+      {"paste.svg", 16, 1.0, true},
+      {"paste.svg", 16, 1.25, true},
+      {"paste.svg", 16, 1.5, true},
+      {"paste.svg", 16, 2.0, true},
+      {"paste.svg", 16, 2.5, true},
+      {"paste.svg", 16, 3.0, true},
+      {"paste.svg", 16, 1.75, false},
+      // The application's: its button, the About box and the window icon's sizes.
+      {"app.svg", 16, 1.0, true},
+      {"app.svg", 16, 2.0, true},
+      {"app.svg", 32, 1.5, true},
+      {"app.svg", 64, 1.0, true},
+      {"app.svg", 128, 1.0, true},
+      {"app.svg", 256, 1.0, false},
+      // The status icon as the font and the ratio grow it.
+      {"ok.svg", 10, 1.0, true},
+      {"ok.svg", 13, 1.0, true},
+      {"ok.svg", 10, 2.0, true},
+      {"ok.svg", 40, 1.25, false},
+      {"warning.svg", 12, 1.0, true},
+      {"warning.svg", 33, 1.0, false},
+  };
+  for (const auto& row : rows)
+    QTest::newRow(
+        qPrintable(QStringLiteral("%1, %2 px at %3").arg(row.file).arg(row.side).arg(row.ratio)))
+        << QString::fromLatin1(row.file) << row.side << row.ratio << row.drawnAhead;
 }
 
 // The pixmap has the device pixels the ratio asks for, drawn at that size: not a smaller
-// picture scaled up.
+// picture scaled up; the same whether the build drew it or the program draws it from the SVG.
 void TestIcons::sharpAtEveryPixelRatio() {
   QFETCH(QString, file);
   QFETCH(int, side);
   QFETCH(qreal, ratio);
+  QFETCH(bool, drawnAhead);
 
+  const int devicePixels = qRound(side * ratio);
+  QCOMPARE(
+      QFile::exists(QStringLiteral(":/icons/%1-%2.rgba").arg(file.chopped(4)).arg(devicePixels)),
+      drawnAhead);
   const QIcon icon = Icon(file);
   const QPixmap pixmap = icon.pixmap(QSize(side, side), ratio);
-  const int devicePixels = qRound(side * ratio);
   QCOMPARE(pixmap.size(), QSize(devicePixels, devicePixels));
   QCOMPARE(pixmap.devicePixelRatio(), ratio);
   QCOMPARE(pixmap.deviceIndependentSize().toSize(), QSize(side, side));
@@ -120,6 +153,9 @@ void TestIcons::eachSizeIsDrawnOnceAndShared() {
   QCOMPARE(copy.pixmap(16, 16).cacheKey(), first);
   QVERIFY(icon.pixmap(QSize(16, 16), 2.0).cacheKey() != first);
   QCOMPARE(icon.actualSize(QSize(24, 24)), QSize(24, 24));
+  // The picture is square: in a wider space it is as high as the space.
+  QCOMPARE(icon.actualSize(QSize(24, 16)), QSize(16, 16));
+  QCOMPARE(icon.pixmap(QSize(24, 16)).size(), QSize(16, 16));
 }
 
 void TestIcons::disabledLooksAsTheStyleMakesIt() {
@@ -225,21 +261,27 @@ void TestIcons::toolbarStrokesStandOutFromTheButton() {
   QVERIFY(measured > 0);
 }
 
-// On a light palette the toolbar shows the pictures as their files draw them, through Qt's
-// own SVG icon engine; only a dark one changes them.
+// On a light palette the toolbar shows the pictures as their files draw them, as Qt's own SVG
+// icon engine draws them; only a dark one changes them, and the same button follows the
+// palette both ways.
 void TestIcons::toolbarIconsKeepTheirColoursOnALightPalette() {
   for (const QString file : {"finished.svg", "gesture_count.svg"}) {
     const QString path = QStringLiteral(":/icons/") + file;
+    const QImage asDrawn = DevicePixels(QIcon(path).pixmap(QSize(16, 16), 2.0));
+    const QIcon button = ToolbarIcon(path);
+    const auto shown = [&button] { return DevicePixels(button.pixmap(QSize(16, 16), 2.0)); };
+    const QPalette light = QApplication::style()->standardPalette();
     {
-      const PaletteScope scope(QApplication::style()->standardPalette());
-      QCOMPARE(DevicePixels(ToolbarIcon(path).pixmap(QSize(16, 16), 2.0)),
-               DevicePixels(QIcon(path).pixmap(QSize(16, 16), 2.0)));
+      const PaletteScope scope(light);
+      QCOMPARE(shown(), asDrawn);
     }
-    const PaletteScope scope(DarkPalette());
-    QVERIFY(DevicePixels(ToolbarIcon(path).pixmap(QSize(16, 16), 2.0)) !=
-            DevicePixels(QIcon(path).pixmap(QSize(16, 16), 2.0)));
-    QCOMPARE(ToolbarIcon(path).pixmap(QSize(16, 16), 2.0).deviceIndependentSize().toSize(),
-             QSize(16, 16));
+    {
+      const PaletteScope scope(DarkPalette());
+      QVERIFY(shown() != asDrawn);
+      QCOMPARE(button.pixmap(QSize(16, 16), 2.0).deviceIndependentSize().toSize(), QSize(16, 16));
+    }
+    const PaletteScope scope(light);
+    QCOMPARE(shown(), asDrawn);
   }
 }
 

@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPrinter>
 #include <QProcess>
@@ -53,6 +54,8 @@ class TestPrintout : public QObject {
   Q_OBJECT
 
  private slots:
+  // First: no other test has loaded the print module yet.
+  void printingWithoutItsModuleSaysWhy();
   void textBlock_data();
   void textBlock();
   void pageLayout_data();
@@ -173,12 +176,38 @@ void TestPrintout::StartApp() {
 void TestPrintout::cleanup() { app.reset(); }
 
 void TestPrintout::PrintCommand(const QString& path, bool accept) {
+  QCoreApplication::addLibraryPath(QStringLiteral(KR_PRINT_MODULE_BUILD_DIR));
   Panel().printDialog = [path, accept](QPrinter& printer, QWidget*) {
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(path);
     return accept;
   };
   app->mainFrame->Action(kr::cmd::ID_FILE_PRINT)->trigger();
+}
+
+// A program whose print module is missing says so when it is asked to print, prints nothing
+// and goes on; once the module is where the program looks, it prints.
+void TestPrintout::printingWithoutItsModuleSaysWhy() {
+  StartApp();
+  if (QTest::currentTestFailed()) return;
+  QTemporaryDir dir;
+  QVERIFY(dir.isValid());
+  const QString pdf = dir.filePath("spells.pdf");
+  bool dialogShown = false;
+  Panel().printDialog = [&](QPrinter& printer, QWidget*) {
+    dialogShown = true;
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdf);
+    return true;
+  };
+  app->mainFrame->Action(kr::cmd::ID_FILE_PRINT)->trigger();
+  QCOMPARE(app->mainFrame->messagePane->text(),
+           QString("Cannot print: %1 is not installed").arg(KR_PRINT_MODULE_FILE));
+  QVERIFY(!dialogShown);
+  QVERIFY(!QFile::exists(pdf));
+
+  PrintCommand(pdf, true);
+  QVERIFY(QFile::exists(pdf));
 }
 
 void TestPrintout::printsPanelToOnePdfPage() {

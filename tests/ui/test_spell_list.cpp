@@ -64,6 +64,8 @@ class TestSpellList : public QObject {
   void guessColour();
   void paletteChangeRecoloursShownList();
   void widestLineIsTheWidestMeasured();
+  void widthsAreQtsOwn_data();
+  void widthsAreQtsOwn();
   void scrollRangesCoverEveryLine_data();
   void scrollRangesCoverEveryLine();
   void scrollBarsShowTheirRanges();
@@ -225,6 +227,61 @@ void TestSpellList::widestLineIsTheWidestMeasured() {
         expected += line;
       }
       QCOMPARE(content.Text(), expected);
+    }
+  }
+}
+
+void TestSpellList::widthsAreQtsOwn_data() {
+  QTest::addColumn<QFont>("font");
+  const QFont system = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+  QFont unshaped = system;
+  unshaped.setStyleStrategy(QFont::PreferNoShaping);
+  QTest::newRow("unshaped, as the panel sets it") << unshaped;
+  QFont large = unshaped;
+  large.setPointSizeF(unshaped.pointSizeF() * 2.5);
+  QTest::newRow("unshaped, large") << large;
+  QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+  fixed.setStyleStrategy(QFont::PreferNoShaping);
+  QTest::newRow("unshaped, fixed pitch") << fixed;
+  QTest::newRow("shaped") << system;
+  QFont letters = unshaped;
+  letters.setLetterSpacing(QFont::AbsoluteSpacing, 1.5);
+  QTest::newRow("letter spacing in pixels") << letters;
+  QFont percent = unshaped;
+  percent.setLetterSpacing(QFont::PercentageSpacing, 120);
+  QTest::newRow("letter spacing in percent") << percent;
+  QFont hundred = unshaped;
+  hundred.setLetterSpacing(QFont::PercentageSpacing, 100);
+  QTest::newRow("letter spacing of 100 percent: none") << hundred;
+  QFont words = unshaped;
+  words.setWordSpacing(3);
+  QTest::newRow("word spacing") << words;
+}
+
+// Whatever spaces the font's text, each style measures text as Qt lays it out in that style's
+// font, printable ASCII (which a table may measure) as other text.
+void TestSpellList::widthsAreQtsOwn() {
+  QFETCH(QFont, font);
+  const CListMetrics metrics(font);
+  QString printable;
+  for (char16_t c = 0x20; c < 0x7f; ++c) printable += QChar(c);
+  const QString texts[] = {printable,
+                           "ffi fl AV To Wa",
+                           "12: ",
+                           " ",
+                           "FSSDD - Fireball",
+                           QString::fromUtf8("Gr\xc3\xbc\xc3\x9f"
+                                             "e - \xe4\xb8\xad")};
+  for (const kr::RunStyle style : {kr::RunStyle::Plain, kr::RunStyle::Made}) {
+    const QFontMetricsF qt(metrics.Font(style));
+    for (const QString& text : texts) {
+      // Twice: measured, then from what was kept.
+      for (int round = 0; round < 2; ++round)
+        QVERIFY2(std::abs(metrics.Advance(text, style) - qt.horizontalAdvance(text)) < 0.01,
+                 qPrintable(QString("'%1': %2 against %3")
+                                .arg(text)
+                                .arg(metrics.Advance(text, style))
+                                .arg(qt.horizontalAdvance(text))));
     }
   }
 }

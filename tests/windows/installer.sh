@@ -89,7 +89,8 @@ install() {
   esac
   for file in bin/kr.exe bin/kr-analyze.exe bin/qt.conf bin/Qt6Core.dll bin/Qt6Widgets.dll \
               bin/libstdc++-6.dll bin/plugins/platforms/qwindows.dll \
-              bin/plugins/iconengines/qsvgicon.dll bin/Qt6Svg.dll \
+              bin/plugins/imageformats/qsvg.dll bin/Qt6Svg.dll \
+              bin/kr_print.dll bin/Qt6PrintSupport.dll \
               bin/translations/kr_de.qm bin/translations/qtbase_de.qm help/kr.html \
               Uninstall.exe; do
     [ -f "$dir/$file" ] || fail "/$mode: not installed: $file"
