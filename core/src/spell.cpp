@@ -107,14 +107,21 @@ void SortByFirstWords(std::vector<Entry>& entries) {
   }
 }
 
-// The order of the `count` spells that `spellAt` gives, as their indices, and in `bytes` the
+// Where a spell given to a book goes: its place in the book's order, and where its text begins
+// in the book's texts laid out in that order.
+struct Place {
+  std::uint32_t rank;
+  std::uint32_t offset;
+};
+
+// The places of the `count` spells that `spellAt` gives, by their indices, and in `bytes` the
 // length of all their texts; throws std::length_error past 4 GiB of text. Sorting a large book is
 // dominated by reading texts that lie anywhere in memory. So the spells are sorted by 24 folded key
 // bytes at a time, read once for each spell, in the spells' given order for the first 24: only the
 // spells whose keys agree so far, and go on, take part in the next step, each group while its few
 // texts are at hand. Equal keys are ordered by their indices, the order in which they were given.
-std::vector<std::uint32_t> SortedOrder(std::size_t count, const CSpellBook::SpellSource& spellAt,
-                                       std::size_t& bytes) {
+std::vector<Place> SortedPlaces(std::size_t count, const CSpellBook::SpellSource& spellAt,
+                                std::size_t& bytes) {
   struct Entry {
     KeyPrefix chunk;  // the folded key bytes of the current step
     std::uint32_t index;
@@ -123,10 +130,9 @@ std::vector<std::uint32_t> SortedOrder(std::size_t count, const CSpellBook::Spel
   struct Group {
     std::size_t begin, end, from;  // entries [begin, end), whose keys agree before `from`
   };
-  // The room for the order, and the groups' first room, are taken before the entries take
+  // The room for the places, and the groups' first room, are taken before the entries take
   // theirs, so that nothing stands above the entries' memory when they give it back.
-  std::vector<std::uint32_t> order;
-  order.reserve(count);
+  std::vector<Place> places(count);
   std::vector<Group> groups;
   groups.reserve(64);
   groups.push_back({0, count, 0});
@@ -182,8 +188,13 @@ std::vector<std::uint32_t> SortedOrder(std::size_t count, const CSpellBook::Spel
       run = runEnd;
     }
   }
-  for (const Entry& e : entries) order.push_back(e.index);
-  return order;
+  std::uint32_t offset = 0;
+  for (std::uint32_t rank = 0; rank < count; ++rank) {
+    const Entry& e = entries[rank];
+    places[e.index] = {rank, offset};
+    offset += e.length;
+  }
+  return places;
 }
 
 }  // namespace
@@ -212,18 +223,24 @@ CSpell::CSpell(std::string_view gestures, std::string_view name, std::int32_t ma
 CSpellBook::CSpellBook(std::string name, std::size_t count, const SpellSource& spellAt)
     : name_(std::move(name)) {
   if (count > UINT32_MAX) throw std::length_error("spell book too large");
-  // The sort's memory is all given back, but for the order, before the texts take their own.
+  // The sort's memory is all given back, but for the places, before the texts take their own.
   std::size_t bytes = 0;
-  const std::vector<std::uint32_t> order = SortedOrder(count, spellAt, bytes);
-  slots_.reserve(count);
-  texts_.reserve(bytes);
-  for (const std::uint32_t index : order) {
-    const SpellTexts spell = spellAt(index);
-    slots_.push_back({static_cast<std::uint32_t>(texts_.size()),
-                      static_cast<std::uint32_t>(KeyLength(spell)),
-                      static_cast<std::uint32_t>(spell.gestures.size()),
-                      SpellView::FlagsOf(spell.gestures, spell.name)});
-    texts_.append(spell.gestures).append(kNameSeparator).append(spell.name);
+  const std::vector<Place> places = SortedPlaces(count, spellAt, bytes);
+  // The spells are read in the order given, each text written to its place: a maker's spells
+  // lie in its memory as it holds them, and writes to places anywhere wait on nothing, where
+  // reads from anywhere would.
+  slots_.resize(count);
+  texts_.resize(bytes);
+  for (std::size_t i = 0; i < count; ++i) {
+    const SpellTexts spell = spellAt(i);
+    const Place place = places[i];
+    const std::size_t length = KeyLength(spell);
+    slots_[place.rank] = {place.offset, static_cast<std::uint32_t>(length),
+                          static_cast<std::uint32_t>(spell.gestures.size()),
+                          SpellView::FlagsOf(spell.gestures, spell.name)};
+    char* text = texts_.data() + place.offset;
+    for (const std::string_view part : {spell.gestures, kNameSeparator, spell.name})
+      text = std::copy(part.begin(), part.end(), text);
     const std::size_t gestureCount = std::min<std::size_t>(spell.gestures.size(), INT32_MAX);
     longest_ = std::max(longest_, static_cast<std::int32_t>(gestureCount));
   }
