@@ -130,7 +130,8 @@ class PageReader {
     std::uint32_t tokenLength;
     std::uint32_t name;
     std::uint32_t nameLength : 31;
-    std::uint32_t colons : 1;  // in the token or the name, to be dropped
+    std::uint32_t colons : 1;  // in the token or the name, to be dropped: the book is made
+                               // from a copy of both without them
   };
   struct Pair {
     std::string name;

@@ -152,7 +152,7 @@ TEST(CSpellBook, LongestSpellCountsCharacters) {
       {{{"P", "Shield"}}, 1},
       {{{"cw", "Magic Mirror"}}, 2},
       {{{"P", "Shield"}, {"PPws", "Invisibility"}, {"cw", "Magic Mirror"}}, 4},
-      {{{"", "No Gestures"}, {"\xC3\xA9", "Two bytes"}}, 2},  // bytes, as a history counts them
+      {{{"", "No Gestures"}, {"\xC3\xA9", "Two bytes"}}, 2},  // counted in bytes
   };
   for (const auto& c : cases) {
     const CSpellBook book = BookOf(c.spells);
