@@ -8,7 +8,8 @@
 #                histories): at 10 and 100 MB within 4 times the floor, a program that only
 #                reads the page as kr-analyze does and writes as many bytes, run in turn with
 #                kr-analyze, and under 2.5 times the page; shown too without the parser's
-#                share (its own time in-process), which is the rest of kr-analyze's part.
+#                share (its own time in-process, the making of the page's book included),
+#                which is the rest of kr-analyze's part.
 #   bench/analyze_page.sh [build-dir]   (KR_ANALYZE=path measures another build; KR_RUNS=n
 #                                        runs per figure, 5 unless set: the median time and
 #                                        the greatest peak are shown)

@@ -56,8 +56,7 @@ kr::CSpellBook RealisticBook(std::size_t spells) {
   static constexpr char kLetters[] = "DFPSWcdsw";
   static constexpr char kNameLetters[] = "abcdefghijklmnopqrstuvwxyz  ";
   std::mt19937 random(2024);
-  kr::CSpellBook book;
-  book.name = "Custom (#100000)";
+  kr::CSpellBook::Builder book("Custom (#100000)");
   for (std::size_t i = 0; i < spells; ++i) {
     std::string gestures;
     for (std::size_t g = 3 + random() % 6; g > 0; --g)
@@ -67,8 +66,7 @@ kr::CSpellBook RealisticBook(std::size_t spells) {
       name += kNameLetters[random() % (sizeof kNameLetters - 1)];
     book.AddSpell(gestures, name);
   }
-  benchmark::DoNotOptimize(book.spells());  // sorted once, outside the timing
-  return book;
+  return book.Build();
 }
 
 void BM_AnalyzeBigBook(benchmark::State& state) {
@@ -160,8 +158,9 @@ LongCase MakeLongCase(int shape) {
 
 void BM_LongSpellLongHistory(benchmark::State& state) {
   const LongCase c = MakeLongCase(static_cast<int>(state.range(0)));
-  kr::CSpellBook book;
-  book.AddSpell(c.spell, "Long");
+  kr::CSpellBook::Builder built;
+  built.AddSpell(c.spell, "Long");
+  const kr::CSpellBook book = built.Build();
   for (auto _ : state) {
     const kr::HistoryAnalysis analysis = kr::AnalyzeHistories(book, c.history, c.history, true);
     benchmark::DoNotOptimize(analysis.left.next.spells.data());
@@ -233,8 +232,8 @@ BENCHMARK(BM_EverySpellPage)
     ->ArgsProduct({{1, 2, 4}, {0, 1}})
     ->Unit(benchmark::kMillisecond);
 
-// A book of 100,000 spells added in reverse order, read once at the end.
-void BM_AddSpell(benchmark::State& state) {
+// A book of 100,000 spells given in reverse order.
+void BM_BuildBook(benchmark::State& state) {
   const auto n = static_cast<std::size_t>(state.range(0));
   std::vector<kr::CSpell> spells;
   spells.reserve(n);
@@ -245,11 +244,12 @@ void BM_AddSpell(benchmark::State& state) {
     spells.emplace_back(std::move(gestures), std::string("Spell number ").append(number));
   }
   for (auto _ : state) {
-    kr::CSpellBook book;
-    for (const kr::CSpell& spell : spells) book.AddSpell(spell);
+    const kr::CSpellBook book("Reversed", spells.size(), [&spells](std::size_t i) {
+      return kr::SpellTexts{spells[i].gestures(), spells[i].name()};
+    });
     benchmark::DoNotOptimize(book.spells());
   }
 }
-BENCHMARK(BM_AddSpell)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BuildBook)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -43,10 +43,9 @@ using kr::bench::kHistories;
 using kr::bench::RealisticSpells;
 
 std::unique_ptr<kr::CSpellBook> RealisticBook(std::size_t count) {
-  auto book = std::make_unique<kr::CSpellBook>();
-  book->name = "Custom (#" + std::to_string(count) + ")";
-  for (kr::CSpell& spell : RealisticSpells(count, 18)) book->AddSpell(std::move(spell));
-  return book;
+  kr::CSpellBook::Builder book("Custom (#" + std::to_string(count) + ")");
+  for (const kr::CSpell& spell : RealisticSpells(count, 18)) book.AddSpell(spell);
+  return std::make_unique<kr::CSpellBook>(book.Build());
 }
 
 // Counts the paint events of the lists' viewports, so a case can show it painted.

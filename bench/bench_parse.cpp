@@ -36,20 +36,15 @@ void Count(benchmark::State& state, std::size_t bytes, const kr::BattleImport& r
   state.counters["spells"] = static_cast<double>(result.book ? result.book->count() : 0);
 }
 
-// Clipboard text to book and histories, as a paste reads it; with `readBook` also the book's
-// first read, which puts the spells in order (deferred by AddSpell until then).
-void BM_ParsePage(benchmark::State& state, bool big, bool readBook) {
+// Clipboard text to book and histories, as a paste reads it, the book put in order.
+void BM_ParsePage(benchmark::State& state, bool big) {
   const std::string page = big ? kr::bench::BigPage(10'000'000) : kr::bench::RealisticPage();
   kr::BattleImport result;
-  for (auto _ : state) {
-    result = kr::ParseClipboardText(page);
-    if (readBook) benchmark::DoNotOptimize(result.book->spells());
-  }
+  for (auto _ : state) result = kr::ParseClipboardText(page);
   Count(state, page.size(), result);
 }
-BENCHMARK_CAPTURE(BM_ParsePage, realistic, false, true);
-BENCHMARK_CAPTURE(BM_ParsePage, big_10MB, true, true)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_ParsePage, big_10MB_unread, true, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ParsePage, realistic, false);
+BENCHMARK_CAPTURE(BM_ParsePage, big_10MB, true)->Unit(benchmark::kMillisecond);
 
 // The same page saved as HTML, to its text and then to book and histories.
 void BM_ParseSavedHtml(benchmark::State& state) {

@@ -5,8 +5,9 @@
 //                                 the panel benchmark's book has them, to FILE
 //   page_tool floor PAGE BYTES    the floor of a report: reads PAGE as kr-analyze does and
 //                                 writes BYTES bytes to standard output in pieces
-//   page_tool parse PAGE RUNS     the parser's share of kr-analyze's time: the median of RUNS
-//                                 imports of PAGE as kr-analyze imports it, in milliseconds
+//   page_tool parse PAGE RUNS     the parser's share of kr-analyze's time, the making of the
+//                                 page's book included: the median of RUNS imports of PAGE as
+//                                 kr-analyze imports it, in milliseconds
 #include <algorithm>
 #include <chrono>
 #include <cstdio>

@@ -98,7 +98,7 @@ void WriteJsonReport(const CSpellBook& book, std::string_view left, std::string_
     out.Text(",\"left\":").Bool(page->left).Text(",\"right\":").Bool(page->right);
     out.Text(",\"wizard\":").JsonString(page->wizard).Text("},");
   }
-  out.Text("\"book\":").JsonString(book.name).Text(",\"spells\":[");
+  out.Text("\"book\":").JsonString(book.name()).Text(",\"spells\":[");
   bool first = true;
   for (const SpellView spell : book.spells()) {
     out.Text(first ? "{\"gestures\":" : ",{\"gestures\":").JsonString(spell.gestures());
@@ -129,7 +129,7 @@ void WriteTextReport(const CSpellBook& book, std::string_view left, std::string_
                      bool ansi, bool listBook, ReportWriter& out,
                      std::span<const OtherWizard> others) {
   const HistoryAnalysis analysis = AnalyzeHistories(book, left, right, true);
-  out.Text("Spell book: ").Controls(book.name).Text("\n");
+  out.Text("Spell book: ").Controls(book.name()).Text("\n");
   if (listBook)
     for (const SpellView spell : book.spells()) {
       out.Text("  ");

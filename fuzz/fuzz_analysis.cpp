@@ -33,10 +33,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view left = lines[0];
   const std::string_view right = lines.size() > 1 ? lines[1] : std::string_view("B");
 
-  kr::CSpellBook own;
-  own.name = "Input";
+  kr::CSpellBook::Builder builder("Input");
   for (std::size_t i = 2; i < lines.size(); ++i)
-    own.AddSpell(lines[i], "Spell " + std::to_string(i));
+    builder.AddSpell(lines[i], "Spell " + std::to_string(i));
+  const kr::CSpellBook own = builder.Build();
   static const std::vector<std::unique_ptr<kr::CSpellBook>> books = [] {
     std::vector<std::unique_ptr<kr::CSpellBook>> all;
     for (const kr::BuiltInBookInfo& info : kr::kBuiltInBooks)

@@ -39,7 +39,7 @@ void CheckPage(std::string_view clipboard, const std::string& page) {
 
 void CheckImport(const kr::BattleImport& import) {
   if (import.book) {
-    const std::string& name = import.book->name;
+    const std::string& name = import.book->name();
     KR_FUZZ_CHECK(name.starts_with("Custom (#") && name.ends_with(")"));
     KR_FUZZ_CHECK(name.find('\r') == std::string::npos);
     for (const kr::SpellView spell : import.book->spells()) {

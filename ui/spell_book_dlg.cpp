@@ -37,7 +37,7 @@ CSpellBookDlg::CSpellBookDlg(const kr::CSpellBook& book, QWidget* parent) : QDia
   ui.spellText->setFixedSize(units.Size(149, 216));
   ui.okButton->setMinimumSize(units.Size(50, 14));
 
-  setWindowTitle(BookCaption(book.name));
+  setWindowTitle(BookCaption(book.name()));
   ui.spellText->setPlainText(FromUtf8(SpellLines(book)));
   ui.okButton->setFocus();
 }

@@ -51,8 +51,8 @@ void CToolApp::Show(std::shared_ptr<const kr::CSpellBook> book,
   if (!mainFrame) return;
   if (newBook) {
     mainFrame->setWindowTitle(AppTitle() + QStringLiteral(" - ") +
-                              BookCaption(currentSpellBook->name));
-    mainFrame->MarkCurrentBook(currentSpellBook->name);
+                              BookCaption(currentSpellBook->name()));
+    mainFrame->MarkCurrentBook(currentSpellBook->name());
   }
   // The book goes with the histories, so that they are analysed against it, once.
   mainFrame->panel->ShowBook(currentSpellBook, leftHistory, rightHistory);

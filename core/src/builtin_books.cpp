@@ -68,11 +68,10 @@ constexpr BookRow kRows[] = {
 std::unique_ptr<CSpellBook> CreateBuiltInBook(BuiltInBook kind) {
   for (std::size_t column = 0; column < std::size(kBuiltInBooks); ++column) {
     if (kBuiltInBooks[column].kind != kind) continue;
-    auto book = std::make_unique<CSpellBook>();
-    book->name = std::string(kBuiltInBooks[column].name);
+    CSpellBook::Builder book{std::string(kBuiltInBooks[column].name)};
     for (const BookRow& row : kRows)
-      if (row.inBook[column]) book->AddSpell(row.gestures, row.name);
-    return book;
+      if (row.inBook[column]) book.AddSpell(row.gestures, row.name);
+    return std::make_unique<CSpellBook>(book.Build());
   }
   return nullptr;
 }

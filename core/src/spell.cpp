@@ -32,13 +32,11 @@ int CompareFolded(std::string_view a, std::string_view b) {
 // prefixes differ compare as their prefixes do. Few keys of a book agree in as many.
 constexpr std::size_t kPrefixBytes = 24;
 
-// Eight bytes of a key from `p`, `n` of them (the rest zero), as a big-endian word with A-Z
-// folded: words compare as the folded bytes do.
-std::uint64_t FoldedWord(const char* p, std::size_t n) {
-  unsigned char b[8] = {};
-  std::memcpy(b, p, std::min<std::size_t>(n, 8));
+// Eight bytes of a key from `b` as a big-endian word with A-Z folded: words compare as the
+// folded bytes do.
+std::uint64_t FoldedWord(const unsigned char* b) {
   std::uint64_t word = 0;
-  for (const unsigned char byte : b) word = word << 8 | byte;  // a byte swap where it can be
+  for (int i = 0; i < 8; ++i) word = word << 8 | b[i];  // a byte swap where it can be
   // A byte is folded when its low seven bits lie in A-Z and its high bit is clear.
   constexpr std::uint64_t kOnes = 0x0101010101010101;
   constexpr std::uint64_t kHighs = kOnes * 0x80;
@@ -64,10 +62,28 @@ struct KeyPrefix {
   }
 };
 
-KeyPrefix MakeKeyPrefix(std::string_view key) {
+std::size_t KeyLength(const SpellTexts& spell) {
+  return spell.gestures.size() + kNameSeparator.size() + spell.name.size();
+}
+
+// The folded bytes of the spell's key, gestures + kNameSeparator + name, from `from` on.
+KeyPrefix MakeKeyPrefix(const SpellTexts& spell, std::size_t from) {
+  unsigned char bytes[kPrefixBytes] = {};
+  std::size_t at = 0;
+  for (std::string_view piece : {spell.gestures, kNameSeparator, spell.name}) {
+    if (from >= piece.size()) {
+      from -= piece.size();
+      continue;
+    }
+    piece.remove_prefix(from);
+    from = 0;
+    const std::size_t n = std::min(piece.size(), kPrefixBytes - at);
+    std::memcpy(bytes + at, piece.data(), n);
+    at += n;
+    if (at == kPrefixBytes) break;
+  }
   KeyPrefix prefix;
-  for (std::size_t i = 0; i < prefix.words.size() && 8 * i < key.size(); ++i)
-    prefix.words[i] = FoldedWord(key.data() + 8 * i, key.size() - 8 * i);
+  for (std::size_t i = 0; i < prefix.words.size(); ++i) prefix.words[i] = FoldedWord(bytes + 8 * i);
   return prefix;
 }
 
@@ -91,105 +107,52 @@ void SortByFirstWords(std::vector<Entry>& entries) {
   }
 }
 
-}  // namespace
+// Where a spell given to a book goes: its place in the book's order, and where its text begins
+// in the book's texts laid out in that order.
+struct Place {
+  std::uint32_t rank;
+  std::uint32_t offset;
+};
 
-std::uint8_t SpellView::FlagsOf(std::string_view gestures, std::string_view name) {
-  return static_cast<std::uint8_t>((IsPrintableAscii(gestures) ? kPrintableGestures : 0) |
-                                   (IsPrintableAscii(name) ? kPrintableName : 0));
-}
-
-std::int32_t SpellView::CompareSpells(SpellView other) const {
-  if (matched != other.matched) {
-    const std::int64_t difference = std::int64_t{other.matched} - matched;
-    return static_cast<std::int32_t>(std::clamp<std::int64_t>(difference, INT32_MIN, INT32_MAX));
-  }
-  return CompareFolded(text_, other.text_);
-}
-
-CSpell::CSpell(std::string_view gestures, std::string_view name, std::int32_t matched)
-    : matched(matched),
-      gestureLength_(gestures.size()),
-      flags_(SpellView::FlagsOf(gestures, name)) {
-  text_.reserve(gestures.size() + kNameSeparator.size() + name.size());
-  text_.append(gestures).append(kNameSeparator).append(name);
-}
-
-void CSpellBook::AddSpell(std::string_view gestures, std::string_view name) {
-  const std::size_t length = gestures.size() + kNameSeparator.size() + name.size();
-  if (length > UINT32_MAX - texts_.size()) throw std::length_error("spell book too large");
-  const Slot slot{static_cast<std::uint32_t>(texts_.size()), static_cast<std::uint32_t>(length),
-                  static_cast<std::uint32_t>(gestures.size()), SpellView::FlagsOf(gestures, name)};
-  // Whatever fails leaves the book as it was: the room for the slot is made first, and the
-  // text goes into a new buffer when it needs more room, so that a spell taken from this
-  // book's own texts is copied before the old buffer goes.
-  if (slots_.size() == slots_.capacity())
-    slots_.reserve(std::max<std::size_t>(16, 2 * slots_.capacity()));
-  if (texts_.capacity() - texts_.size() < length) {
-    std::string grown;
-    grown.reserve(std::max(texts_.size() + length, 2 * texts_.capacity()));
-    grown.append(texts_).append(gestures).append(kNameSeparator).append(name);
-    texts_.swap(grown);
-  } else {
-    texts_.append(gestures).append(kNameSeparator).append(name);
-  }
-  slots_.push_back(slot);
-  if (ordered_ && slots_.size() > 1) {
-    const Slot& last = slots_[slots_.size() - 2];
-    const std::string_view before(texts_.data() + last.offset, last.length);
-    ordered_ = CompareFolded(before, std::string_view(texts_).substr(slot.offset)) <= 0;
-  }
-  const std::size_t gestureCount = std::min<std::size_t>(gestures.size(), INT32_MAX);
-  longest_ = std::max(longest_, static_cast<std::int32_t>(gestureCount));
-}
-
-void CSpellBook::Reserve(std::size_t spells, std::size_t bytes) {
-  slots_.reserve(slots_.size() + spells);
-  texts_.reserve(texts_.size() + bytes + spells * kNameSeparator.size());
-}
-
-CSpellBook::Spells CSpellBook::spells() const {
-  if (!ordered_) PutInOrder();
-  return Spells(slots_.data(), slots_.size(), texts_.data());
-}
-
-void CSpellBook::SortSlots() const {
-  // Sorting a large book is dominated by reading texts that lie anywhere in memory. So the
-  // spells are sorted by 24 folded key bytes at a time, read once for each spell, in the
-  // texts' order for the first 24: only the spells whose keys agree so far, and go on, take
-  // part in the next step, each group while its few texts are at hand. Equal keys are ordered
-  // by their slots, which stand in the texts' order, the order of adding.
+// The places of the `count` spells that `spellAt` gives, by their indices, and in `bytes` the
+// length of all their texts; throws std::length_error past 4 GiB of text. Sorting a large book is
+// dominated by reading texts that lie anywhere in memory. So the spells are sorted by 24 folded key
+// bytes at a time, read once for each spell, in the spells' given order for the first 24: only the
+// spells whose keys agree so far, and go on, take part in the next step, each group while its few
+// texts are at hand. Equal keys are ordered by their indices, the order in which they were given.
+std::vector<Place> SortedPlaces(std::size_t count, const CSpellBook::SpellSource& spellAt,
+                                std::size_t& bytes) {
   struct Entry {
     KeyPrefix chunk;  // the folded key bytes of the current step
-    std::uint32_t slot;
+    std::uint32_t index;
     std::uint32_t length;  // of the key
-  };
-  const auto text = [this](std::uint32_t index) {
-    const Slot& slot = slots_[index];
-    return std::string_view(texts_.data() + slot.offset, slot.length);
   };
   struct Group {
     std::size_t begin, end, from;  // entries [begin, end), whose keys agree before `from`
   };
-  // The room for the slots in their new order, and the groups' first room, are taken before
-  // the entries take theirs, so that nothing stands above the entries' memory when they give
-  // it back for the texts' new copy.
-  std::vector<Slot> ordered;
-  ordered.reserve(slots_.size());
+  // The room for the places, and the groups' first room, are taken before the entries take
+  // theirs, so that nothing stands above the entries' memory when they give it back.
+  std::vector<Place> places(count);
   std::vector<Group> groups;
   groups.reserve(64);
-  groups.push_back({0, slots_.size(), 0});
+  groups.push_back({0, count, 0});
   std::vector<Entry> entries;
-  entries.reserve(slots_.size());
-  for (std::uint32_t i = 0; i < slots_.size(); ++i)
-    entries.push_back({MakeKeyPrefix(text(i)), i, slots_[i].length});
+  entries.reserve(count);
+  bytes = 0;
+  for (std::uint32_t i = 0; i < count; ++i) {
+    const SpellTexts spell = spellAt(i);
+    const std::size_t length = KeyLength(spell);
+    bytes += length;
+    if (bytes > UINT32_MAX) throw std::length_error("spell book too large");
+    entries.push_back({MakeKeyPrefix(spell, 0), i, static_cast<std::uint32_t>(length)});
+  }
   while (!groups.empty()) {
     const Group group = groups.back();
     groups.pop_back();
     auto begin = entries.begin() + static_cast<std::ptrdiff_t>(group.begin);
     auto end = entries.begin() + static_cast<std::ptrdiff_t>(group.end);
     if (group.from > 0)
-      for (auto e = begin; e != end; ++e)
-        e->chunk = MakeKeyPrefix(text(e->slot).substr(group.from));
+      for (auto e = begin; e != end; ++e) e->chunk = MakeKeyPrefix(spellAt(e->index), group.from);
     // Within equal chunks, a key that ends in them is the start of every longer one: the
     // shorter first. Keys that go on are ordered by the next step.
     const std::size_t next = group.from + kPrefixBytes;
@@ -199,7 +162,7 @@ void CSpellBook::SortSlots() const {
       const std::uint32_t la = goesOn(a) ? UINT32_MAX : a.length;
       const std::uint32_t lb = goesOn(b) ? UINT32_MAX : b.length;
       if (la != lb) return la < lb;
-      return a.slot < b.slot;
+      return a.index < b.index;
     };
     if (group.end - group.begin >= kRadixSortedGroup && group.from == 0) {
       // The whole book: by first words, then each run of equal first words by comparisons.
@@ -225,22 +188,81 @@ void CSpellBook::SortSlots() const {
       run = runEnd;
     }
   }
-
-  for (const Entry& e : entries) ordered.push_back(slots_[e.slot]);
-  slots_.swap(ordered);
+  std::uint32_t offset = 0;
+  for (std::uint32_t rank = 0; rank < count; ++rank) {
+    const Entry& e = entries[rank];
+    places[e.index] = {rank, offset};
+    offset += e.length;
+  }
+  return places;
 }
 
-void CSpellBook::PutInOrder() const {
-  // The sort's memory is all given back before the texts' new copy takes its own.
-  SortSlots();
-  std::string laid;
-  laid.reserve(texts_.size());
-  for (Slot& slot : slots_) {
-    const std::uint32_t from = std::exchange(slot.offset, static_cast<std::uint32_t>(laid.size()));
-    laid.append(texts_, from, slot.length);
+}  // namespace
+
+std::uint8_t SpellView::FlagsOf(std::string_view gestures, std::string_view name) {
+  return static_cast<std::uint8_t>((IsPrintableAscii(gestures) ? kPrintableGestures : 0) |
+                                   (IsPrintableAscii(name) ? kPrintableName : 0));
+}
+
+std::int32_t SpellView::CompareSpells(SpellView other) const {
+  if (matched != other.matched) {
+    const std::int64_t difference = std::int64_t{other.matched} - matched;
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(difference, INT32_MIN, INT32_MAX));
   }
-  texts_.swap(laid);
-  ordered_ = true;
+  return CompareFolded(text_, other.text_);
+}
+
+CSpell::CSpell(std::string_view gestures, std::string_view name, std::int32_t matched)
+    : matched(matched),
+      gestureLength_(gestures.size()),
+      flags_(SpellView::FlagsOf(gestures, name)) {
+  text_.reserve(gestures.size() + kNameSeparator.size() + name.size());
+  text_.append(gestures).append(kNameSeparator).append(name);
+}
+
+CSpellBook::CSpellBook(std::string name, std::size_t count, const SpellSource& spellAt)
+    : name_(std::move(name)) {
+  if (count > UINT32_MAX) throw std::length_error("spell book too large");
+  // The sort's memory is all given back, but for the places, before the texts take their own.
+  std::size_t bytes = 0;
+  const std::vector<Place> places = SortedPlaces(count, spellAt, bytes);
+  // The spells are read in the order given, each text written to its place: a maker's spells
+  // lie in its memory as it holds them, and writes to places anywhere wait on nothing, where
+  // reads from anywhere would.
+  slots_.resize(count);
+  texts_.resize(bytes);
+  for (std::size_t i = 0; i < count; ++i) {
+    const SpellTexts spell = spellAt(i);
+    const Place place = places[i];
+    const std::size_t length = KeyLength(spell);
+    slots_[place.rank] = {place.offset, static_cast<std::uint32_t>(length),
+                          static_cast<std::uint32_t>(spell.gestures.size()),
+                          SpellView::FlagsOf(spell.gestures, spell.name)};
+    char* text = texts_.data() + place.offset;
+    for (const std::string_view part : {spell.gestures, kNameSeparator, spell.name})
+      text = std::copy(part.begin(), part.end(), text);
+    const std::size_t gestureCount = std::min<std::size_t>(spell.gestures.size(), INT32_MAX);
+    longest_ = std::max(longest_, static_cast<std::int32_t>(gestureCount));
+  }
+}
+
+void CSpellBook::Builder::AddSpell(std::string_view gestures, std::string_view name) {
+  added_.push_back({texts_.size(), gestures.size(), name.size()});
+  try {
+    texts_.append(gestures).append(name);
+  } catch (...) {
+    added_.pop_back();
+    throw;
+  }
+}
+
+CSpellBook CSpellBook::Builder::Build() const {
+  const std::string_view texts = texts_;
+  return CSpellBook(name_, added_.size(), [this, texts](std::size_t i) {
+    const Added& spell = added_[i];
+    return SpellTexts{texts.substr(spell.offset, spell.gestureLength),
+                      texts.substr(spell.offset + spell.gestureLength, spell.nameLength)};
+  });
 }
 
 }  // namespace kr

@@ -130,7 +130,8 @@ class PageReader {
     std::uint32_t tokenLength;
     std::uint32_t name;
     std::uint32_t nameLength : 31;
-    std::uint32_t colons : 1;  // in the token or the name, to be dropped
+    std::uint32_t colons : 1;  // in the token or the name, to be dropped: the book is made
+                               // from a copy of both without them
   };
   struct Pair {
     std::string name;
@@ -171,7 +172,7 @@ class PageReader {
   Key FindKey(std::size_t pair, std::size_t from, Hand hand);
   std::string NameBefore(std::size_t from) const;
   void ReadRightFromTheTop();
-  BattleImport Result() const;
+  BattleImport Result();
 
   std::string_view text_;
   const Kinds& kinds_;
@@ -477,31 +478,35 @@ void PageReader::ReadRightFromTheTop() {
   ReadAppending(right.end(), kSpace, pairs_.back().right.emplace());
 }
 
-BattleImport PageReader::Result() const {
+BattleImport PageReader::Result() {
   BattleImport result;
   if (tooMany_) {
     result.tooManySpells = true;
     return result;
   }
   if (marker_ != kNoMarker) {
-    result.book = CreateCustomBook(number_);
-    std::size_t bytes = 0;
-    for (const Entry& entry : entries_) bytes += std::size_t{entry.tokenLength} + entry.nameLength;
-    result.book->Reserve(entries_.size(), bytes);
-    std::string gestures, name;  // for every entry with colons in turn
-    for (const Entry& entry : entries_) {
-      const std::string_view token = text_.substr(listStart_ + entry.token, entry.tokenLength);
-      const std::string_view rawName = text_.substr(listStart_ + entry.name, entry.nameLength);
-      if (!entry.colons) {
-        result.book->AddSpell(token, rawName);
-        continue;
-      }
-      gestures.assign(token);
-      std::erase(gestures, ':');
-      name.assign(rawName);
-      std::erase(name, ':');
-      result.book->AddSpell(gestures, name);
+    // An entry with colons is read from a copy without them, which it then points into.
+    const std::string_view list = text_.substr(listStart_);
+    std::string stripped;
+    const auto appendStripped = [&stripped](std::string_view from) {
+      const std::size_t at = stripped.size();
+      for (const char c : from)
+        if (c != ':') stripped += c;
+      return static_cast<std::uint32_t>(at);
+    };
+    for (Entry& entry : entries_) {
+      if (!entry.colons) continue;
+      entry.token = appendStripped(list.substr(entry.token, entry.tokenLength));
+      entry.tokenLength = static_cast<std::uint32_t>(stripped.size() - entry.token);
+      entry.name = appendStripped(list.substr(entry.name, entry.nameLength));
+      entry.nameLength = static_cast<std::uint32_t>(stripped.size() - entry.name);
     }
+    result.book = CreateCustomBook(number_, entries_.size(), [&](std::size_t i) {
+      const Entry& entry = entries_[i];
+      const std::string_view from = entry.colons ? std::string_view(stripped) : list;
+      return SpellTexts{from.substr(entry.token, entry.tokenLength),
+                        from.substr(entry.name, entry.nameLength)};
+    });
   }
   if (!pairs_.empty()) {
     const Pair& first = pairs_.front();
@@ -516,11 +521,12 @@ BattleImport PageReader::Result() const {
 
 }  // namespace
 
-std::unique_ptr<CSpellBook> CreateCustomBook(std::string_view number) {
-  auto book = std::make_unique<CSpellBook>();
-  book->name.reserve(number.size() + 10);
-  book->name.append("Custom (#").append(number).append(")");
-  return book;
+std::unique_ptr<CSpellBook> CreateCustomBook(std::string_view number, std::size_t count,
+                                             const CSpellBook::SpellSource& spellAt) {
+  std::string name;
+  name.reserve(number.size() + 10);
+  name.append("Custom (#").append(number).append(")");
+  return std::make_unique<CSpellBook>(std::move(name), count, spellAt);
 }
 
 BattleImport ParseBattlePage(std::string_view text) { return PageReader(text, kPageKinds).Read(); }

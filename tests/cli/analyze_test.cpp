@@ -95,7 +95,7 @@ std::string TreeJson(const CSpellBook& book, std::string_view left, std::string_
                     {"left", page->left},
                     {"right", page->right},
                     {"wizard", page->wizard}};
-  tree["book"] = book.name;
+  tree["book"] = book.name();
   auto spells = nlohmann::ordered_json::array();
   for (const SpellView spell : book.spells())
     spells.push_back({{"gestures", spell.gestures()}, {"name", spell.name()}});
@@ -120,10 +120,9 @@ std::string TreeJson(const CSpellBook& book, std::string_view left, std::string_
 
 // A book of one spell, small enough to spell out every output in full.
 CSpellBook TinyBook() {
-  CSpellBook book;
-  book.name = "Tiny";
-  book.AddSpell(CSpell("P", "Shield"));
-  return book;
+  CSpellBook::Builder book("Tiny");
+  book.AddSpell("P", "Shield");
+  return book.Build();
 }
 
 // "..." + the styles of the gestures made + "." for the rest of the line.
@@ -206,14 +205,13 @@ TEST(JsonReport, SameBytesAsTheWholeTree) {
   add(std::move(*CreateBuiltInBook(BuiltInBook::Hexbinders)), "sd?", "WFP");
   add(CSpellBook(), "", "");
   for (int i = 0; i < 300; ++i) {
-    CSpellBook book;
-    book.name = "Custom (#" + text("0123456789 x", 6) + ")";
+    CSpellBook::Builder book("Custom (#" + text("0123456789 x", 6) + ")");
     for (std::size_t n = random() % 12; n > 0; --n)
-      book.AddSpell(CSpell(text("FPSWDCfpswdc?", 5), text("Magic Missile ", 16)));
-    add(std::move(book), text("FPSWDCfpswdc?>-#B.", 12), text("FPSWDCfpswdc?>-#B.", 12));
+      book.AddSpell(text("FPSWDCfpswdc?", 5), text("Magic Missile ", 16));
+    add(book.Build(), text("FPSWDCfpswdc?>-#B.", 12), text("FPSWDCfpswdc?>-#B.", 12));
   }
   for (const Case& c : cases) {
-    SCOPED_TRACE(::testing::PrintToString(c.book.name + " / " + c.left + " / " + c.right));
+    SCOPED_TRACE(::testing::PrintToString(c.book.name() + " / " + c.left + " / " + c.right));
     ASSERT_EQ(JsonReport(c.book, c.left, c.right), TreeJson(c.book, c.left, c.right));
   }
   // Pages with other wizards, named and not, with odd names and long histories.
@@ -226,7 +224,7 @@ TEST(JsonReport, SameBytesAsTheWholeTree) {
     for (std::size_t n = random() % 4; n > 0; --n)
       page.others.push_back({text("Quillon ", 8), text("FPSWDCfpswdc?>-#B.", 12),
                              i % 5 == 0 ? std::string(4500, 'W') : text("FPSWDC?", 12)});
-    SCOPED_TRACE(::testing::PrintToString(c.book.name + " / " + page.wizard));
+    SCOPED_TRACE(::testing::PrintToString(c.book.name() + " / " + page.wizard));
     ASSERT_EQ(JsonReport(c.book, c.left, c.right, page), TreeJson(c.book, c.left, c.right, page));
   }
 }
@@ -336,9 +334,9 @@ TEST(TextReport, TerminalStylesOnlyWhenAsked) {
 // A history longer than the analysis reads is reported as cut, with the characters read; one
 // that fits says nothing of it.
 TEST(Reports, CutHistory) {
-  CSpellBook book;
-  book.name = "Long";
-  book.AddSpell(CSpell(std::string(5000, 'F'), "Very long"));
+  CSpellBook::Builder built("Long");
+  built.AddSpell(std::string(5000, 'F'), "Very long");
+  const CSpellBook book = built.Build();
   const std::string left(6000, 'F');
   const json got = ParsedReport(book, left, "FF");
   EXPECT_EQ(got["left"]["cut"], true);
@@ -376,12 +374,12 @@ struct Pieces : std::streambuf {
 // bounded size, and those make the whole report.
 TEST(ReportWriter, PassesTheReportOnInPieces) {
   constexpr std::size_t kBound = std::size_t{1} << 20;
-  CSpellBook book;
   // A C1 control one byte before a multiple of any piece size, so that a cut there would
   // split it.
-  book.name =
-      std::string((3 << 20) - 1, '\x1b') + "\xc2\x9b\xe4\xb8\xad" + std::string(3 << 20, 'n');
-  for (int i = 0; i < 20000; ++i) book.AddSpell(CSpell("F", "Spell " + std::to_string(i)));
+  CSpellBook::Builder built(std::string((3 << 20) - 1, '\x1b') + "\xc2\x9b\xe4\xb8\xad" +
+                            std::string(3 << 20, 'n'));
+  for (int i = 0; i < 20000; ++i) built.AddSpell("F", "Spell " + std::to_string(i));
+  const CSpellBook book = built.Build();
   for (const bool json : {false, true}) {
     SCOPED_TRACE(json ? "json" : "text");
     Pieces pieces;
@@ -398,7 +396,7 @@ TEST(ReportWriter, PassesTheReportOnInPieces) {
       EXPECT_EQ(pieces.taken, TreeJson(book, "F", "?"));
     } else {
       std::string heading = "Spell book: ";
-      EscapeControls(book.name, heading);
+      EscapeControls(book.name(), heading);
       EXPECT_EQ(pieces.taken.substr(0, heading.size() + 1), heading + "\n");
     }
   }

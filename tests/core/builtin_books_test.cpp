@@ -72,7 +72,7 @@ TEST(BuiltInBooks, HoldExactlyTheTableInItsOrder) {
     SCOPED_TRACE(std::string(info.name));
     auto book = CreateBuiltInBook(info.kind);
     ASSERT_NE(book, nullptr);
-    EXPECT_EQ(book->name, info.name);
+    EXPECT_EQ(book->name(), info.name);
     ASSERT_EQ(book->count(), sizes[column]);
     EXPECT_EQ(book->LongestSpell(), 8);
     std::vector<const Row*> expected(sizes[column], nullptr);
@@ -99,7 +99,7 @@ TEST(BuiltInBooks, KindsAndNames) {
   for (const auto& c : cases) {
     auto book = CreateBuiltInBook(c.kind);
     ASSERT_NE(book, nullptr) << c.name;
-    EXPECT_EQ(book->name, c.name);
+    EXPECT_EQ(book->name(), c.name);
   }
   // A value outside the four names no book.
   EXPECT_EQ(CreateBuiltInBook(static_cast<BuiltInBook>(4)), nullptr);

@@ -8,8 +8,7 @@ namespace kr::testing {
 // gestures, a spell that begins another (WFP, WFPSFW), "P" (which a "?" beside the other
 // hand's "P" does not make) and a run of one gesture (FFF).
 inline CSpellBook MakeExampleBook() {
-  CSpellBook book;
-  book.name = "Example";
+  CSpellBook::Builder book("Example");
   for (auto [gestures, name] : {std::pair{"cw", "Magic Mirror"},
                                 {"FFF", "Paralysis (C->F, S->D, W->P)"},
                                 {"FSSDD", "Fireball"},
@@ -18,8 +17,8 @@ inline CSpellBook MakeExampleBook() {
                                 {"SD", "Magic Missile"},
                                 {"WFP", "Cause Light Wounds"},
                                 {"WFPSFW", "Summon Giant"}})
-    book.AddSpell(CSpell(gestures, name));
-  return book;
+    book.AddSpell(gestures, name);
+  return book.Build();
 }
 
 }  // namespace kr::testing

@@ -76,8 +76,7 @@ const Alphabets kAlphabets[] = {
 
 CSpellBook RandomBook(Generator& g, const Alphabets& a, const std::string& left,
                       const std::string& right) {
-  CSpellBook book;
-  book.name = "Random";
+  CSpellBook::Builder book("Random");
   // Now and then a book large enough for long lists, which are sorted another way.
   const std::size_t spells = g.OneIn(40) ? 40 + g.Below(80) : g.Below(12);
   std::vector<CSpell> added;
@@ -99,7 +98,7 @@ CSpellBook RandomBook(Generator& g, const Alphabets& a, const std::string& left,
     }
   }
   for (const CSpell& spell : added) book.AddSpell(spell);
-  return book;
+  return book.Build();
 }
 
 void ExpectSameAsReference(const CSpellBook& book, const std::string& left,
@@ -139,7 +138,7 @@ TEST(MatchingReference, LongRunsAndLongSpells) {
       {std::string(70, 'p'), std::string(90, '?'), std::string(90, 'P')},
       {std::string(70, 'p'), std::string(90, '?'), std::string(90, '?')},
       {std::string(200, 'P'), std::string(150, '?') + std::string(60, 'P'), std::string(40, 'P')},
-      {"S" + std::string(300, '?'), "S" + std::string(299, '?'), std::string(300, '?')},
+      {std::string("S").append(300, '?'), std::string("S").append(299, '?'), std::string(300, '?')},
       {std::string(64, 'F') + std::string(64, 'W'), std::string(64, 'F') + std::string(63, 'W'),
        ""},
       {std::string(129, 'D'), std::string(129, 'D'), ""},
@@ -159,9 +158,10 @@ TEST(MatchingReference, LongRunsAndLongSpells) {
        std::string(1300, 'P')},
   };
   for (const auto& c : cases) {
-    CSpellBook book;
-    book.AddSpell(CSpell(c.spell, "Long"));
-    book.AddSpell(CSpell(c.spell.substr(0, 3), "Short"));
+    CSpellBook::Builder built;
+    built.AddSpell(c.spell, "Long");
+    built.AddSpell(std::string_view(c.spell).substr(0, 3), "Short");
+    const CSpellBook book = built.Build();
     SCOPED_TRACE(c.spell.substr(0, 20) + "... / " + c.hand.substr(0, 20));
     ExpectSameAsReference(book, c.hand, c.other);
   }
@@ -169,13 +169,13 @@ TEST(MatchingReference, LongRunsAndLongSpells) {
 
 // Long lists whose counts spread far: every way of sorting them.
 TEST(MatchingReference, ManyMatchesSpreadFar) {
-  CSpellBook book;
+  CSpellBook::Builder built;
   for (std::size_t k = 1; k <= 40; ++k) {
-    book.AddSpell(CSpell(std::string(k, 'F'), "Run"));
-    book.AddSpell(CSpell(std::string(k, 'f'), "Run"));  // an equal key
+    built.AddSpell(std::string(k, 'F'), "Run");
+    built.AddSpell(std::string(k, 'f'), "Run");  // an equal key
   }
-  for (std::size_t k : {100, 200, 299, 300, 301})
-    book.AddSpell(CSpell(std::string(k, 'F') + "S", "Long"));
+  for (std::size_t k : {100, 200, 299, 300, 301}) built.AddSpell(std::string(k, 'F') + "S", "Long");
+  const CSpellBook book = built.Build();
   for (const std::string& other : {std::string(), std::string(300, 'F'), std::string(300, '?')})
     ExpectSameAsReference(book, std::string(300, 'F'), other);
 }
@@ -183,8 +183,9 @@ TEST(MatchingReference, ManyMatchesSpreadFar) {
 // A history longer than the limit is read from its last kHistoryLimit characters only: every
 // beginning of the spell up to that many turns matches, none beyond, whatever came before.
 TEST(MatchingReference, LongHistoryIsReadToTheLimit) {
-  CSpellBook book;
-  book.AddSpell(CSpell(std::string(40000, 'F') + std::string(40001, 'S'), "Long"));
+  CSpellBook::Builder built;
+  built.AddSpell(std::string(40000, 'F') + std::string(40001, 'S'), "Long");
+  const CSpellBook book = built.Build();
   const std::string history(80000, 'F');
   const HistoryAnalysis both = AnalyzeHistories(book, history, history, true);
   for (const HandAnalysis* hand : {&both.left, &both.right}) {
@@ -213,11 +214,12 @@ TEST(MatchingReference, HistoriesAroundTheLimit) {
       {"\xF0\x9F\x94\xA5" + limit, "\xF0\x9F\x94" + limit},
       {std::string(3 * kHistoryLimit, '\x80') + "SF", limit},
   };
-  CSpellBook book;
-  book.AddSpell(CSpell(before + limit, "Whole"));
-  book.AddSpell(CSpell("W" + limit, "From W"));
-  book.AddSpell(CSpell(limit + "S", "Begun"));
-  book.AddSpell(CSpell("cFF", "Short"));
+  CSpellBook::Builder built;
+  built.AddSpell(before + limit, "Whole");
+  built.AddSpell("W" + limit, "From W");
+  built.AddSpell(limit + "S", "Begun");
+  built.AddSpell("cFF", "Short");
+  const CSpellBook book = built.Build();
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.hand.size()) + " / " + std::to_string(c.other.size()) + " bytes");
     ExpectSameAsReference(book, c.hand, c.other);

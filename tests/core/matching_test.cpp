@@ -119,11 +119,12 @@ TEST(Matching, EmptyBookAndOnlyTheEndCounts) {
 }
 
 TEST(Matching, SameNamesAndGesturesMatchIndependently) {
-  CSpellBook book;
-  book.AddSpell(CSpell("WPP", "Counter Spell"));
-  book.AddSpell(CSpell("WWS", "Counter Spell"));
-  book.AddSpell(CSpell("WDDc", "Lightning Bolt (+)"));
-  book.AddSpell(CSpell("WDDc", "Clap of Lightning (+)"));
+  CSpellBook::Builder built;
+  built.AddSpell("WPP", "Counter Spell");
+  built.AddSpell("WWS", "Counter Spell");
+  built.AddSpell("WDDc", "Lightning Bolt (+)");
+  built.AddSpell("WDDc", "Clap of Lightning (+)");
+  const CSpellBook book = built.Build();
   EXPECT_EQ(Summary(book, FindSpellsInProgress(book, "W", "")), "1 WDDc; 1 WDDc; 1 WPP; 1 WWS");
   const CSpellMatchList finished = FindFinishedSpells(book, "WDDC", "FFFC");
   ASSERT_EQ(finished.spells.size(), 2u);
@@ -178,8 +179,9 @@ TEST(Matching, AnalysedPartIsTheLastCharacters) {
 // The bound holds however the lists are asked for: a 5,000-gesture spell against 6,000 turns
 // is in progress with the limit, not finished.
 TEST(Matching, SpellLongerThanTheLimit) {
-  CSpellBook book;
-  book.AddSpell(CSpell(std::string(5000, 'F'), "Very long"));
+  CSpellBook::Builder built;
+  built.AddSpell(std::string(5000, 'F'), "Very long");
+  const CSpellBook book = built.Build();
   const std::string history(6000, 'F');
   EXPECT_EQ(Summary(book, FindFinishedSpells(book, history, history)), "");
   const CSpellMatchList next = FindSpellsInProgress(book, history, "");

@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <random>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -123,22 +125,40 @@ TEST(CompareSpells, AgreesWithComparingTheBuiltKeys) {
   }
 }
 
+// The book of `spells`, made through the builder.
+CSpellBook BookOf(const std::vector<CSpell>& spells, std::string name = {}) {
+  CSpellBook::Builder book(std::move(name));
+  for (const CSpell& spell : spells) book.AddSpell(spell);
+  return book.Build();
+}
+
 TEST(CSpellBook, EmptyBook) {
-  CSpellBook book;
-  EXPECT_EQ(book.count(), 0u);
-  EXPECT_TRUE(book.spells().empty());
-  EXPECT_EQ(book.LongestSpell(), 0);
-  EXPECT_TRUE(book.name.empty());
+  const CSpellBook books[] = {CSpellBook(), CSpellBook::Builder().Build()};
+  for (const CSpellBook& book : books) {
+    EXPECT_EQ(book.count(), 0u);
+    EXPECT_TRUE(book.spells().empty());
+    EXPECT_EQ(book.LongestSpell(), 0);
+    EXPECT_TRUE(book.name().empty());
+  }
+  EXPECT_EQ(CSpellBook::Builder("Named").Build().name(), "Named");
 }
 
 TEST(CSpellBook, LongestSpellCountsCharacters) {
-  CSpellBook book;
-  book.AddSpell(CSpell("P", "Shield"));
-  EXPECT_EQ(book.LongestSpell(), 1);
-  book.AddSpell(CSpell("cw", "Magic Mirror"));
-  book.AddSpell(CSpell("PPws", "Invisibility"));
-  EXPECT_EQ(book.LongestSpell(), 4);
-  EXPECT_EQ(book.count(), 3u);
+  const struct {
+    std::vector<CSpell> spells;
+    std::int32_t longest;
+  } cases[] = {
+      {{}, 0},
+      {{{"P", "Shield"}}, 1},
+      {{{"cw", "Magic Mirror"}}, 2},
+      {{{"P", "Shield"}, {"PPws", "Invisibility"}, {"cw", "Magic Mirror"}}, 4},
+      {{{"", "No Gestures"}, {"\xC3\xA9", "Two bytes"}}, 2},  // counted in bytes
+  };
+  for (const auto& c : cases) {
+    const CSpellBook book = BookOf(c.spells);
+    EXPECT_EQ(book.LongestSpell(), c.longest) << c.spells.size() << " spells";
+    EXPECT_EQ(book.count(), c.spells.size());
+  }
 }
 
 TEST(CSpellBook, OrderDoesNotDependOnAddingOrder) {
@@ -151,9 +171,7 @@ TEST(CSpellBook, OrderDoesNotDependOnAddingOrder) {
   std::mt19937 random(7);
   for (int round = 0; round < 20; ++round) {
     std::shuffle(spells.begin(), spells.end(), random);
-    CSpellBook book;
-    for (const CSpell& spell : spells) book.AddSpell(spell);
-    EXPECT_EQ(Keys(book), expected);
+    EXPECT_EQ(Keys(BookOf(spells)), expected);
   }
   EXPECT_EQ(expected.front(), "0:cDPW - Dispel Magic");
   EXPECT_EQ(expected[3], "0:cWSSW - Summon Fire Elemental");
@@ -161,11 +179,10 @@ TEST(CSpellBook, OrderDoesNotDependOnAddingOrder) {
 }
 
 TEST(CSpellBook, EqualKeysKeepTheirOrderOfAdding) {
-  CSpellBook book;
-  book.AddSpell(CSpell("WPP", "counter spell"));
-  book.AddSpell(CSpell("P", "Shield"));
-  book.AddSpell(CSpell("WPP", "Counter Spell"));
-  book.AddSpell(CSpell("wpp", "COUNTER SPELL"));
+  const CSpellBook book = BookOf({{"WPP", "counter spell"},
+                                  {"P", "Shield"},
+                                  {"WPP", "Counter Spell"},
+                                  {"wpp", "COUNTER SPELL"}});
   const auto contents = Contents(book);
   ASSERT_EQ(contents.size(), 4u);
   EXPECT_EQ(contents[0].gestures, "P");
@@ -174,30 +191,60 @@ TEST(CSpellBook, EqualKeysKeepTheirOrderOfAdding) {
   EXPECT_EQ(contents[3].name, "COUNTER SPELL");
 }
 
-// Reading between appends must give the same order as reading once at the end, and both
-// must equal the exchange sort after every append, equal keys included. A book's spells all
-// have `matched` 0, whatever the spell they were copied from.
-TEST(CSpellBook, MatchesExchangeSortWithInterleavedReads) {
+// Books of the first spells of one list, of every size up to it, must each equal the exchange
+// sort after every append, equal keys included. A book's spells all have `matched` 0, whatever
+// the spell they were copied from.
+TEST(CSpellBook, MatchesTheExchangeSort) {
   std::mt19937 random(42);
   const char* gestures[] = {"P",  "p",      "SD", "sd", "WFP",      "wfp",
                             "WF", "WFPSFW", "cw", "CW", "\xC3\xA9", "W FP"};
   const char* names[] = {
       "a", "A", "b", "Shield", "Shield Wall of Fire", "shield wall of fire", "Shield Wall of Ice"};
-  std::vector<CSpell> added;  // as the book holds them
-  CSpellBook once, interleaved;
+  std::vector<CSpell> given, added;  // as given, and as the book holds them
+  CSpellBook::Builder builder;
   for (int i = 0; i < 300; ++i) {
-    const CSpell spell(gestures[random() % std::size(gestures)], names[random() % std::size(names)],
+    given.emplace_back(gestures[random() % std::size(gestures)], names[random() % std::size(names)],
                        static_cast<std::int32_t>(random() % 3));
-    added.emplace_back(spell.gestures(), spell.name());
-    once.AddSpell(spell);
-    interleaved.AddSpell(spell);
-    if (i % 7 == 0) {
-      EXPECT_EQ(Keys(interleaved), ExchangeSortedKeys(added)) << "after " << i + 1;
+    added.emplace_back(given.back().gestures(), given.back().name());
+    builder.AddSpell(given.back());
+    // Names differ only in case, so the exact spelling shows the order among equal keys.
+    if (i % 7 == 0 || i == 299) {
+      ASSERT_EQ(Keys(builder.Build()), ExchangeSortedKeys(added)) << "of " << i + 1;
+      ASSERT_EQ(Keys(BookOf(given)), ExchangeSortedKeys(added)) << "of " << i + 1;
     }
   }
-  // Names differ only in case, so the exact spelling shows the order among equal keys.
-  EXPECT_EQ(Keys(once), ExchangeSortedKeys(added));
-  EXPECT_EQ(Keys(interleaved), Keys(once));
+}
+
+// The texts a maker hands over are copied: the book outlives them, and does not see them
+// change.
+TEST(CSpellBook, CopiesTheTextsItIsGiven) {
+  std::vector<std::pair<std::string, std::string>> spells = {
+      {"WFP", "Cause Light Wounds"}, {"SD", "Magic Missile"}, {"P", "Shield"}};
+  const CSpellBook book("Given", spells.size(), [&spells](std::size_t i) {
+    return SpellTexts{spells[i].first, spells[i].second};
+  });
+  for (auto& [gestures, name] : spells) gestures = name = std::string(40, 'x');
+  spells.clear();
+  EXPECT_EQ(book.name(), "Given");
+  EXPECT_EQ(Keys(book), (std::vector<std::string>{"0:P - Shield", "0:SD - Magic Missile",
+                                                  "0:WFP - Cause Light Wounds"}));
+  EXPECT_EQ(book.LongestSpell(), 3);
+}
+
+// More than a book can hold is refused before anything is copied or sorted: more spells than
+// 32 bits count, or more than 4 GiB of text. One text of a MiB, given again and again, stands
+// for the spells.
+TEST(CSpellBook, RefusesMoreThanItCanHold) {
+  const std::string mebibyte(std::size_t{1} << 20, 'n');
+  std::size_t asked = 0;
+  const auto spellAt = [&](std::size_t) {
+    ++asked;
+    return SpellTexts{"W", mebibyte};
+  };
+  EXPECT_THROW(CSpellBook("Too many", std::size_t{UINT32_MAX} + 1, spellAt), std::length_error);
+  EXPECT_EQ(asked, 0u);
+  EXPECT_THROW(CSpellBook("Too long", 4096, spellAt), std::length_error);
+  EXPECT_LE(asked, 4096u);
 }
 
 // The order a stable sort of everything added gives: what the exchange sort after every
@@ -223,8 +270,9 @@ TEST(CSpell, TextIsGesturesSeparatorAndName) {
       {"PWPFSSSD", longName},
       {"\xC3\xA9", "\xC3\xA9t\xC3\xA9"},
   };
-  CSpellBook book;
-  for (const auto& c : cases) book.AddSpell(CSpell(c.gestures, c.name));
+  CSpellBook::Builder built;
+  for (const auto& c : cases) built.AddSpell(c.gestures, c.name);
+  const CSpellBook book = built.Build();
   for (const auto& c : cases) {
     SCOPED_TRACE(c.gestures + " / " + c.name.substr(0, 20));
     const CSpell spell(c.gestures, c.name, 2);
@@ -246,10 +294,9 @@ TEST(CSpell, TextIsGesturesSeparatorAndName) {
   EXPECT_EQ(book.LongestSpell(), 8);
 }
 
-// Runs of new spells of every length between reads, over keys that agree far beyond their
-// first 16 bytes and are often equal but for case: each read against a stable sort of
-// everything added so far.
-TEST(CSpellBook, ReadsAfterRunsOfAnyLengthGiveTheStableOrder) {
+// Books of every size, over keys that agree far beyond their first 16 bytes and are often
+// equal but for case: each against a stable sort of its spells.
+TEST(CSpellBook, BooksOfAnySizeGiveTheStableOrder) {
   std::mt19937 random(5);
   const char* gestures[] = {"WFPSFW", "wfpsfw", "WFPSFWD", "WFP", "P", ""};
   const char* names[] = {"Summon Fire Elemental",
@@ -260,36 +307,17 @@ TEST(CSpellBook, ReadsAfterRunsOfAnyLengthGiveTheStableOrder) {
                          "Fire - Ice",
                          ""};
   std::vector<CSpell> added;
-  CSpellBook book;
   for (const std::size_t run : {1, 3, 16, 17, 40, 200, 1000, 5, 2000}) {
-    for (std::size_t i = 0; i < run; ++i) {
+    for (std::size_t i = 0; i < run; ++i)
       added.emplace_back(gestures[random() % std::size(gestures)],
                          names[random() % std::size(names)]);
-      book.AddSpell(added.back());
-    }
-    ASSERT_EQ(Keys(book), StableSortedKeys(added)) << "after " << added.size();
+    ASSERT_EQ(Keys(BookOf(added)), StableSortedKeys(added)) << "of " << added.size();
   }
-  // Added again in that order, the spells stay as they are, equal keys included.
-  CSpellBook sorted;
+  // Given again in that order, the spells stay as they are, equal keys included.
+  const CSpellBook book = BookOf(added);
+  CSpellBook::Builder sorted;
   for (const SpellView spell : book.spells()) sorted.AddSpell(spell);
-  EXPECT_EQ(Keys(sorted), Keys(book));
-}
-
-// A spell taken from the book itself is copied before the book's texts move to more room.
-TEST(CSpellBook, AddsItsOwnSpells) {
-  CSpellBook book;
-  book.AddSpell(CSpell("WFP", std::string(40, 'x')));
-  std::vector<CSpell> added = {CSpell("WFP", std::string(40, 'x'))};
-  for (int i = 0; i < 12; ++i) {
-    const auto at = static_cast<std::size_t>(i) % book.count();
-    const SpellView spell = book.spells()[at];
-    added.emplace_back(spell.gestures(), spell.name());
-    book.AddSpell(spell);  // its whole text
-    const SpellView again = book.spells()[at];
-    added.emplace_back(again.gestures(), "Short");
-    book.AddSpell(again.gestures(), "Short");  // a part of it
-  }
-  EXPECT_EQ(Keys(book), StableSortedKeys(added));
+  EXPECT_EQ(Keys(sorted.Build()), Keys(book));
 }
 
 // Each spell's text stands right after the one before it in the book's order.
@@ -300,26 +328,21 @@ void ExpectTextsInOrder(const CSpellBook& book) {
         << "spell " << i;
 }
 
-// A book read keeps its texts one after the other in its order, so that reading it in order
-// reads memory in order: filled out of order, in order, and with spells added after a read.
-// The order itself stays that of a stable sort.
-TEST(CSpellBook, TextsStandInTheOrderOfTheBookOnceRead) {
-  CSpellBook book, inOrder;
+// A book keeps its texts one after the other in its order, so that reading it in order
+// reads memory in order: given out of order and in order. The order itself stays that of a
+// stable sort.
+TEST(CSpellBook, TextsStandInTheOrderOfTheBook) {
   std::vector<CSpell> added;
-  for (int i = 999; i >= 0; --i) {
+  for (int i = 999; i >= 0; --i)
     added.emplace_back(std::string(1 + std::size_t(i % 7), 'W'), "Spell " + std::to_string(i));
-    book.AddSpell(added.back());
-  }
-  ExpectTextsInOrder(book);
-  for (const SpellView spell : book.spells()) inOrder.AddSpell(spell);
-  ExpectTextsInOrder(inOrder);
-  EXPECT_EQ(Keys(inOrder), Keys(book));
-  for (int i = 0; i < 5; ++i) {
-    added.emplace_back("P", "Late " + std::to_string(i));
-    book.AddSpell(added.back());
-  }
+  const CSpellBook book = BookOf(added);
   EXPECT_EQ(Keys(book), StableSortedKeys(added));
   ExpectTextsInOrder(book);
+  CSpellBook::Builder inOrder;
+  for (const SpellView spell : book.spells()) inOrder.AddSpell(spell);
+  const CSpellBook again = inOrder.Build();
+  ExpectTextsInOrder(again);
+  EXPECT_EQ(Keys(again), Keys(book));
 }
 
 // A book large enough to be sorted by its keys' first words before comparisons, filled out of
@@ -338,19 +361,18 @@ TEST(CSpellBook, LargeBookFilledOutOfOrderGivesTheStableOrder) {
                          "A",
                          "Fire - Ice"};
   std::vector<CSpell> added;
-  CSpellBook book;
   for (int i = 0; i < 70000; ++i) {
     std::string name = names[random() % std::size(names)];
     if (random() % 2 == 0) name.append(" ").append(std::to_string(random() % 40));
     added.emplace_back(gestures[random() % std::size(gestures)], name);
-    book.AddSpell(added.back());
   }
+  const CSpellBook book = BookOf(added);
   EXPECT_EQ(Keys(book), StableSortedKeys(added));
   ExpectTextsInOrder(book);
 }
 
 // Whether a spell's gestures and name are printable ASCII, found when the spell is made: the
-// same for a spell on its own and for its copy in a book, filled in order or not.
+// same for a spell on its own and for its copy in a book, given in order or not.
 TEST(SpellView, KnowsWhetherItsPartsArePrintableAscii) {
   const struct {
     std::string gestures, name;
@@ -370,10 +392,11 @@ TEST(SpellView, KnowsWhetherItsPartsArePrintableAscii) {
       {std::string("P\0", 2), "Nul", false, true},
       {"PWPFSSSDPWPFSSSD", std::string(40, 'x') + "\x7f", true, false},  // past a word
   };
-  CSpellBook book, reversed;
-  for (const auto& c : cases) book.AddSpell(c.gestures, c.name);
+  CSpellBook::Builder inOrder, inReverse;
+  for (const auto& c : cases) inOrder.AddSpell(c.gestures, c.name);
   for (auto c = std::rbegin(cases); c != std::rend(cases); ++c)
-    reversed.AddSpell(c->gestures, c->name);
+    inReverse.AddSpell(c->gestures, c->name);
+  const CSpellBook book = inOrder.Build(), reversed = inReverse.Build();
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.gestures) + " / " + ::testing::PrintToString(c.name));
     const CSpell spell(c.gestures, c.name);

@@ -67,7 +67,7 @@ Spells SpellsOf(const CSpellBook& book) {
 void ExpectImport(const BattleImport& got, const Expected& want) {
   ASSERT_EQ(got.book != nullptr, want.bookName.has_value());
   if (got.book) {
-    EXPECT_EQ(got.book->name, *want.bookName);
+    EXPECT_EQ(got.book->name(), *want.bookName);
     EXPECT_EQ(SpellsOf(*got.book), want.spells);
   }
   EXPECT_EQ(got.leftHistory, want.left);
@@ -423,7 +423,7 @@ TEST(ParseBattlePage, SpellListLongerThanABookIsRefused) {
       ParseBattlePage(over + "SpellBook for Game 2\r\nP Shield\r\nGestures\r\nLeft: D\r\n");
   EXPECT_FALSE(better.tooManySpells);
   ASSERT_NE(better.book, nullptr);
-  EXPECT_EQ(better.book->name, "Custom (#2)");
+  EXPECT_EQ(better.book->name(), "Custom (#2)");
   EXPECT_EQ(better.book->count(), 1u);
   EXPECT_EQ(better.leftHistory, "D");
 
@@ -481,6 +481,7 @@ TEST(ParseBattlePage, LargePageKeepsEverySpell) {
   EXPECT_EQ(got.rightHistory, "PS");
 }
 
+// The book is named after the number and holds copies of the spells, in their order.
 TEST(CreateCustomBook, NamesTheBookAfterTheNumber) {
   const struct {
     std::string_view number;
@@ -488,11 +489,19 @@ TEST(CreateCustomBook, NamesTheBookAfterTheNumber) {
   } cases[] = {
       {"812", "Custom (#812)"}, {"", "Custom (#)"}, {"5 (turn 3)", "Custom (#5 (turn 3))"}};
   for (const auto& c : cases) {
-    const auto book = CreateCustomBook(c.number);
+    std::vector<std::pair<std::string, std::string>> spells = {{"WFP", "Cause Light Wounds"},
+                                                               {"SD", "Magic Missile"}};
+    const auto book = CreateCustomBook(c.number, spells.size(), [&spells](std::size_t i) {
+      return SpellTexts{spells[i].first, spells[i].second};
+    });
+    spells.clear();
     ASSERT_NE(book, nullptr);
-    EXPECT_EQ(book->name, c.name);
-    EXPECT_EQ(book->count(), 0u);
+    EXPECT_EQ(book->name(), c.name);
+    ASSERT_EQ(book->count(), 2u);
+    EXPECT_EQ(book->spells()[0].text(), "SD - Magic Missile");
+    EXPECT_EQ(book->spells()[1].text(), "WFP - Cause Light Wounds");
   }
+  EXPECT_EQ(CreateCustomBook("1", 0, nullptr)->count(), 0u);
 }
 
 TEST(ClipboardTextToPage, LineEndsAndNul) {

@@ -101,8 +101,9 @@ inline BattleImport ParsePage(std::string_view text) {
       result.tooManySpells = true;
       return result;
     }
-    result.book = CreateCustomBook(number);
-    for (const auto& [gestures, name] : entries) result.book->AddSpell(gestures, name);
+    result.book = CreateCustomBook(number, entries.size(), [&entries](std::size_t i) {
+      return SpellTexts{entries[i].first, entries[i].second};
+    });
   }
 
   std::size_t from = pos == npos ? 0 : pos;
@@ -137,7 +138,7 @@ inline BattleImport ParsePage(std::string_view text) {
 inline std::string DifferenceBetween(const BattleImport& got, const BattleImport& want) {
   if ((got.book != nullptr) != (want.book != nullptr)) return "a book on one side only";
   if (got.book) {
-    if (got.book->name != want.book->name) return "book name " + got.book->name;
+    if (got.book->name() != want.book->name()) return "book name " + got.book->name();
     if (got.book->count() != want.book->count()) return "spell count";
     for (std::size_t i = 0; i < got.book->count(); ++i) {
       const SpellView a = got.book->spells()[i], b = want.book->spells()[i];

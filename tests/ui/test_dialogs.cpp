@@ -26,11 +26,10 @@ namespace {
 
 std::unique_ptr<kr::CSpellBook> MakeBook(const QString& name, const QStringList& gestures,
                                          const QStringList& names) {
-  auto book = std::make_unique<kr::CSpellBook>();
-  book->name = name.toStdString();
+  kr::CSpellBook::Builder book(name.toStdString());
   for (qsizetype i = 0; i < gestures.size(); ++i)
-    book->AddSpell(kr::CSpell(gestures[i].toStdString(), names[i].toStdString()));
-  return book;
+    book.AddSpell(gestures[i].toStdString(), names[i].toStdString());
+  return std::make_unique<kr::CSpellBook>(book.Build());
 }
 
 QString Text(std::string_view bytes) { return QString::fromUtf8(bytes.data(), bytes.size()); }
@@ -134,7 +133,7 @@ void TestDialogs::builtInBookInBookOrder() {
   for (const kr::BuiltInBookInfo& info : kr::kBuiltInBooks) {
     const auto book = kr::CreateBuiltInBook(info.kind);
     CSpellBookDlg dlg(*book, app->mainFrame);
-    QCOMPARE(dlg.windowTitle(), Text(book->name) + " spell book");
+    QCOMPARE(dlg.windowTitle(), Text(book->name()) + " spell book");
     const QStringList lines = dlg.findChild<QPlainTextEdit*>()->toPlainText().split('\n');
     QCOMPARE(lines.size(), qsizetype(book->count()));
     for (qsizetype i = 0; i < lines.size(); ++i) {

@@ -267,18 +267,17 @@ void TestMainFrame::bookSelection() {
 }
 
 void TestMainFrame::customBookMarksNoBook() {
-  auto book = kr::CreateCustomBook("812");
-  book->AddSpell(kr::CSpell("SD", "Magic Missile"));
-  fixture.app->SelectSpellBook(std::move(book));
+  fixture.app->SelectSpellBook(kr::CreateCustomBook("812", 1, [](std::size_t) {
+    return kr::SpellTexts{"SD", "Magic Missile"};
+  }));
   QCOMPARE(Frame().windowTitle(), QString("kr - Custom (#812) spell book"));
   QCOMPARE(MarkedBooks(), QList<std::uint32_t>{});
   Panel().leftHistoryEdit->setText("S");
   QCOMPARE(Panel().leftNextList->toPlainText(), QString("1: S D - Magic Missile\n"));
 
   // A book with a built-in book's name but different case is no built-in book.
-  auto lookalike = std::make_unique<kr::CSpellBook>();
-  lookalike->name = "KR standard";
-  fixture.app->SelectSpellBook(std::move(lookalike));
+  fixture.app->SelectSpellBook(
+      std::make_unique<kr::CSpellBook>(kr::CSpellBook::Builder("KR standard").Build()));
   QCOMPARE(MarkedBooks(), QList<std::uint32_t>{});
 
   Action(ID_BOOK_NOMONSTERS)->trigger();
@@ -316,17 +315,16 @@ void TestMainFrame::bookNameInCaptions() {
   QFETCH(QString, name);
   QFETCH(QString, shown);
 
-  auto book = std::make_unique<kr::CSpellBook>();
-  book->name = name.toStdString();
-  book->AddSpell(kr::CSpell("SD", "Magic Missile"));
-  book->AddSpell(kr::CSpell("WFP", "Cause Light Wounds"));
-  fixture.app->SelectSpellBook(std::move(book));
+  kr::CSpellBook::Builder book(name.toStdString());
+  book.AddSpell("SD", "Magic Missile");
+  book.AddSpell("WFP", "Cause Light Wounds");
+  fixture.app->SelectSpellBook(std::make_unique<kr::CSpellBook>(book.Build()));
   // A modified window must not turn a "[*]" of the name into its mark either.
   const bool marked = name.contains("[*]");
   Frame().setWindowModified(marked);
 
   QCOMPARE(Frame().windowHandle()->title(), "kr - " + shown + " spell book");
-  QCOMPARE(fixture.app->currentSpellBook->name, name.toStdString());
+  QCOMPARE(fixture.app->currentSpellBook->name(), name.toStdString());
 
   CSpellBookDlg dlg(*fixture.app->currentSpellBook, &Frame());
   dlg.setWindowModified(marked);

@@ -333,7 +333,7 @@ void TestPaste::bookIsSelectedBeforeHistories() {
   QStringList booksSeen;
   for (QLineEdit* field : {Panel().leftHistoryEdit, Panel().rightHistoryEdit})
     connect(field, &QLineEdit::textChanged, this,
-            [&] { booksSeen << QString::fromStdString(app->currentSpellBook->name); });
+            [&] { booksSeen << QString::fromStdString(app->currentSpellBook->name()); });
 
   QGuiApplication::clipboard()->setText(Duel812Page("\r\n"));
   PressInField(Panel().leftHistoryEdit, Qt::Key_V, Qt::ControlModifier);
@@ -344,7 +344,7 @@ void TestPaste::bookIsSelectedBeforeHistories() {
 void TestPaste::secondPasteReplacesFirstBook() {
   QGuiApplication::clipboard()->setText(Duel812Page("\r\n"));
   PressInField(Panel().leftHistoryEdit, Qt::Key_V, Qt::ControlModifier);
-  QCOMPARE(app->currentSpellBook->name, std::string("Custom (#812)"));
+  QCOMPARE(app->currentSpellBook->name(), std::string("Custom (#812)"));
 
   QGuiApplication::clipboard()->setText(
       "Spellbook for Game 813:\r\nPSDF Charm Person\r\nGestures\r\nLeft: P S\r\nRight: W\r\n");

@@ -217,12 +217,11 @@ void TestPrintout::printsPanelToOnePdfPage() {
   StartApp();
   if (QTest::currentTestFailed()) return;
 
-  auto book = std::make_unique<kr::CSpellBook>();
-  book->name = "Custom (#77)";
-  book->AddSpell(kr::CSpell("WFPP", "Alpha Ward"));
-  book->AddSpell(kr::CSpell("FPSS", "Gamma Gale"));
-  book->AddSpell(kr::CSpell("SDDW", "Beta Bolt"));
-  app->SelectSpellBook(std::move(book));
+  kr::CSpellBook::Builder book("Custom (#77)");
+  book.AddSpell("WFPP", "Alpha Ward");
+  book.AddSpell("FPSS", "Gamma Gale");
+  book.AddSpell("SDDW", "Beta Bolt");
+  app->SelectSpellBook(std::make_unique<kr::CSpellBook>(book.Build()));
   Panel().leftHistoryEdit->setText("WF");
   Panel().rightHistoryEdit->setText("SD");
   const QStringList leftList = Panel().leftNextList->toPlainText().trimmed().split('\n');

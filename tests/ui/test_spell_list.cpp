@@ -35,9 +35,9 @@ const QColor kGuess = GuessColour();
 using Spells = std::vector<std::pair<std::string, std::string>>;
 
 std::shared_ptr<const kr::CSpellBook> Book(const Spells& spells) {
-  auto book = std::make_shared<kr::CSpellBook>();
-  for (const auto& [gestures, name] : spells) book->AddSpell(kr::CSpell(gestures, name));
-  return book;
+  kr::CSpellBook::Builder book;
+  for (const auto& [gestures, name] : spells) book.AddSpell(gestures, name);
+  return std::make_shared<kr::CSpellBook>(book.Build());
 }
 
 // Shows the spells that `history` has in progress against `other`, as a refresh does.
@@ -183,15 +183,16 @@ void TestSpellList::widestLineIsTheWidestMeasured() {
   static const char kTurns[] = "FPSWDC?";
   std::mt19937 random(7);
   for (int round = 0; round < 300; ++round) {
-    auto book = std::make_shared<kr::CSpellBook>();
+    kr::CSpellBook::Builder built;
     for (int i = 0; i < 25; ++i) {
       std::string gestures;
       for (auto n = 1 + random() % 7; n > 0; --n) gestures += kGestures[random() % 10];
       if (random() % 40 == 0) gestures += kGestures[10];
       std::string name;
       for (auto n = random() % 4; n > 0; --n) name += kNames[random() % std::size(kNames)];
-      book->AddSpell(kr::CSpell(gestures, name));
+      built.AddSpell(gestures, name);
     }
+    const auto book = std::make_shared<kr::CSpellBook>(built.Build());
     std::string left;
     std::string right;
     for (auto n = random() % 8; n > 0; --n) left += kTurns[random() % (sizeof kTurns - 1)];

@@ -255,11 +255,10 @@ void TestSpellPanel::oneAnalysisPerChange() {
 }
 
 void TestSpellPanel::nonAsciiSpellNameShowsIntact() {
-  auto book = std::make_unique<kr::CSpellBook>();
-  book->name = "Custom (#5)";
+  kr::CSpellBook::Builder book("Custom (#5)");
   const std::string name = "Z\xc3\xa4hes \xc3\x96l \xe2\x80\x93 \xf0\x9f\x94\xa5";  // Zähes Öl – 🔥
-  book->AddSpell(kr::CSpell("WFP", name));
-  fixture.app->SelectSpellBook(std::move(book));
+  book.AddSpell("WFP", name);
+  fixture.app->SelectSpellBook(std::make_unique<kr::CSpellBook>(book.Build()));
   TypeAtEnd(Panel().leftHistoryEdit, "WF");
 
   const QString expected = QStringLiteral("2: WF P - ") + QString::fromUtf8(name.c_str()) + "\n";
@@ -535,9 +534,10 @@ void TestSpellPanel::finishedListsKeepContentWhileHidden() {
 
 void TestSpellPanel::renderMatchListReplacesAndScrollsBack() {
   // Many spells, all begun by "W": a list far longer than the control.
-  auto book = std::make_shared<kr::CSpellBook>();
+  kr::CSpellBook::Builder built;
   for (int i = 0; i < 120; ++i)
-    book->AddSpell(kr::CSpell("WP" + std::to_string(i % 10), "Spell " + std::to_string(i)));
+    built.AddSpell("WP" + std::to_string(i % 10), "Spell " + std::to_string(i));
+  const auto book = std::make_shared<kr::CSpellBook>(built.Build());
   const auto shown = std::make_shared<const CListBook>(book);
   const kr::CSpellMatchList list = kr::FindSpellsInProgress(*book, "W", "");
   CSpellList* control = Panel().leftNextList;
@@ -565,11 +565,10 @@ void TestSpellPanel::renderMatchListReplacesAndScrollsBack() {
 // A guessed gesture next to a made one, and plain text after both: each run is drawn in its
 // own style, none in its neighbour's.
 void TestSpellPanel::runsKeepTheirOwnStyle() {
-  auto book = std::make_unique<kr::CSpellBook>();
-  book->name = "Custom (#3)";
-  book->AddSpell(kr::CSpell("SWD", "Ice"));
-  book->AddSpell(kr::CSpell("WSD", "Fire"));
-  fixture.app->SelectSpellBook(std::move(book));
+  kr::CSpellBook::Builder book("Custom (#3)");
+  book.AddSpell("SWD", "Ice");
+  book.AddSpell("WSD", "Fire");
+  fixture.app->SelectSpellBook(std::make_unique<kr::CSpellBook>(book.Build()));
   Panel().leftHistoryEdit->setText("?W");
   QCOMPARE(ShownText(Panel().leftNextList),
            (StyledText{"2: SW D - Ice\n1: W SD - Fire\n", "pppgmppppppppppppmppppppppppp"}));

@@ -252,7 +252,7 @@ void AppendList(std::string& out, const Session& session, int list, std::size_t 
 
 void AppendBook(std::string& out, const Session& session, std::size_t firstLines) {
   out += "{\"name\":";
-  AppendString(out, Shown(session.book->name));
+  AppendString(out, Shown(session.book->name()));
   out += ",\"spells\":";
   AppendList(out, session, kBook, firstLines);
   out += '}';

@@ -2,9 +2,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace kr {
@@ -76,13 +78,16 @@ class CSpell {
 // True when `a` must stand before `b` in every spell list.
 inline bool SortsBefore(SpellView a, SpellView b) { return a.CompareSpells(b) < 0; }
 
+// A spell's gestures and name as the maker of a book holds them, for the book to copy.
+struct SpellTexts {
+  std::string_view gestures;
+  std::string_view name;
+};
+
 // A named list of spells in CompareSpells order; spells that compare equal stand in the order
-// in which they were added. Its creator fills it, in any order, and then it is read. A book
-// whose spells come in order, as the built-in tables and the game's pages list them, is in
-// order as it is filled; else its first read sorts the spells, once, and lays their texts out
-// one after the other in that order, in one buffer of the book's, so that a book read in order
-// reads memory in order. (A spell added after a read is put in place the same way, with the
-// whole book, at the next read.)
+// in which they were given. A book is made whole, from all its spells at once: they are put in
+// order once and their texts laid out one after the other in that order, in one buffer of the
+// book's, so that a book read in order reads memory in order. After that it is only read.
 class CSpellBook {
   // Where a spell's text lies in `texts_`. A book holds at most 4 GiB of text in all.
   struct Slot {
@@ -93,7 +98,9 @@ class CSpellBook {
   };
 
  public:
-  // The book's spells in order, as views; valid until a spell is added.
+  class Builder;
+
+  // The book's spells in order, as views; valid as long as the book.
   class Spells {
    public:
     class Iterator {
@@ -137,46 +144,61 @@ class CSpellBook {
 
    private:
     friend class CSpellBook;
-    Spells(const Slot* slots, std::size_t size, const char* texts)
-        : slots_(slots), size_(size), texts_(texts) {}
+    // No parameter is named "slots": Qt's keyword macro of that name would empty it.
+    Spells(const Slot* first, std::size_t size, const char* texts)
+        : slots_(first), size_(size), texts_(texts) {}
     const Slot* slots_;
     std::size_t size_;
     const char* texts_;
   };
 
-  std::string name;
+  // Hands a maker's spells to the book by their index, from 0 to the count; the texts it
+  // gives must stay valid while the book is made.
+  using SpellSource = std::function<SpellTexts(std::size_t)>;
 
+  // The empty book, with no name.
   CSpellBook() = default;
+  // The book named `name` of the `count` spells that `spellAt` gives, every spell with
+  // `matched` 0. Throws std::length_error past 4 GiB of text or 2^32 spells.
+  CSpellBook(std::string name, std::size_t count, const SpellSource& spellAt);
   CSpellBook(const CSpellBook&) = delete;
   CSpellBook& operator=(const CSpellBook&) = delete;
   CSpellBook(CSpellBook&&) = default;
   CSpellBook& operator=(CSpellBook&&) = default;
 
-  // Copies a spell in: its gestures and its name, as every spell of a book has `matched` 0.
-  // Throws std::length_error past 4 GiB of text; whatever fails leaves the book as it was.
-  void AddSpell(std::string_view gestures, std::string_view name);
-  void AddSpell(SpellView spell) { AddSpell(spell.gestures(), spell.name()); }
-  // Room for `spells` more spells whose gestures and names hold `bytes` bytes in all, so that
-  // a book of known size is filled without growing.
-  void Reserve(std::size_t spells, std::size_t bytes);
+  const std::string& name() const { return name_; }
   // Greatest gesture count over the book's spells; 0 for an empty book.
   std::int32_t LongestSpell() const { return longest_; }
-
-  Spells spells() const;
+  Spells spells() const { return Spells(slots_.data(), slots_.size(), texts_.data()); }
   std::size_t count() const { return slots_.size(); }
 
  private:
-  // SortSlots puts the slots in the spells' order, their offsets as they were; PutInOrder
-  // sorts them so and then lays the texts out in that order.
-  void SortSlots() const;
-  void PutInOrder() const;
-
-  // In adding order until the first read after a spell came out of order, then in the
-  // spells' order, with later spells after them.
-  mutable std::string texts_;
-  mutable std::vector<Slot> slots_;
-  mutable bool ordered_ = true;  // the slots stand in order, their texts too
+  std::string name_;
+  std::string texts_;
+  std::vector<Slot> slots_;
   std::int32_t longest_ = 0;
+};
+
+// Collects a book's spells one by one, in any order, as copies, for a maker that has no list
+// of its own to hand over; Build() makes the book of them.
+class CSpellBook::Builder {
+ public:
+  explicit Builder(std::string name = {}) : name_(std::move(name)) {}
+
+  void AddSpell(std::string_view gestures, std::string_view name);
+  void AddSpell(SpellView spell) { AddSpell(spell.gestures(), spell.name()); }
+
+  CSpellBook Build() const;
+
+ private:
+  struct Added {
+    std::size_t offset;  // of the gestures in `texts_`, the name following them
+    std::size_t gestureLength;
+    std::size_t nameLength;
+  };
+  std::string name_;
+  std::string texts_;
+  std::vector<Added> added_;
 };
 
 }  // namespace kr

@@ -39,8 +39,9 @@ struct BattleImport {
   bool tooManySpells = false;
 };
 
-// An empty book named "Custom (#" + number + ")".
-std::unique_ptr<CSpellBook> CreateCustomBook(std::string_view number);
+// The book named "Custom (#" + number + ")" of the `count` spells that `spellAt` gives.
+std::unique_ptr<CSpellBook> CreateCustomBook(std::string_view number, std::size_t count,
+                                             const CSpellBook::SpellSource& spellAt);
 
 // Reads the spell book, the histories and the other wizards from a page whose lines end in
 // CR, in one pass over the page.
