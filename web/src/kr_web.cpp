@@ -290,8 +290,8 @@ void AppendNumber32(std::string& out, std::uint32_t value) {
 
 void AppendBookData(std::string& out, const kr::CSpellBook& book) {
   // A book holds at most 4 GiB of text, so every length fits.
-  AppendNumber32(out, static_cast<std::uint32_t>(book.name.size()));
-  out += book.name;
+  AppendNumber32(out, static_cast<std::uint32_t>(book.name().size()));
+  out += book.name();
   AppendNumber32(out, static_cast<std::uint32_t>(book.count()));
   for (const kr::SpellView spell : book.spells()) {
     AppendNumber32(out, static_cast<std::uint32_t>(spell.gestures().size()));
@@ -329,15 +329,14 @@ class BookDataReader {
 // The book that AppendBookData wrote into `data`, or null where `data` is no such book.
 std::unique_ptr<kr::CSpellBook> ReadBookData(std::string_view data) {
   BookDataReader reader(data);
-  auto book = std::make_unique<kr::CSpellBook>();
   const std::optional<std::uint32_t> nameSize = reader.Number();
   const std::optional<std::string_view> name = nameSize ? reader.Bytes(*nameSize) : std::nullopt;
   const std::optional<std::uint32_t> count = name ? reader.Number() : std::nullopt;
   if (!count) return nullptr;
-  book->name = *name;
   // Each spell takes at least its two numbers: a count beyond that is no book's.
   if (*count > data.size() / 8) return nullptr;
-  book->Reserve(*count, data.size());
+  std::vector<kr::SpellTexts> spells;
+  spells.reserve(*count);
   for (std::uint32_t i = 0; i < *count; ++i) {
     const std::optional<std::uint32_t> gestures = reader.Number();
     const std::optional<std::uint32_t> length = gestures ? reader.Number() : std::nullopt;
@@ -345,9 +344,12 @@ std::unique_ptr<kr::CSpellBook> ReadBookData(std::string_view data) {
     if (!text || *gestures + kr::kNameSeparator.size() > text->size() ||
         text->substr(*gestures, kr::kNameSeparator.size()) != kr::kNameSeparator)
       return nullptr;
-    book->AddSpell(text->substr(0, *gestures), text->substr(*gestures + kr::kNameSeparator.size()));
+    spells.push_back(
+        {text->substr(0, *gestures), text->substr(*gestures + kr::kNameSeparator.size())});
   }
-  return reader.AtEnd() ? std::move(book) : nullptr;
+  if (!reader.AtEnd()) return nullptr;
+  return std::make_unique<kr::CSpellBook>(std::string(*name), spells.size(),
+                                          [&spells](std::size_t i) { return spells[i]; });
 }
 
 }  // namespace
