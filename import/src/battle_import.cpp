@@ -516,11 +516,27 @@ BattleImport PageReader::Result() const {
 
 }  // namespace
 
+namespace {
+
+// A custom book's name around its number.
+constexpr std::string_view kCustomBookPrefix = "Custom (#";
+constexpr std::string_view kCustomBookSuffix = ")";
+
+}  // namespace
+
 std::unique_ptr<CSpellBook> CreateCustomBook(std::string_view number) {
   auto book = std::make_unique<CSpellBook>();
-  book->name.reserve(number.size() + 10);
-  book->name.append("Custom (#").append(number).append(")");
+  book->name.reserve(kCustomBookPrefix.size() + number.size() + kCustomBookSuffix.size());
+  book->name.append(kCustomBookPrefix).append(number).append(kCustomBookSuffix);
   return book;
+}
+
+std::optional<std::string_view> CustomBookNumber(std::string_view bookName) {
+  if (bookName.size() < kCustomBookPrefix.size() + kCustomBookSuffix.size() ||
+      !bookName.starts_with(kCustomBookPrefix) || !bookName.ends_with(kCustomBookSuffix))
+    return std::nullopt;
+  return bookName.substr(kCustomBookPrefix.size(),
+                         bookName.size() - kCustomBookPrefix.size() - kCustomBookSuffix.size());
 }
 
 BattleImport ParseBattlePage(std::string_view text) { return PageReader(text, kPageKinds).Read(); }

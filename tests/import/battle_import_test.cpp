@@ -492,7 +492,20 @@ TEST(CreateCustomBook, NamesTheBookAfterTheNumber) {
     ASSERT_NE(book, nullptr);
     EXPECT_EQ(book->name, c.name);
     EXPECT_EQ(book->count(), 0u);
+    // And back from the name to the number.
+    EXPECT_EQ(CustomBookNumber(book->name), c.number);
   }
+}
+
+TEST(CustomBookNumber, OnlyOfCustomBooksNames) {
+  for (const std::string_view name : {"KR Standard", "Hexbinders", "", "Custom (#", "Custom (#812",
+                                      "custom (#812)", "Custom #812)", " Custom (#812)"}) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(CustomBookNumber(name), std::nullopt);
+  }
+  // A number with brackets of its own keeps them.
+  EXPECT_EQ(CustomBookNumber("Custom (#5 (turn 3))"), "5 (turn 3)");
+  EXPECT_EQ(CustomBookNumber("Custom (#))"), ")");
 }
 
 TEST(ClipboardTextToPage, LineEndsAndNul) {
