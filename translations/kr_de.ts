@@ -268,6 +268,14 @@
         <source>The user guide kr.html is not installed</source>
         <translation>Das Benutzerhandbuch kr.html ist nicht installiert</translation>
     </message>
+    <message>
+        <source>Cannot print: %1</source>
+        <translation>Drucken nicht möglich: %1</translation>
+    </message>
+    <message>
+        <source>No web browser could be started to open %1</source>
+        <translation>Es ließ sich kein Webbrowser starten, um %1 zu öffnen</translation>
+    </message>
 </context>
 <context>
     <name>CSpellBookDlg</name>
@@ -340,6 +348,18 @@
     <message>
         <source>kr - Spell Printout</source>
         <translation>kr - Ausdruck der Zauber</translation>
+    </message>
+    <message>
+        <source>no printer is installed</source>
+        <translation>kein Drucker ist installiert</translation>
+    </message>
+    <message>
+        <source>the printer did not take the page</source>
+        <translation>der Drucker hat die Seite nicht angenommen</translation>
+    </message>
+    <message>
+        <source>cannot write %1</source>
+        <translation>%1 lässt sich nicht schreiben</translation>
     </message>
 </context>
 <context>

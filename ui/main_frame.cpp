@@ -4,6 +4,7 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QDesktopServices>
+#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
@@ -145,7 +146,9 @@ CMainFrame::CMainFrame() : ui(std::make_unique<Ui::CMainFrame>()) {
   // What the frame and the panel do themselves; the book, the page read and the dialogs go
   // to the owner.
   connect(ui->actionExit, &QAction::triggered, this, &QWidget::close);
-  connect(ui->actionPrint, &QAction::triggered, panel, &CSpellPanel::PrintSpells);
+  connect(ui->actionPrint, &QAction::triggered, this, [this] {
+    if (QString reason; !panel->PrintSpells(reason)) ShowNotice(tr("Cannot print: %1").arg(reason));
+  });
   connect(ui->actionPaste, &QAction::triggered, this, [this] { Import(panel->PasteBattle()); });
   connect(ui->actionGestureCount, &QAction::toggled, this, &CMainFrame::ApplyViewSettings);
   connect(ui->actionFinishedSpells, &QAction::toggled, this, &CMainFrame::ApplyViewSettings);
@@ -263,8 +266,10 @@ void CMainFrame::OnHelpRemote() {
     ShowNotice(tr("The user guide kr.html is not installed"));
     return;
   }
-  // Whether a browser opened is not examined.
-  QDesktopServices::openUrl(address);
+  if (!QDesktopServices::openUrl(address))
+    ShowNotice(tr("No web browser could be started to open %1")
+                   .arg(address.isLocalFile() ? QDir::toNativeSeparators(address.toLocalFile())
+                                              : address.toDisplayString()));
 }
 
 void CMainFrame::SetAlwaysOnTop(bool on) {

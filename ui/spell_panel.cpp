@@ -1,6 +1,7 @@
 #include "spell_panel.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QLabel>
@@ -99,6 +100,18 @@ std::string ListText(const CSpellList* list) {
   QString text = list->toPlainText();
   text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
   return ToUtf8(text);
+}
+
+// Whether the platform's print dialog has anything to print to. Qt's own (Linux) always
+// offers a PDF file; the system's (Windows, macOS) lists the installed printers only, and
+// without one Qt gives the printer PDF output, which that dialog refuses without a word.
+bool DialogCanPrint(const QPrinter& printer) {
+#if defined(Q_OS_WIN) || defined(Q_OS_MACOS)
+  return printer.outputFormat() == QPrinter::NativeFormat;
+#else
+  Q_UNUSED(printer);
+  return true;
+#endif
 }
 
 bool RunPrintDialog(QPrinter& printer, QWidget* parent) {
@@ -390,7 +403,7 @@ PageImport CSpellPanel::PasteBattle() {
   return ReadClipboardPage(ReadClipboardText());
 }
 
-void CSpellPanel::PrintSpells() {
+bool CSpellPanel::PrintSpells(QString& reason) {
   kr::SpellPrintTexts texts;
   texts.leftHistory = HistoryText(leftHistoryEdit);
   texts.rightHistory = HistoryText(rightHistoryEdit);
@@ -402,11 +415,20 @@ void CSpellPanel::PrintSpells() {
   // Device units are printer dots, so the page is laid out at the printer's own resolution.
   QPrinter printer(QPrinter::HighResolution);
   printer.setDocName(tr("kr - Spell Printout"));
+  if (!printDialog && !DialogCanPrint(printer)) {
+    reason = tr("no printer is installed");
+    return false;
+  }
   const bool accepted = printDialog ? printDialog(printer, this) : RunPrintDialog(printer, this);
-  if (!accepted) return;
+  if (!accepted) return true;
 
   QPainter painter;
-  if (!painter.begin(&printer)) return;
+  if (!painter.begin(&printer)) {
+    reason = printer.outputFileName().isEmpty()
+                 ? tr("the printer did not take the page")
+                 : tr("cannot write %1").arg(QDir::toNativeSeparators(printer.outputFileName()));
+    return false;
+  }
   // Paper is white whatever the desktop's colours: the style's own light colours, not the
   // application's (perhaps dark) palette.
   const QPalette palette = style()->standardPalette();
@@ -423,4 +445,5 @@ void CSpellPanel::PrintSpells() {
     painter.drawText(line.x, line.y + metrics.ascent(), FromUtf8(line.text));
   }
   painter.end();
+  return true;
 }

@@ -79,8 +79,9 @@ class CSpellPanel : public QFrame {
 
   // The battle import (Paste): reads the page on the clipboard, for the owner to apply.
   PageImport PasteBattle();
-  // The printout (Print).
-  void PrintSpells();
+  // The printout (Print); false, with the reason in the user's language in `reason`, when
+  // the program cannot print.
+  bool PrintSpells(QString& reason);
 
  signals:
   // An analysis has run and the panel shows its result.
