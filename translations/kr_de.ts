@@ -269,12 +269,12 @@
         <translation>Das Benutzerhandbuch kr.html ist nicht installiert</translation>
     </message>
     <message>
-        <source>Cannot open %1: %2</source>
-        <translation>%1 lässt sich nicht öffnen: %2</translation>
+        <source>Cannot print: %1</source>
+        <translation>Drucken nicht möglich: %1</translation>
     </message>
     <message>
-        <source>The dropped text is larger than %1</source>
-        <translation>Der abgelegte Text ist größer als %1</translation>
+        <source>No web browser could be started to open %1</source>
+        <translation>Es ließ sich kein Webbrowser starten, um %1 zu öffnen</translation>
     </message>
     <message>
         <source>Cannot print: %1</source>
@@ -353,6 +353,18 @@
         <source>kr - Spell Printout</source>
         <translation>kr - Ausdruck der Zauber</translation>
     </message>
+    <message>
+        <source>no printer is installed</source>
+        <translation>kein Drucker ist installiert</translation>
+    </message>
+    <message>
+        <source>the printer did not take the page</source>
+        <translation>der Drucker hat die Seite nicht angenommen</translation>
+    </message>
+    <message>
+        <source>cannot write %1</source>
+        <translation>%1 lässt sich nicht schreiben</translation>
+    </message>
 </context>
 <context>
     <name>Display</name>
@@ -402,6 +414,100 @@
         <translation>
             <numerusform>je %n Geste</numerusform>
             <numerusform>je %n Gesten</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>ImportNotice</name>
+    <message>
+        <source>Game %1</source>
+        <translation>Spiel %1</translation>
+    </message>
+    <message>
+        <source>No spell book</source>
+        <translation>Kein Zauberbuch</translation>
+    </message>
+    <message>
+        <source>%1: no spells</source>
+        <translation>%1: keine Zauber</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1: %n spell(s)</source>
+        <translation>
+            <numerusform>%1: %n Zauber</numerusform>
+            <numerusform>%1: %n Zauber</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>histories of %1 and %2 turn(s)</source>
+        <translation>
+            <numerusform>Gesten aus %1 und %2 Zug</numerusform>
+            <numerusform>Gesten aus %1 und %2 Zügen</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>a left history of %n turn(s)</source>
+        <translation>
+            <numerusform>Gesten der linken Hand aus %n Zug</numerusform>
+            <numerusform>Gesten der linken Hand aus %n Zügen</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>a right history of %n turn(s)</source>
+        <translation>
+            <numerusform>Gesten der rechten Hand aus %n Zug</numerusform>
+            <numerusform>Gesten der rechten Hand aus %n Zügen</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>no history</source>
+        <translation>keine Gesten</translation>
+    </message>
+    <message>
+        <source>The clipboard holds no text</source>
+        <translation>Die Zwischenablage enthält keinen Text</translation>
+    </message>
+    <message>
+        <source>The dropped text is larger than %1</source>
+        <translation>Der abgelegte Text ist größer als %1</translation>
+    </message>
+    <message>
+        <source>The clipboard&apos;s text is larger than %1</source>
+        <translation>Der Text in der Zwischenablage ist größer als %1</translation>
+    </message>
+    <message>
+        <source>There is not enough memory to read the battle page</source>
+        <translation>Für die Duellseite reicht der Speicher nicht</translation>
+    </message>
+    <message>
+        <source>The program that holds the clipboard did not answer in time</source>
+        <translation>Das Programm, dem die Zwischenablage gehört, hat nicht rechtzeitig geantwortet</translation>
+    </message>
+    <message>
+        <source>Cannot open %1: %2</source>
+        <translation>%1 lässt sich nicht öffnen: %2</translation>
+    </message>
+    <message>
+        <source>Battle page refused: its spell list holds more than %1 spells</source>
+        <translation>Duellseite abgelehnt: ihre Zauberliste hat mehr als %1 Zauber</translation>
+    </message>
+    <message>
+        <source>The clipboard holds no battle page</source>
+        <translation>Die Zwischenablage enthält keine Duellseite</translation>
+    </message>
+    <message>
+        <source>The dropped text holds no battle page</source>
+        <translation>Der abgelegte Text enthält keine Duellseite</translation>
+    </message>
+    <message>
+        <source>%1 holds no battle page</source>
+        <translation>%1 enthält keine Duellseite</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n other wizard(s)</source>
+        <translation>
+            <numerusform>%n anderer Zauberer</numerusform>
+            <numerusform>%n andere Zauberer</numerusform>
         </translation>
     </message>
 </context>

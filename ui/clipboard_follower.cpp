@@ -5,7 +5,7 @@
 #include <string_view>
 #include <utility>
 
-CClipboardFollower::CClipboardFollower(std::function<void(std::string)> import, QObject* parent)
+CClipboardFollower::CClipboardFollower(std::function<void(ClipboardRead)> import, QObject* parent)
     : QObject(parent), import_(std::move(import)) {
   connect(QGuiApplication::clipboard(), &QClipboard::changed, this, &CClipboardFollower::OnChanged);
 }
@@ -18,6 +18,7 @@ void CClipboardFollower::SetOn(bool on) {
   on_ = on;
   ++generation_;
   lastText_.reset();
+  lastUnread_ = Unread::None;
   nextLook_.reset();
   if (on_) Look(true);
 }
@@ -60,15 +61,21 @@ void CClipboardFollower::Look(bool remember) {
 
 void CClipboardFollower::Found(ClipboardRead read, bool remember, unsigned generation) {
   // Until another program holds the clipboard, the one that did not answer is not asked.
-  if (read.unanswered)
+  if (read.unread == Unread::NoAnswer)
     silentOwner_ = read.owner;
   else if (read.owner != silentOwner_)
     silentOwner_ = 0;
-  if (on_ && generation == generation_ && read.text) {
+  // The owner that was not asked gave nothing to tell.
+  if (!on_ || generation != generation_ || read.skipped) return;
+  if (read.text) {
+    lastUnread_ = Unread::None;
     const std::size_t hash = std::hash<std::string_view>{}(*read.text);
-    if (lastText_ != hash) {
-      lastText_ = hash;
-      if (!remember) import_(std::move(*read.text));
-    }
+    if (lastText_ == hash) return;
+    lastText_ = hash;
+  } else {
+    if (read.unread == lastUnread_) return;
+    lastUnread_ = read.unread;
   }
+  // What the clipboard held when the item was turned on is only remembered.
+  if (!remember) import_(std::move(read));
 }

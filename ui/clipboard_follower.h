@@ -11,8 +11,9 @@
 #include "clipboard_text.h"
 
 // While it is on, hands each new text that another program puts on the clipboard to
-// `import`, read as Paste reads it. The text the clipboard holds when it is turned on, and
-// the same text again, are no new text; kr's own copies are passed by.
+// `import`, read as Paste reads it, and each read that gave no text, with the reason. The
+// text the clipboard holds when it is turned on, and the same text again, are no new text;
+// kr's own copies are passed by.
 //
 // Where the window system lets the clipboard be read away from the window (X11), it is read
 // so, one read at a time, and the window answers while an owner takes its time. An owner
@@ -20,7 +21,7 @@
 class CClipboardFollower : public QObject {
   Q_OBJECT
  public:
-  explicit CClipboardFollower(std::function<void(std::string)> import, QObject* parent = nullptr);
+  explicit CClipboardFollower(std::function<void(ClipboardRead)> import, QObject* parent = nullptr);
   ~CClipboardFollower() override;
 
   void SetOn(bool on);
@@ -39,12 +40,15 @@ class CClipboardFollower : public QObject {
   // is not taken).
   void Found(ClipboardRead read, bool remember, unsigned generation);
 
-  std::function<void(std::string)> import_;
+  std::function<void(ClipboardRead)> import_;
   bool on_ = false;
   // Turning the item on or off begins a new generation of looks.
   unsigned generation_ = 0;
   // The last text seen, as a hash: a page may be large.
   std::optional<std::size_t> lastText_;
+  // Why the last look found no text, if it found none: told once, as where the window looks
+  // each time it is activated (Wayland).
+  Unread lastUnread_ = Unread::None;
   // The owner that was asked last and did not answer.
   ClipboardOwner silentOwner_ = 0;
   // The read away from the window, while there is one, and the look asked for meanwhile

@@ -3,19 +3,39 @@
 #include <QByteArray>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QMimeData>
 #include <QString>
+#include <QStringDecoder>
 #include <new>
 #include <utility>
 
+#include "kr/html_text.h"
+#include "utf8.h"
+
 namespace {
 
+// A selection's text as it was handed over: plain, or HTML where that is all it offers.
+struct Received {
+  ClipboardRead read;
+  bool html = false;
+};
+
+Received NoText() { return {{.unread = Unread::NoText}}; }
+
 // The selection as the toolkit reads it, within the limit.
-std::optional<std::string> ToolkitText(QClipboard::Mode mode, std::size_t limit) {
+Received ToolkitText(QClipboard::Mode mode, std::size_t limit) {
   const QClipboard* clipboard = QGuiApplication::clipboard();
-  if (mode == QClipboard::Selection && !clipboard->supportsSelection()) return std::nullopt;
-  const QByteArray text = clipboard->text(mode).toUtf8();
-  if (static_cast<std::size_t>(text.size()) > limit) return std::nullopt;
-  return std::string(text.constData(), static_cast<std::size_t>(text.size()));
+  if (mode == QClipboard::Selection && !clipboard->supportsSelection()) return NoText();
+  const QMimeData* data = clipboard->mimeData(mode);
+  if (!data) return NoText();
+  const bool html = !data->hasText() && data->hasHtml();
+  if (!html && !data->hasText()) return NoText();
+  const QString text = html ? data->html() : data->text();
+  // Each UTF-16 unit is at least one byte of UTF-8: a text that long is refused unconverted.
+  if (static_cast<std::size_t>(text.size()) > limit) return {{.unread = Unread::TooLarge}};
+  std::string bytes = ToUtf8(text);
+  if (bytes.size() > limit) return {{.unread = Unread::TooLarge}};
+  return {{.text = std::move(bytes)}, html};
 }
 
 }  // namespace
@@ -170,11 +190,20 @@ class SelectionReader {
   SelectionReader(const SelectionReader&) = delete;
   SelectionReader& operator=(const SelectionReader&) = delete;
 
-  // Whether the last Text() gave up waiting for the owner.
-  bool TimedOut() const { return timedOut_; }
+  // The first text form the owner offers: UTF-8 first, then the Latin-1 ones, then HTML.
+  Received Text() {
+    Received received = Forms();
+    if (!received.read.text)
+      received.read.unread = timedOut_    ? Unread::NoAnswer
+                             : overLimit_ ? Unread::TooLarge
+                                          : Unread::NoText;
+    return received;
+  }
 
-  // The first text form the owner offers: UTF-8 first, then the Latin-1 ones.
-  std::optional<std::string> Text() {
+ private:
+  enum class Answer { Given, Refused, GaveUp };
+
+  Received Forms() {
     std::vector<Atom> offered;
     const Answer listed = Convert(
         Intern("TARGETS"),
@@ -185,16 +214,19 @@ class SelectionReader {
           return offered.size() <= 1024;
         },
         [](std::size_t) {});
-    if (listed == Answer::GaveUp) return std::nullopt;
-    // An owner that lists no targets is asked for each text form in turn.
-    const std::array<Atom, 5> forms = {utf8_, utf8Plain_, XA_STRING, Intern("TEXT"),
-                                       Intern("text/plain")};
+    if (listed == Answer::GaveUp) return {};
+    // An owner that lists no targets is asked for each text form in turn. HTML is the last:
+    // a browser offers it beside plain text, but another program may offer it alone.
+    const Atom html = Intern("text/html");
+    const std::array<Atom, 6> forms = {utf8_,          utf8Plain_,           XA_STRING,
+                                       Intern("TEXT"), Intern("text/plain"), html};
     for (const Atom target : forms) {
       if (!offered.empty() && std::find(offered.begin(), offered.end(), target) == offered.end())
         continue;
       std::optional<TextSink> sink;
       std::size_t expected = 0;
-      const bool utf8Asked = target == utf8_ || target == utf8Plain_;
+      // HTML comes as UTF-8 or, after a byte order mark, UTF-16: its bytes are kept as sent.
+      const bool utf8Asked = target == utf8_ || target == utf8Plain_ || target == html;
       const Answer answer = Convert(
           target,
           [&](const Chunk& c) {
@@ -202,17 +234,17 @@ class SelectionReader {
             if (!sink)
               sink.emplace(limit_, !utf8Asked && c.type != utf8_ && c.type != utf8Plain_,
                            std::max<std::size_t>(expected, c.items + c.after));
-            return sink->Add(reinterpret_cast<const char*>(c.data), c.items, c.after);
+            if (sink->Add(reinterpret_cast<const char*>(c.data), c.items, c.after)) return true;
+            overLimit_ = true;
+            return false;
           },
           [&expected](std::size_t size) { expected = size; });
-      if (answer == Answer::GaveUp) return std::nullopt;
-      if (answer == Answer::Given) return sink ? sink->Take() : std::string();
+      if (answer == Answer::GaveUp) return {};
+      if (answer == Answer::Given)
+        return {{.text = sink ? sink->Take() : std::string()}, target == html};
     }
-    return std::nullopt;
+    return {};
   }
-
- private:
-  enum class Answer { Given, Refused, GaveUp };
 
   Atom Intern(const char* name) const { return XInternAtom(display_, name, False); }
 
@@ -295,8 +327,22 @@ class SelectionReader {
   Atom incr_;
   Atom utf8_;
   Atom utf8Plain_;
+  // Why the read gave up: the owner kept it waiting past the patience, or sent too much.
   bool timedOut_ = false;
+  bool overLimit_ = false;
 };
+
+// HTML as UTF-8: some programs hand it over in UTF-16, after a byte order mark.
+std::string HtmlAsUtf8(std::string html) {
+  const auto byte = [&html](std::size_t i) { return static_cast<unsigned char>(html[i]); };
+  const bool utf16 = html.size() >= 2 &&
+                     ((byte(0) == 0xFF && byte(1) == 0xFE) || (byte(0) == 0xFE && byte(1) == 0xFF));
+  if (!utf16) return html;
+  QStringDecoder decode(QStringDecoder::Utf16);
+  const QString text = decode(QByteArrayView(html.data(), static_cast<qsizetype>(html.size())));
+  std::string().swap(html);
+  return ToUtf8(text);
+}
 
 // The display the program's windows are on, by name, for a connection of its own; empty
 // away from X11.
@@ -305,19 +351,21 @@ std::string OwnDisplayName() {
   return shared ? std::string(XDisplayString(shared)) : std::string();
 }
 
-ClipboardRead ReadFromDisplay(const std::string& name, QClipboard::Mode mode, ClipboardOwner skip,
-                              Limits limits, std::size_t limit) {
+Received ReadFromDisplay(const std::string& name, QClipboard::Mode mode, ClipboardOwner skip,
+                         Limits limits, std::size_t limit) {
   const DisplayPtr display(XOpenDisplay(name.c_str()));
-  if (!display) return {};
+  if (!display) return NoText();
   const Atom selection =
       mode == QClipboard::Selection ? XA_PRIMARY : XInternAtom(display.get(), "CLIPBOARD", False);
-  ClipboardRead read;
-  read.owner = XGetSelectionOwner(display.get(), selection);
-  if (read.owner == 0 || read.owner == skip) return read;
+  const ClipboardOwner owner = XGetSelectionOwner(display.get(), selection);
+  if (owner == 0) return NoText();
+  if (owner == skip) return {{.owner = owner, .skipped = true}};
   SelectionReader reader(display.get(), selection, std::move(limits), limit);
-  read.text = reader.Text();
-  read.unanswered = reader.TimedOut();
-  return read;
+  Received received = reader.Text();
+  received.read.owner = owner;
+  if (received.html && received.read.text)
+    received.read.text = HtmlAsUtf8(std::move(*received.read.text));
+  return received;
 }
 
 }  // namespace
@@ -346,18 +394,23 @@ ClipboardRead CClipboardSource::Read([[maybe_unused]] ClipboardOwner skip,
                                      std::size_t limit) const {
   try {
 #if defined(KR_HAVE_X11)
-    if (!display_.empty())
-      return ReadFromDisplay(display_, mode_, skip, {Clock::now() + patience, std::move(stop)},
-                             limit);
+    Received received = display_.empty()
+                            ? ToolkitText(mode_, limit)
+                            : ReadFromDisplay(display_, mode_, skip,
+                                              {Clock::now() + patience, std::move(stop)}, limit);
+#else
+    Received received = ToolkitText(mode_, limit);
 #endif
-    return {ToolkitText(mode_, limit)};
+    // HTML is read as the browser's copy of the page would read.
+    if (received.html && received.read.text)
+      received.read.text = kr::HtmlToText(*received.read.text);
+    return std::move(received.read);
   } catch (const std::bad_alloc&) {
-    return {};  // a text larger than the memory there is
+    return {.unread = Unread::NoMemory};
   }
 }
 
-std::optional<std::string> ReadClipboardText(QClipboard::Mode mode,
-                                             std::chrono::milliseconds patience,
-                                             std::size_t limit) {
-  return CClipboardSource(mode).Read(0, {}, patience, limit).text;
+ClipboardRead ReadClipboardText(QClipboard::Mode mode, std::chrono::milliseconds patience,
+                                std::size_t limit) {
+  return CClipboardSource(mode).Read(0, {}, patience, limit);
 }

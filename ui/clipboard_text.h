@@ -9,6 +9,7 @@
 #include <string>
 
 #include "kr/page_reader.h"
+#include "unread.h"
 
 // How long reading the clipboard may take, whatever the program that holds it does.
 inline constexpr std::chrono::milliseconds kClipboardPatience{2000};
@@ -19,13 +20,15 @@ using ClipboardOwner = std::uint64_t;
 
 // What one read of a selection found.
 struct ClipboardRead {
-  // The text as UTF-8: nothing when the selection holds no text, when its owner, another
-  // program, has not handed all of it over within the patience, when it holds more than the
-  // limit, or when there is not the memory for it.
-  std::optional<std::string> text;
+  // The text as UTF-8; of a selection that offers only HTML, the text a browser's copy of
+  // the page gives. Nothing when `unread` says why, and when the owner was not asked.
+  std::optional<std::string> text{};
+  // Why there is no text: none offered (or no owner), more than the limit or the memory,
+  // or the owner, another program, did not hand all of it over within the patience.
+  Unread unread = Unread::None;
   ClipboardOwner owner = 0;
-  // The owner was asked and did not hand its text over in time.
-  bool unanswered = false;
+  // The owner was the one to skip, and was not asked.
+  bool skipped = false;
 };
 
 // One selection, the clipboard or the primary selection (a middle click's), ready to be
@@ -40,7 +43,9 @@ class CClipboardSource {
   bool ReadsAnywhere() const { return !display_.empty(); }
 
   // The selection's text, unless `skip` is the owner that holds it now (then nothing is
-  // asked). Gives up `patience` after the call, or once `stop` is requested.
+  // asked). Gives up `patience` after the call, or once `stop` is requested. Where the
+  // toolkit reads (Windows, Wayland), a selection is told from no text only by its size:
+  // an owner that does not answer gives no text.
   ClipboardRead Read(ClipboardOwner skip = 0, std::stop_token stop = {},
                      std::chrono::milliseconds patience = kClipboardPatience,
                      std::size_t limit = kr::kMaxPageBytes) const;
@@ -51,7 +56,7 @@ class CClipboardSource {
   std::string display_;
 };
 
-// The text of a selection, read at once on the GUI thread.
-std::optional<std::string> ReadClipboardText(
-    QClipboard::Mode mode = QClipboard::Clipboard,
-    std::chrono::milliseconds patience = kClipboardPatience, std::size_t limit = kr::kMaxPageBytes);
+// A selection, read at once on the GUI thread.
+ClipboardRead ReadClipboardText(QClipboard::Mode mode = QClipboard::Clipboard,
+                                std::chrono::milliseconds patience = kClipboardPatience,
+                                std::size_t limit = kr::kMaxPageBytes);

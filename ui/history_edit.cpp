@@ -37,8 +37,8 @@ std::string_view Utf8Head(std::string_view text, std::size_t bytes) {
 
 // The primary selection's text, read within the clipboard's bounds.
 void PasteSelection(CHistoryEdit& field) {
-  if (std::optional<std::string> text = ReadClipboardText(QClipboard::Selection))
-    field.InsertSelectionText(std::move(*text));
+  if (ClipboardRead read = ReadClipboardText(QClipboard::Selection); read.text)
+    field.InsertSelectionText(std::move(*read.text));
 }
 
 }  // namespace

@@ -6,11 +6,6 @@
 #include <cstdio>
 #include <initializer_list>
 
-#ifdef Q_OS_WIN
-#include <QDir>
-#include <QMessageBox>
-#endif
-
 #include "app_resources.h"
 #include "display_check.h"
 #include "kr/version.h"
@@ -130,15 +125,15 @@ Exit HandleCommandLine(int argc, char* argv[]) {
   return Exit::Done;
 }
 
-// Says why the page file named on the command line changed nothing: on standard error, or
-// where a Windows program has none to write to, in a message box.
-void ReportPageFile(QWidget* window, const QString& path, const QString& reason) {
-#ifdef Q_OS_WIN
-  QMessageBox::warning(window, AppTitle(),
-                       QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), reason));
-#else
-  Q_UNUSED(window);
+// Says why the page file named on the command line changed nothing on standard error, as a
+// program does with its arguments; the window's message pane says it too. A Windows program
+// has no standard error to write to, and shows no message box for it.
+void ReportPageFile(const QString& path, const QString& reason) {
+#ifndef Q_OS_WIN
   Print(stderr, QStringLiteral("kr: %1: %2\n").arg(path, reason));
+#else
+  Q_UNUSED(path);
+  Q_UNUSED(reason);
 #endif
 }
 
@@ -169,7 +164,7 @@ int main(int argc, char* argv[]) {
   // Windows every character of the file's name kept.
   if (const QString page = CommandLine(QCoreApplication::arguments()).PageFile(); !page.isEmpty()) {
     QString reason;
-    if (!app.mainFrame->OpenPageFile(page, reason)) ReportPageFile(app.mainFrame, page, reason);
+    if (!app.mainFrame->OpenPageFile(page, reason)) ReportPageFile(page, reason);
   }
   return QApplication::exec();
 }

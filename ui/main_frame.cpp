@@ -4,6 +4,7 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QDesktopServices>
+#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
@@ -29,15 +30,14 @@
 #include "command_ids.h"
 #include "history_edit.h"
 #include "icons.h"
+#include "import_notice.h"
 #include "kr/builtin_books.h"
-#include "kr/page_reader.h"
 #include "kr/version.h"
 #include "page_file.h"
 #include "spell_panel.h"
 #include "system_menu.h"
 #include "ui_main_frame.h"
 #include "user_guide.h"
-#include "utf8.h"
 
 namespace {
 
@@ -150,8 +150,7 @@ CMainFrame::CMainFrame() : ui(std::make_unique<Ui::CMainFrame>()) {
   connect(ui->actionPrint, &QAction::triggered, this, [this] {
     if (QString reason; !panel->PrintSpells(reason)) ShowNotice(tr("Cannot print: %1").arg(reason));
   });
-  connect(ui->actionPaste, &QAction::triggered, this,
-          [this] { emit pageRead(panel->PasteBattle()); });
+  connect(ui->actionPaste, &QAction::triggered, this, [this] { Import(panel->PasteBattle()); });
   connect(ui->actionGestureCount, &QAction::toggled, this, &CMainFrame::ApplyViewSettings);
   connect(ui->actionFinishedSpells, &QAction::toggled, this, &CMainFrame::ApplyViewSettings);
   connect(ui->bookGroup, &QActionGroup::triggered, this, [this](QAction* item) {
@@ -163,7 +162,7 @@ CMainFrame::CMainFrame() : ui(std::make_unique<Ui::CMainFrame>()) {
   connect(toolBar, &QToolBar::visibilityChanged, ui->actionToolbar, &QAction::setChecked);
   connect(ui->actionStatusBar, &QAction::toggled, statusBar(), &QWidget::setVisible);
   clipboardFollower = new CClipboardFollower(
-      [this](std::string text) { emit pageRead(ReadBattlePage(std::move(text))); }, this);
+      [this](ClipboardRead read) { Import(ReadClipboardPage(std::move(read))); }, this);
   connect(ui->actionFollowClipboard, &QAction::toggled, clipboardFollower,
           &CClipboardFollower::SetOn);
   connect(ui->actionAlwaysOnTop, &QAction::toggled, this, &CMainFrame::SetAlwaysOnTop);
@@ -225,6 +224,8 @@ void CMainFrame::CreateStatusBar() {
   // A normal item: the status bar hides it while it shows a prompt.
   messagePane = new QLabel(tr("Ready"), bar);
   messagePane->setObjectName(QStringLiteral("messagePane"));
+  // A notice may quote a page, which is outside input: never read as markup.
+  messagePane->setTextFormat(Qt::PlainText);
   // A long notice is cut off at the window's edge rather than widening the window.
   messagePane->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   bar->addWidget(messagePane, 1);
@@ -266,8 +267,10 @@ void CMainFrame::OnHelpRemote() {
     ShowNotice(tr("The user guide kr.html is not installed"));
     return;
   }
-  // Whether a browser opened is not examined.
-  QDesktopServices::openUrl(address);
+  if (!QDesktopServices::openUrl(address))
+    ShowNotice(tr("No web browser could be started to open %1")
+                   .arg(address.isLocalFile() ? QDir::toNativeSeparators(address.toLocalFile())
+                                              : address.toDisplayString()));
 }
 
 void CMainFrame::SetAlwaysOnTop(bool on) {
@@ -281,16 +284,26 @@ void CMainFrame::SetAlwaysOnTop(bool on) {
 
 bool CMainFrame::OpenPageFile(const QString& path, QString& reason) {
   std::optional<std::string> text = ReadPageFileText(path, reason);
-  emit pageRead(text ? ReadBattlePage(std::move(*text))
-                     : PageImport{.unread = PageImport::Unread::Unreadable});
+  const QString name = QFileInfo(path).fileName();
+  Import(text ? ReadSavedPage(std::move(*text), name)
+              : PageImport{.source = PageSource::File,
+                           .unread = Unread::Unreadable,
+                           .fileName = name,
+                           .reason = reason});
   return text.has_value();
 }
 
 void CMainFrame::ShowNotice(const QString& text) { messagePane->setText(text); }
 
+void CMainFrame::Import(const PageImport& page) {
+  emit pageRead(page);
+  ShowNotice(ImportNotice(page));
+}
+
 void CMainFrame::dragEnterEvent(QDragEnterEvent* event) {
   const QMimeData* data = event->mimeData();
-  if (data && (!DroppedFile(*data).isEmpty() || data->hasText())) event->acceptProposedAction();
+  if (data && (!DroppedFile(*data).isEmpty() || data->hasText() || data->hasHtml()))
+    event->acceptProposedAction();
 }
 
 void CMainFrame::dropEvent(QDropEvent* event) {
@@ -299,23 +312,12 @@ void CMainFrame::dropEvent(QDropEvent* event) {
   event->acceptProposedAction();
   if (const QString file = DroppedFile(*data); !file.isEmpty()) {
     QString reason;
-    ShowNotice(OpenPageFile(file, reason)
-                   ? tr("Ready")
-                   : tr("Cannot open %1: %2").arg(QFileInfo(file).fileName(), reason));
+    OpenPageFile(file, reason);
     return;
   }
-  const QString dropped = data->text();
-  // Each UTF-16 unit is at least one byte of UTF-8: a text that long is refused unconverted.
-  const bool tooLong = dropped.size() > qsizetype(kr::kMaxPageBytes);
-  std::string text = tooLong ? std::string() : ToUtf8(dropped);
-  if (tooLong || text.size() > kr::kMaxPageBytes) {
-    ShowNotice(tr("The dropped text is larger than %1")
-                   .arg(QString::fromStdString(kr::ByteSizeText(kr::kMaxPageBytes))));
-    emit pageRead({.unread = PageImport::Unread::TooLarge});
-    return;
-  }
-  ShowNotice(tr("Ready"));
-  emit pageRead(ReadBattlePage(std::move(text)));
+  // A browser's drag has plain text beside its HTML; the HTML is read only where it is all.
+  const bool html = !data->hasText() && data->hasHtml();
+  Import(ReadDroppedPage(html ? data->html() : data->text(), html));
 }
 
 void CMainFrame::UpdateLockIndicators() {

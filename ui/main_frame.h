@@ -62,9 +62,10 @@ class CMainFrame : public QMainWindow {
   static QUrl HelpAddress();
 
   // Reads the battle page in the file named `path` for import; false, with the reason in
-  // the user's language in `reason`, when the file cannot be read.
+  // the user's language in `reason`, when the file cannot be read. The message pane says
+  // what it read, or why not.
   bool OpenPageFile(const QString& path, QString& reason);
-  // Shows `text` in the message pane instead of "Ready", until the next prompt.
+  // Shows `text` in the message pane instead of "Ready", until the next prompt or notice.
   void ShowNotice(const QString& text);
 
   // Reads each battle page that another program puts on the clipboard, while Follow
@@ -108,6 +109,8 @@ class CMainFrame : public QMainWindow {
  private:
   void CreateAccelerators();
   void CreateStatusBar();
+  // Tells the owner what an import read, and the message pane what it was.
+  void Import(const PageImport& page);
   void ApplyOuterSize();
 
   // The outer size asked for at start-up, until the window manager's frame is known.

@@ -1,34 +1,53 @@
 #pragma once
 
+#include <QString>
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "kr/battle_import.h"
 #include "kr/spell.h"
+#include "unread.h"
+
+struct ClipboardRead;
+
+// Where an import's text came from.
+enum class PageSource : std::uint8_t {
+  Clipboard,  // Paste, and Follow Clipboard
+  Drop,       // text dropped onto the window
+  File,       // a page file: named on the command line, or dropped
+};
 
 // What one import of a battle page brought, by Paste, Follow Clipboard, a page file or a
 // drop: the parts the page held, or why there was no page text to read. The application
-// receives it and applies it as one change.
+// receives it and applies it as one change; the window says what it was.
 struct PageImport {
-  // Why no page text was read.
-  enum class Unread : std::uint8_t {
-    None,        // a text was read; the parts say what it held, perhaps nothing
-    NoText,      // the clipboard gave no text: it held none, too much, or its owner gave none
-    TooLarge,    // the text is larger than a page may be, or than the memory there is
-    Unreadable,  // the page file could not be read
-  };
-
+  PageSource source = PageSource::Clipboard;
   Unread unread = Unread::None;
+  // The page file's name as the window shows it, and why it could not be read.
+  QString fileName{};
+  QString reason{};
+  // The page's spell list holds more than kr::kMaxBookSpells spells: nothing is taken.
+  bool tooManySpells = false;
   // The game's spell list, when the page has a spell book marker.
   std::shared_ptr<const kr::CSpellBook> book{};
   std::optional<std::string> leftHistory{};
   std::optional<std::string> rightHistory{};
+  // The wizards after the first, in page order; a page has them only with a left history.
+  std::vector<kr::OtherWizard> others{};
 
   // Whether the import has anything to apply.
   bool Changes() const { return book || leftHistory || rightHistory; }
 };
 
-// Reads a battle page from its text as the clipboard, a file or a drop gives it (UTF-8,
-// lines ending in CR LF or LF).
-PageImport ReadBattlePage(std::string text);
+// Reads a battle page from what a read of the clipboard gave (UTF-8, lines ending in CR LF
+// or LF), or says why it gave nothing.
+PageImport ReadClipboardPage(ClipboardRead read);
+// The same from text dropped onto the window: plain text, or where the drop has no plain
+// text, HTML, read as the text that a browser's copy of the page gives.
+PageImport ReadDroppedPage(const QString& text, bool html);
+// The same from a page file's text: a saved page, HTML or text. `fileName` is the file's
+// name as shown.
+PageImport ReadSavedPage(std::string text, const QString& fileName);

@@ -46,6 +46,5 @@ bool PrintSpellPage(const kr::SpellPrintTexts& texts, const QString& jobName, QW
       return false;
     }
   }
-  print(texts, jobName, parent, dialog);
-  return true;
+  return print(texts, jobName, parent, dialog, reason);
 }

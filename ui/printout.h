@@ -16,13 +16,15 @@ using PrintDialog = std::function<bool(QPrinter& printer, QWidget* parent)>;
 
 // What the module exports under kPrintSpellPageSymbol: prints the page of `texts` as the print
 // job `jobName` on the printer that `dialog` (the platform's print dialog where it is null)
-// sets up; nothing when the dialog is cancelled or the printer cannot be opened.
-using PrintSpellPageFunction = void (*)(const kr::SpellPrintTexts& texts, const QString& jobName,
-                                        QWidget* parent, const PrintDialog* dialog);
+// sets up; nothing when the dialog is cancelled. False, with the reason in `reason`, when
+// there is nothing to print to or the printer cannot be opened.
+using PrintSpellPageFunction = bool (*)(const kr::SpellPrintTexts& texts, const QString& jobName,
+                                        QWidget* parent, const PrintDialog* dialog,
+                                        QString& reason);
 inline constexpr char kPrintSpellPageSymbol[] = "KrPrintSpellPage";
 
 // The same through the module, which is loaded when first needed: from the program's folder,
 // where it is installed beside the program, or from one of the application's library paths.
-// False, with the reason in `reason`, when it cannot be loaded.
+// False, with the reason in `reason`, when it cannot be loaded or cannot print.
 bool PrintSpellPage(const kr::SpellPrintTexts& texts, const QString& jobName, QWidget* parent,
                     const PrintDialog* dialog, QString& reason);

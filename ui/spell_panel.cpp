@@ -379,10 +379,8 @@ void CSpellPanel::RenderMatchList(CSpellList& list, std::shared_ptr<const CListB
 
 PageImport CSpellPanel::PasteBattle() {
   // A program that holds the clipboard and answers slowly, never, or without end leaves
-  // the paste without text, soon; so does a page larger than the memory there is.
-  std::optional<std::string> text = ReadClipboardText();
-  if (!text || text->empty()) return {.unread = PageImport::Unread::NoText};
-  return ReadBattlePage(std::move(*text));
+  // the paste without text, soon, and says why; so does a page larger than the memory.
+  return ReadClipboardPage(ReadClipboardText());
 }
 
 bool CSpellPanel::PrintSpells(QString& reason) {

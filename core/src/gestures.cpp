@@ -65,6 +65,12 @@ std::string NormalizeGestures(std::string_view history) {
   return result;
 }
 
+std::size_t CountTurns(std::string_view history) {
+  std::size_t count = 0;
+  for (const char c : history) count += kNormalized[static_cast<unsigned char>(c)] != '\0';
+  return count;
+}
+
 std::size_t CountIllegalGestures(std::string_view history) {
   std::size_t count = 0;
   for (std::size_t pos = 0; pos < history.size();) {

@@ -521,12 +521,28 @@ BattleImport PageReader::Result() {
 
 }  // namespace
 
+namespace {
+
+// A custom book's name around its number.
+constexpr std::string_view kCustomBookPrefix = "Custom (#";
+constexpr std::string_view kCustomBookSuffix = ")";
+
+}  // namespace
+
 std::unique_ptr<CSpellBook> CreateCustomBook(std::string_view number, std::size_t count,
                                              const CSpellBook::SpellSource& spellAt) {
   std::string name;
-  name.reserve(number.size() + 10);
-  name.append("Custom (#").append(number).append(")");
+  name.reserve(kCustomBookPrefix.size() + number.size() + kCustomBookSuffix.size());
+  name.append(kCustomBookPrefix).append(number).append(kCustomBookSuffix);
   return std::make_unique<CSpellBook>(std::move(name), count, spellAt);
+}
+
+std::optional<std::string_view> CustomBookNumber(std::string_view bookName) {
+  if (bookName.size() < kCustomBookPrefix.size() + kCustomBookSuffix.size() ||
+      !bookName.starts_with(kCustomBookPrefix) || !bookName.ends_with(kCustomBookSuffix))
+    return std::nullopt;
+  return bookName.substr(kCustomBookPrefix.size(),
+                         bookName.size() - kCustomBookPrefix.size() - kCustomBookSuffix.size());
 }
 
 BattleImport ParseBattlePage(std::string_view text) { return PageReader(text, kPageKinds).Read(); }

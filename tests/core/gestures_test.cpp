@@ -32,6 +32,7 @@ TEST(Gestures, NormalizeAndCount) {
     SCOPED_TRACE(c.raw);
     EXPECT_EQ(NormalizeGestures(c.raw), c.normalized);
     EXPECT_EQ(CountIllegalGestures(c.raw), c.illegal);
+    EXPECT_EQ(CountTurns(c.raw), c.normalized.size());
     // Normalizing is idempotent and leaves nothing illegal.
     EXPECT_EQ(NormalizeGestures(c.normalized), c.normalized);
     EXPECT_EQ(CountIllegalGestures(c.normalized), 0u);

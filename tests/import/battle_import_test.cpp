@@ -500,8 +500,21 @@ TEST(CreateCustomBook, NamesTheBookAfterTheNumber) {
     ASSERT_EQ(book->count(), 2u);
     EXPECT_EQ(book->spells()[0].text(), "SD - Magic Missile");
     EXPECT_EQ(book->spells()[1].text(), "WFP - Cause Light Wounds");
+    // And back from the name to the number.
+    EXPECT_EQ(CustomBookNumber(book->name()), c.number);
   }
   EXPECT_EQ(CreateCustomBook("1", 0, nullptr)->count(), 0u);
+}
+
+TEST(CustomBookNumber, OnlyOfCustomBooksNames) {
+  for (const std::string_view name : {"KR Standard", "Hexbinders", "", "Custom (#", "Custom (#812",
+                                      "custom (#812)", "Custom #812)", " Custom (#812)"}) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(CustomBookNumber(name), std::nullopt);
+  }
+  // A number with brackets of its own keeps them.
+  EXPECT_EQ(CustomBookNumber("Custom (#5 (turn 3))"), "5 (turn 3)");
+  EXPECT_EQ(CustomBookNumber("Custom (#))"), ")");
 }
 
 TEST(ClipboardTextToPage, LineEndsAndNul) {

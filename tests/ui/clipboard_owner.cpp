@@ -5,6 +5,7 @@
 //   endless           offers UTF8_STRING; sends it incrementally, 1 MiB pieces, forever
 //   text-only FILE    offers only TEXT; sends FILE as Latin-1 (STRING), incrementally, in
 //                     pieces of 100 bytes with a 32-bit piece after the first one
+//   html FILE         offers only text/html; sends FILE as it is, as text-only does
 //   retaking          never answers, and takes the clipboard again twice a second, whoever
 //                     has taken it meanwhile, until SIGUSR1; prints "asked" for each request
 // Prints "owner" once it holds the clipboard; ends when another program takes it (retaking:
@@ -47,7 +48,9 @@ class Owner {
     clipboard_ = primary ? XA_PRIMARY : Intern("CLIPBOARD");
     targets_ = Intern("TARGETS");
     incr_ = Intern("INCR");
-    offered_ = Intern(mode_ == "text-only" ? "TEXT" : "UTF8_STRING");
+    offered_ = Intern(mode_ == "text-only" ? "TEXT"
+                      : mode_ == "html"    ? "text/html"
+                                           : "UTF8_STRING");
   }
 
   bool Take() {
@@ -97,15 +100,14 @@ class Owner {
     } else if (request.target == offered_) {
       // Incremental: the requestor deletes the property for each next piece.
       XSelectInput(display_, request.requestor, PropertyChangeMask);
-      const long lowerBound = mode_ == "text-only" ? static_cast<long>(page_.size()) : 1 << 20;
+      const bool file = mode_ == "text-only" || mode_ == "html";
+      const long lowerBound = file ? static_cast<long>(page_.size()) : 1 << 20;
       XChangeProperty(display_, request.requestor, property, incr_, 32, PropModeReplace,
                       reinterpret_cast<const unsigned char*>(&lowerBound), 1);
-      transfer_ = {request.requestor,
-                   property,
-                   mode_ == "text-only" ? Atom(XA_STRING) : Intern("UTF8_STRING"),
-                   0,
-                   0,
-                   true};
+      const Atom type = mode_ == "text-only" ? Atom(XA_STRING)
+                        : mode_ == "html"    ? offered_
+                                             : Intern("UTF8_STRING");
+      transfer_ = {request.requestor, property, type, 0, 0, true};
     } else {
       answered = false;
     }
@@ -166,19 +168,19 @@ int main(int argc, char** argv) {
     ++argv;
   }
   const std::string mode = argc > 1 ? argv[1] : "";
-  if (mode != "silent" && mode != "trickle" && mode != "endless" && mode != "text-only" &&
-      mode != "retaking") {
+  const bool file = mode == "text-only" || mode == "html";
+  if (mode != "silent" && mode != "trickle" && mode != "endless" && !file && mode != "retaking") {
     std::fprintf(stderr,
                  "usage: clipboard_owner [--primary] silent|trickle|endless|text-only FILE|"
-                 "retaking\n");
+                 "html FILE|retaking\n");
     return 2;
   }
   std::signal(SIGUSR1, StopRetaking);
   std::string page;
-  if (mode == "text-only") {
-    std::ifstream file(argc > 2 ? argv[2] : "", std::ios::binary);
-    if (!file) return 2;
-    page.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+  if (file) {
+    std::ifstream in(argc > 2 ? argv[2] : "", std::ios::binary);
+    if (!in) return 2;
+    page.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   }
   Display* display = XOpenDisplay(nullptr);
   if (!display) return 1;

@@ -74,6 +74,7 @@ class TestMainFrame : public QObject {
   void helpAddress_data();
   void helpAddress();
   void helpCommandOpensWhatThisBuildHas();
+  void helpWithoutBrowserSaysSo();
   void alwaysOnTopKeepsTheWindow();
   void exitClosesWindow();
 
@@ -615,6 +616,19 @@ void TestMainFrame::helpCommandOpensWhatThisBuildHas() {
   for (QWidget* window : QApplication::topLevelWidgets())
     QVERIFY(!window->isVisible() || window == &Frame());
   QCOMPARE(Frame().messagePane->text(), QString("Ready"));
+}
+
+// Where no browser can be started (the offscreen platform starts none), the message pane says
+// so, with what it was to open; no other window appears.
+void TestMainFrame::helpWithoutBrowserSaysSo() {
+  const QUrl address = CMainFrame::HelpAddress();
+  if (address.isEmpty()) QSKIP("this build names no web page and has no user guide");
+  Action(ID_HELP_REMOTE)->trigger();
+  const QString opened =
+      address.isLocalFile() ? QDir::toNativeSeparators(address.toLocalFile()) : address.toString();
+  QCOMPARE(Frame().messagePane->text(), "No web browser could be started to open " + opened);
+  for (QWidget* window : QApplication::topLevelWidgets())
+    QVERIFY(!window->isVisible() || window == &Frame());
 }
 
 // The window stays above the others while the item is on, and keeps its place, its size and

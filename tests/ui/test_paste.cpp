@@ -2,8 +2,6 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QClipboard>
-#include <QDragEnterEvent>
-#include <QDropEvent>
 #include <QFile>
 #include <QImage>
 #include <QLabel>
@@ -95,9 +93,10 @@ class TestPaste : public QObject {
   bool OnlyTheFrameIsShown() const;
   // Compares each of the four lists with what the core finds for the two histories.
   void CompareListsWithCore(const std::string& left, const std::string& right);
-  // Drags `data` onto the window at `position` (in the frame's coordinates) and drops it, as
-  // the window system hands a drop over; true when the window took the drop.
-  bool Drop(QMimeData* data, const QPoint& position);
+  // Drops `data` onto the window at `position`, in the frame's coordinates.
+  bool Drop(QMimeData* data, const QPoint& position) {
+    return ::Drop(*app->mainFrame, data, position);
+  }
 
   std::unique_ptr<CToolApp> app;
 };
@@ -133,22 +132,6 @@ void TestPaste::PressInField(QLineEdit* field, Qt::Key key, Qt::KeyboardModifier
     QTest::sendKeyEvent(QTest::Click, field, key, QString(), modifiers);
   else
     QTest::keyClick(field, key, modifiers);
-}
-
-bool TestPaste::Drop(QMimeData* data, const QPoint& position) {
-  // The window finds the widget under the point that takes drops, as for a real drag.
-  QWindow* window = app->mainFrame->windowHandle();
-  const QPoint at = app->mainFrame->mapTo(app->mainFrame->window(), position);
-  QDragEnterEvent enter(at, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
-  QCoreApplication::sendEvent(window, &enter);
-  if (!enter.isAccepted()) {
-    delete data;
-    return false;
-  }
-  QDropEvent drop(at, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
-  QCoreApplication::sendEvent(window, &drop);
-  delete data;
-  return drop.isAccepted();
 }
 
 void TestPaste::CompareListsWithCore(const std::string& left, const std::string& right) {
@@ -409,12 +392,14 @@ void TestPaste::longHistoryKeepsItsEnd() {
 }
 
 // While Follow Clipboard is on, each new text on the clipboard is imported as Paste imports it,
-// with no key pressed; the text it found, the same text again, text without a page, and
-// everything while it is off change nothing.
+// with no key pressed, and the message pane says what it held; the text it found, the same
+// text again, and everything while it is off change nothing and say nothing, while text
+// without a page and a clipboard without text change nothing and say why.
 void TestPaste::followClipboardImportsEachNewPage() {
   QAction* follow = app->mainFrame->Action(kr::cmd::ID_VIEW_FOLLOW_CLIPBOARD);
   QCOMPARE(follow->toolTip(), QString("Follow Clipboard"));
   QClipboard* clipboard = QGuiApplication::clipboard();
+  QLabel* pane = app->mainFrame->messagePane;
   const QString page813 =
       "Spellbook for Game 813:\r\nPSDF Charm Person\r\nGestures\r\nLeft: P S\r\nRight: W\r\n";
   SetHistories("WF", "S");
@@ -422,58 +407,77 @@ void TestPaste::followClipboardImportsEachNewPage() {
 
   clipboard->setText(Duel812Page("\r\n"));
   QVERIFY(State() == start);  // off
+  QCOMPARE(pane->text(), QString("Ready"));
 
   follow->trigger();
   QVERIFY(follow->isChecked());
   QVERIFY(State() == start);  // the page that was there when it was turned on
   clipboard->setText(Duel812Page("\r\n"));
   QVERIFY(State() == start);  // and that page again
+  QCOMPARE(pane->text(), QString("Ready"));
 
   clipboard->setText(page813);
   QCOMPARE(app->mainFrame->windowTitle(), QString("kr - Custom (#813) spell book"));
   QCOMPARE(Panel().leftHistoryEdit->text(), QString("PS"));
   QCOMPARE(Panel().rightHistoryEdit->text(), QString("W"));
   QCOMPARE(Panel().leftNextList->toPlainText().trimmed(), QString("2: PS DF - Charm Person"));
+  QCOMPARE(pane->text(), QString("Game 813: 1 spell; histories of 2 and 1 turns"));
 
   // The same page copied again is no new page: what the user typed since stays.
   Panel().leftHistoryEdit->setText("PSD");
   const PanelState typed = State();
   clipboard->setText(page813);
   QVERIFY(State() == typed);
+  QCOMPARE(pane->text(), QString("Game 813: 1 spell; histories of 2 and 1 turns"));
 
   clipboard->setText("Duel 813, turn 3: no page here");
   QVERIFY(State() == typed);
+  QCOMPARE(pane->text(), QString("The clipboard holds no battle page"));
+  auto* picture = new QMimeData;
+  picture->setImageData(QImage(4, 4, QImage::Format_RGB32));
+  clipboard->setMimeData(picture);
+  QVERIFY(State() == typed);
+  QCOMPARE(pane->text(), QString("The clipboard holds no text"));
 
   // Lines ending in LF alone, as a browser copies them.
   clipboard->setText(Duel812Page("\n"));
   QCOMPARE(app->mainFrame->windowTitle(), QString("kr - Custom (#812) spell book"));
   QCOMPARE(Panel().leftHistoryEdit->text(), QString("WFPSD"));
   QCOMPARE(Panel().rightHistoryEdit->text(), QString("->P?P"));
+  QCOMPARE(pane->text(), QString("Game 812: 3 spells; histories of 5 and 5 turns"));
 
   follow->trigger();
   QVERIFY(!follow->isChecked());
   const PanelState off = State();
+  clipboard->setText("Duel 813, turn 4: no page here");
   clipboard->setText(page813);
   QVERIFY(State() == off);
+  QCOMPARE(pane->text(), QString("Game 812: 3 spells; histories of 5 and 5 turns"));
   QVERIFY(OnlyTheFrameIsShown());
 }
 
 void TestPaste::drop_data() {
-  QTest::addColumn<QString>("file");        // the dropped file's name in the test's folder
-  QTest::addColumn<QByteArray>("content");  // of the file; for no file, the dropped text
+  QTest::addColumn<QString>("file");        // the dropped file's name in the test's folder; "html"
+  QTest::addColumn<QByteArray>("content");  // of the file; or the dropped text, or its HTML
   QTest::addColumn<bool>("onField");        // dropped onto the right history field
   QTest::addColumn<bool>("imports");
   QTest::addColumn<QString>("notice");  // the message pane's text afterwards; "*": and more
 
   const QByteArray crlf = Duel812Page("\r\n").toUtf8();
   const QByteArray lf = Duel812Page("\n").toUtf8();
-  QTest::newRow("page file, CR LF") << "duel 812.txt" << crlf << false << true << "Ready";
-  QTest::newRow("page file, LF") << "duel.txt" << lf << false << true << "Ready";
-  QTest::newRow("page file onto a history field") << "duel.txt" << lf << true << true << "Ready";
-  QTest::newRow("page text") << QString() << lf << false << true << "Ready";
-  QTest::newRow("page text onto a history field") << QString() << crlf << true << true << "Ready";
-  QTest::newRow("text without a page")
-      << QString() << QByteArray("Turn 7: W F P") << false << false << "Ready";
+  const char* const imported = "Game 812: 3 spells; histories of 5 and 5 turns";
+  QTest::newRow("page file, CR LF") << "duel 812.txt" << crlf << false << true << imported;
+  QTest::newRow("page file, LF") << "duel.txt" << lf << false << true << imported;
+  QTest::newRow("page file onto a history field") << "duel.txt" << lf << true << true << imported;
+  QTest::newRow("page text") << QString() << lf << false << true << imported;
+  QTest::newRow("page text onto a history field") << QString() << crlf << true << true << imported;
+  // A browser's HTML of the page, without the plain text a drag from the browser has too.
+  QByteArray html = "<html><body><p>" + crlf + "</p></body></html>";
+  html.replace("\r\n", "<br>");
+  QTest::newRow("page as HTML alone") << "html" << html << false << true << imported;
+  QTest::newRow("saved HTML page file") << "duel.html" << html << false << true << imported;
+  QTest::newRow("text without a page") << QString() << QByteArray("Turn 7: W F P") << false << false
+                                       << "The dropped text holds no battle page";
   QTest::newRow("missing file") << "missing.txt" << QByteArray() << false << false
                                 << "Cannot open missing.txt: No such file or directory";
   // The system's own words, which differ between systems.
@@ -496,6 +500,8 @@ void TestPaste::drop() {
   auto* data = new QMimeData;
   if (file.isEmpty()) {
     data->setText(QString::fromUtf8(content));
+  } else if (file == "html") {
+    data->setHtml(QString::fromUtf8(content));
   } else {
     const QString path = dir.filePath(file);
     if (file == "folder") {
@@ -537,8 +543,8 @@ void TestPaste::drop() {
   QVERIFY(OnlyTheFrameIsShown());
 }
 
-// The reason a drop failed stays in the message pane until a prompt takes its place; then
-// the pane is ready again.
+// The reason a drop failed stays in the message pane while the user works, until the next
+// import or a prompt takes its place; after a prompt, the pane is ready again.
 void TestPaste::dropNoticeLastsUntilThePrompt() {
   QTemporaryDir dir;
   QVERIFY(dir.isValid());
@@ -548,7 +554,11 @@ void TestPaste::dropNoticeLastsUntilThePrompt() {
   QLabel* pane = app->mainFrame->messagePane;
   QVERIFY(pane->text().startsWith("Cannot open kr-no-such-page.txt: "));
   QTest::mouseMove(&Panel(), Panel().rect().center());
+  PressInField(Panel().leftHistoryEdit, Qt::Key_W, Qt::NoModifier);
   QVERIFY(pane->text().startsWith("Cannot open kr-no-such-page.txt: "));
+  QGuiApplication::clipboard()->setText("Turn 3: W F P");
+  PressInField(Panel().leftHistoryEdit, Qt::Key_V, Qt::ControlModifier);
+  QCOMPARE(pane->text(), QString("The clipboard holds no battle page"));
 
   QToolBar* bar = app->mainFrame->toolBar;
   auto* print = qobject_cast<QToolButton*>(
@@ -692,7 +702,6 @@ void TestPaste::importTellsWhatItRead_data() {
   QTest::addColumn<int>("unread");
   QTest::addColumn<bool>("changes");
 
-  using Unread = PageImport::Unread;
   QTest::newRow("an empty clipboard") << "paste nothing" << int(Unread::NoText) << false;
   QTest::newRow("a text without a page") << "paste text" << int(Unread::None) << false;
   QTest::newRow("a page") << "paste page" << int(Unread::None) << true;

@@ -1,10 +1,12 @@
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QStyle>
@@ -65,6 +67,8 @@ class TestPrintout : public QObject {
   void printsPanelToOnePdfPage();
   void headingsInTheUsersLanguage();
   void cancelledDialogPrintsNothing();
+  void printingThatCannotStartSaysWhy_data();
+  void printingThatCannotStartSaysWhy();
   void paperColoursUnderDarkPalette();
 
  private:
@@ -305,6 +309,42 @@ void TestPrintout::cancelledDialogPrintsNothing() {
   const QString pdf = dir.filePath("cancelled.pdf");
   PrintCommand(pdf, false);
   QVERIFY(!QFile::exists(pdf));
+  QCOMPARE(app->mainFrame->messagePane->text(), QString("Ready"));
+}
+
+void TestPrintout::printingThatCannotStartSaysWhy_data() {
+  QTest::addColumn<bool>("dialog");  // the test's dialog step, or the platform's
+  QTest::newRow("a PDF file that cannot be written") << true;
+  QTest::newRow("no printer for the system's dialog") << false;
+}
+
+// Printing that cannot begin changes nothing and says why in the message pane; no message
+// box appears.
+void TestPrintout::printingThatCannotStartSaysWhy() {
+  QFETCH(bool, dialog);
+  if (!dialog) {
+#ifndef Q_OS_WIN
+    QSKIP("Qt's own print dialog offers a PDF file where no printer is installed");
+#else
+    if (!QPrinterInfo::availablePrinters().isEmpty()) QSKIP("a printer is installed");
+#endif
+  }
+  StartApp();
+  if (QTest::currentTestFailed()) return;
+  QTemporaryDir dir;
+  QVERIFY(dir.isValid());
+  const QString pdf = dir.filePath("no such folder/spells.pdf");
+  QString notice = "Cannot print: no printer is installed";
+  if (dialog) {
+    PrintCommand(pdf, true);
+    notice = "Cannot print: cannot write " + QDir::toNativeSeparators(pdf);
+  } else {
+    app->mainFrame->Action(kr::cmd::ID_FILE_PRINT)->trigger();
+  }
+  QCOMPARE(app->mainFrame->messagePane->text(), notice);
+  QVERIFY(!QFile::exists(pdf));
+  for (QWidget* window : QApplication::topLevelWidgets())
+    QVERIFY(!window->isVisible() || window == app->mainFrame);
 }
 
 // The page rendered as an image at 50 dots per inch; null when pdftoppm is missing or fails.

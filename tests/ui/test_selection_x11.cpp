@@ -1,14 +1,20 @@
 // The primary selection through the history field on a real X server: a middle click types
 // the selection's first line where it is clicked, and an owner that answers slowly, never, or
-// without end gives the field back soon, unchanged, as does Ctrl+Shift+Insert.
+// without end gives the field back soon, unchanged, as does Ctrl+Shift+Insert. The reader
+// says why an owner gave no text, and reads one that offers HTML alone.
 #include <QClipboard>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
 #include <QProcess>
+#include <QStringEncoder>
+#include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
 
+#include "clipboard_text.h"
+#include "command_ids.h"
+#include "import_notice.h"
 #include "ui_test_support.h"
 
 // Xlib after Qt: its macros (None, Bool, KeyPress...) would clash with Qt's names.
@@ -52,11 +58,17 @@ class TestSelectionX11 : public QObject {
   void selectionIsTyped();
   void ownerThatDoesNotHandItOver_data();
   void ownerThatDoesNotHandItOver();
+  void readSaysWhyThereIsNoText_data();
+  void readSaysWhyThereIsNoText();
+  void htmlAloneIsReadAsItsText_data();
+  void htmlAloneIsReadAsItsText();
 
  private:
   // Another program takes the primary selection: xclip with `text`, or the test's owner in
   // `mode`; true once it holds it.
   bool OtherProgramSelects(const QByteArray& text, const QString& mode = QString());
+  // The test's owner takes the clipboard with `arguments`; true once it holds it.
+  bool OwnerTakesClipboard(const QStringList& arguments);
   // Pastes the selection into the left field at character `index` as `how` says: a middle
   // click there, or Ctrl+Shift+Insert with the cursor there.
   void PasteAt(int index, const QString& how);
@@ -105,6 +117,18 @@ bool TestSelectionX11::OtherProgramSelects(const QByteArray& text, const QString
   const auto held = [&] {
     const Window holder = XGetSelectionOwner(other.get(), primary);
     return holder != 0 && !QGuiApplication::clipboard()->ownsSelection();
+  };
+  return QTest::qWaitFor(held, 10000);
+}
+
+bool TestSelectionX11::OwnerTakesClipboard(const QStringList& arguments) {
+  owner = std::make_unique<QProcess>();
+  owner->start(qEnvironmentVariable("KR_CLIPBOARD_OWNER"), arguments);
+  if (!owner->waitForStarted()) return false;
+  const Atom clipboard = XInternAtom(other.get(), "CLIPBOARD", False);
+  const auto held = [&] {
+    return XGetSelectionOwner(other.get(), clipboard) != 0 &&
+           !QGuiApplication::clipboard()->ownsClipboard();
   };
   return QTest::qWaitFor(held, 10000);
 }
@@ -181,6 +205,81 @@ void TestSelectionX11::ownerThatDoesNotHandItOver() {
   QCOMPARE(field->text(), QString("BWF"));
   const long more = MemoryMiB("VmHWM:") - before;
   QVERIFY2(before > 0 && more < 600, qPrintable(QString("took %1 MiB more").arg(more)));
+}
+
+void TestSelectionX11::readSaysWhyThereIsNoText_data() {
+  QTest::addColumn<QString>("mode");
+  QTest::addColumn<int>("unread");
+  QTest::addColumn<QString>("notice");
+  const QString late = "The program that holds the clipboard did not answer in time";
+  QTest::newRow("silent") << "silent" << int(Unread::NoAnswer) << late;
+  QTest::newRow("trickle") << "trickle" << int(Unread::NoAnswer) << late;
+  // Read with a limit of 4 MiB, which the owner's 1 MiB pieces pass at once.
+  QTest::newRow("endless") << "endless" << int(Unread::TooLarge)
+                           << "The clipboard's text is larger than 256 MiB";
+}
+
+// What a read of the clipboard that gives no text says, and the message pane after Paste.
+void TestSelectionX11::readSaysWhyThereIsNoText() {
+  QFETCH(QString, mode);
+  QFETCH(int, unread);
+  QFETCH(QString, notice);
+
+  QVERIFY(OwnerTakesClipboard({mode}));
+  const ClipboardRead read =
+      CClipboardSource(QClipboard::Clipboard).Read(0, {}, kClipboardPatience, 4 << 20);
+  QVERIFY(!read.text);
+  QCOMPARE(int(read.unread), unread);
+  QVERIFY(read.owner != 0);
+  QVERIFY(!read.skipped);
+  QCOMPARE(ImportNotice(ReadClipboardPage(read)), notice);
+
+  // Asked again, an owner that is to be passed by is not asked at all.
+  const ClipboardRead skipped = CClipboardSource(QClipboard::Clipboard).Read(read.owner);
+  QVERIFY(skipped.skipped && !skipped.text);
+  QCOMPARE(skipped.owner, read.owner);
+
+  if (mode == "endless") return;  // the whole read, up to 256 MiB, is the X11 owner test's
+  fixture.Frame().Action(kr::cmd::ID_EDIT_PASTE)->trigger();
+  QCOMPARE(fixture.Frame().messagePane->text(), notice);
+  QCOMPARE(fixture.Frame().windowTitle(), QString("kr - KR Standard spell book"));
+}
+
+void TestSelectionX11::htmlAloneIsReadAsItsText_data() {
+  QTest::addColumn<QString>("encoding");
+  QTest::newRow("UTF-8") << "UTF-8";
+  QTest::newRow("UTF-16, little-endian") << "UTF-16LE";
+  QTest::newRow("UTF-16, big-endian") << "UTF-16BE";
+}
+
+// An owner that offers nothing but text/html (UTF-8, or UTF-16 after a byte order mark) is
+// read as the browser's copy of the page would read: Paste imports the page.
+void TestSelectionX11::htmlAloneIsReadAsItsText() {
+  QFETCH(QString, encoding);
+
+  QFile page(QStringLiteral(KR_TEST_DATA_DIR "/turn7.html"));
+  QVERIFY(page.open(QIODevice::ReadOnly));
+  const QString html = QString::fromUtf8(page.readAll());
+  QByteArray bytes = html.toUtf8();
+  if (encoding != "UTF-8") {
+    const bool little = encoding == "UTF-16LE";
+    QStringEncoder encode(little ? QStringConverter::Utf16LE : QStringConverter::Utf16BE);
+    bytes = QByteArray(little ? "\xFF\xFE" : "\xFE\xFF", 2) + QByteArray(encode(html));
+  }
+  QTemporaryDir dir;
+  QVERIFY(dir.isValid());
+  QFile offered(dir.filePath("offered.html"));
+  QVERIFY(offered.open(QIODevice::WriteOnly));
+  QCOMPARE(offered.write(bytes), bytes.size());
+  offered.close();
+
+  QVERIFY(OwnerTakesClipboard({"html", offered.fileName()}));
+  fixture.Frame().Action(kr::cmd::ID_EDIT_PASTE)->trigger();
+  QCOMPARE(fixture.Frame().windowTitle(), QString("kr - Custom (#812) spell book"));
+  QCOMPARE(fixture.Panel().leftHistoryEdit->text(), QString("WFPSD"));
+  QCOMPARE(fixture.Panel().rightHistoryEdit->text(), QString("->P?P"));
+  QCOMPARE(fixture.Frame().messagePane->text(),
+           QString("Game 812: 4 spells; histories of 5 and 5 turns; 1 other wizard"));
 }
 
 QTEST_MAIN(TestSelectionX11)

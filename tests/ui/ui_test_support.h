@@ -2,11 +2,14 @@
 
 #include <QApplication>
 #include <QColor>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFont>
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QImage>
 #include <QLabel>
+#include <QMimeData>
 #include <QPainter>
 #include <QPalette>
 #include <QString>
@@ -136,3 +139,21 @@ class AppFixture {
   CMainFrame& Frame() const { return *app->mainFrame; }
   CSpellPanel& Panel() const { return *app->mainFrame->panel; }
 };
+
+// Drags `data` onto `frame` at `position` (in the frame's coordinates) and drops it, as the
+// window system hands a drop over, and deletes it; true when the window took the drop.
+inline bool Drop(CMainFrame& frame, QMimeData* data, const QPoint& position) {
+  // The window finds the widget under the point that takes drops, as for a real drag.
+  QWindow* window = frame.windowHandle();
+  const QPoint at = frame.mapTo(frame.window(), position);
+  QDragEnterEvent enter(at, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(window, &enter);
+  if (!enter.isAccepted()) {
+    delete data;
+    return false;
+  }
+  QDropEvent drop(at, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(window, &drop);
+  delete data;
+  return drop.isAccepted();
+}

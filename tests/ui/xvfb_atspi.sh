@@ -1,19 +1,23 @@
 #!/usr/bin/env bash
 # The real program on a virtual X server, read as a screen reader reads it, through the
 # AT-SPI accessibility bus: the menu bar's titles, the controls' names, the status icon's
-# state, the status lines' texts, and the hidden controls reported as not visible. With "de"
+# state, the status lines' texts, the hidden controls reported as not visible, and the
+# message pane after a paste of text without a page and after a paste of the page. With "de"
 # kr is started as a German desktop starts it (LANGUAGE=de, LANG=de_DE.UTF-8) and is read
 # in German.
-#   xvfb_atspi.sh path/to/kr [en|de]
+#   xvfb_atspi.sh path/to/kr path/to/battle812.txt [en|de]
 set -u
-kr=${1:?usage: xvfb_atspi.sh path/to/kr [en|de]}
-language=${2:-en}
+usage="usage: xvfb_atspi.sh path/to/kr path/to/battle812.txt [en|de]"
+kr=${1:?$usage}
+page=${2:?$usage}
+language=${3:-en}
 helpers="$(cd "$(dirname "$0")" && pwd)/x11_helpers.sh"
 source "$helpers"
-kr_require_tools Xvfb xauth mcookie xdotool dbus-run-session gdbus
+kr_require_tools Xvfb xauth mcookie xdotool xclip dbus-run-session gdbus
 
 # What must be read, in the program's language: the lines before typing, the keys that turn
-# Gesture Count on, the lines after one gesture more on the left.
+# Gesture Count on, the lines after one gesture more on the left, and the message pane after
+# a paste of text without a page and after one of the page.
 case $language in
   en)
     title="kr - KR Standard spell book"
@@ -27,6 +31,8 @@ case $language in
     keys="alt+v g"
     after=("label|Left Hand: 2 gestures|visible" "label|Right Hand: 1 gesture|visible"
            "graphic|Histories inconsistent|visible" "text|Left hand finished spells|hidden")
+    no_page="label|The clipboard holds no battle page|visible"
+    imported="label|Game 812: 3 spells; histories of 5 and 5 turns|visible"
     ;;
   de)
     export KR_LANG=de_DE.UTF-8 KR_LANGUAGE=de
@@ -39,14 +45,16 @@ case $language in
     keys="alt+a g"
     after=("label|Linke Hand: 2 Gesten|visible" "label|Rechte Hand: 1 Geste|visible"
            "graphic|Gesten nicht stimmig|visible")
+    no_page="label|Die Zwischenablage enthält keine Duellseite|visible"
+    imported="label|Spiel 812: 3 Zauber; Gesten aus 5 und 5 Zügen|visible"
     ;;
-  *) echo "usage: xvfb_atspi.sh path/to/kr [en|de]"; exit 2 ;;
+  *) echo "$usage"; exit 2 ;;
 esac
 
 # shellcheck disable=SC2016  # expanded by the inner shell
-kr_xvfb_run "-screen 0 800x600x24" env KR="$kr" HELPERS="$helpers" TITLE="$title" \
+kr_xvfb_run "-screen 0 800x600x24" env KR="$kr" PAGE="$page" HELPERS="$helpers" TITLE="$title" \
   BEFORE="$(printf "%s\n" "${before[@]}")" KEYS="$keys" AFTER="$(printf "%s\n" "${after[@]}")" \
-  dbus-run-session -- bash -c '
+  NO_PAGE="$no_page" IMPORTED="$imported" dbus-run-session -- bash -c '
   set -u
   source "$HELPERS"
   export XDG_RUNTIME_DIR=$(mktemp -d)
@@ -54,7 +62,8 @@ kr_xvfb_run "-screen 0 800x600x24" env KR="$kr" HELPERS="$helpers" TITLE="$title
 
   QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 kr_start "$KR" "$TITLE" 2>/dev/null
   started=$?
-  trap "kill $pid 2>/dev/null" EXIT
+  work=$(mktemp -d)
+  trap "kill $pid 2>/dev/null; rm -rf $work" EXIT
   [ "$started" -eq 0 ] || exit 1
   kr_atspi_app || exit 1
 
@@ -80,6 +89,23 @@ kr_xvfb_run "-screen 0 800x600x24" env KR="$kr" HELPERS="$helpers" TITLE="$title
     expect "$tree" "$line" "after Gesture Count and a key"
   done <<<"$AFTER"
 
+  # The message pane says what a paste did: read until it does, as a screen reader would be
+  # told of the change.
+  read_until() {
+    for _ in $(seq 50); do
+      tree=$(kr_atspi_tree)
+      grep -qxF "$1" <<<"$tree" && return
+      sleep 0.1
+    done
+  }
+  printf "hello, see you next turn\n" >"$work/no page.txt"
+  kr_paste "$work/no page.txt" "$win" || exit 1
+  read_until "$NO_PAGE"
+  expect "$tree" "$NO_PAGE" "after a paste of text without a page"
+  kr_paste "$PAGE" "$win" || exit 1
+  read_until "$IMPORTED"
+  expect "$tree" "$IMPORTED" "after a paste of the page"
+
   if [ "$failures" -ne 0 ]; then printf "%s\n" "read:" "$tree"; exit 1; fi
-  echo "a screen reader reads every control"
+  echo "a screen reader reads every control, and what each paste did"
 '

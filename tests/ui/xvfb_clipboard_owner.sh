@@ -5,6 +5,7 @@
 # under its bound; then a page put on the clipboard pastes as always, by those keys and the
 # context menu's Paste too.
 # text-only: the page, offered only as Latin-1 TEXT in pieces with one that is no text, pastes.
+# html: the page as a browser's HTML, offered only as text/html, pastes as its text.
 #   xvfb_clipboard_owner.sh path/to/kr path/to/clipboard_owner MODE path/to/battle812.txt
 set -u
 usage="usage: xvfb_clipboard_owner.sh path/to/kr path/to/clipboard_owner MODE page.txt"
@@ -25,20 +26,25 @@ kr_xvfb_run "-screen 0 800x600x24" env KR="$kr" OWNER="$owner" MODE="$mode" PAGE
   trap "kill \$pid \${OWNER_PID:-} 2>/dev/null; rm -rf $work" EXIT
   # The page with a Latin-1 letter in its left history, for the owner that offers only TEXT.
   LC_ALL=C sed "s/Left: W F P S D/& $(printf "\xe9")/" "$PAGE" > "$work/latin1.txt"
-  coproc OWNER { exec "$OWNER" "$MODE" "$work/latin1.txt"; }
+  # The same as HTML, a line break at each of its lines, for the owner that offers only HTML.
+  { echo "<html><body><p>"; sed "s/\r\$/<br>/" "$work/latin1.txt" | iconv -f LATIN1 -t UTF-8
+    echo "</p></body></html>"; } > "$work/page.html"
+  offered=$work/latin1.txt
+  [ "$MODE" = html ] && offered=$work/page.html
+  coproc OWNER { exec "$OWNER" "$MODE" "$offered"; }
   read -r -t 10 held <&"${OWNER[0]}"
   if [ "${held:-}" != owner ]; then echo "the $MODE owner did not take the clipboard"; exit 1; fi
   timeout 10 xdotool windowfocus --sync "$win" || exit 1
 
-  if [ "$MODE" = text-only ]; then
+  if [ "$MODE" = text-only ] || [ "$MODE" = html ]; then
     xdotool key ctrl+v || exit 1
     kr_wait_title "$win" "kr - Custom (#812) spell book" 10 "$pid" >/dev/null || {
-      kr_running "$pid"; echo "the TEXT page was not pasted: $(xdotool getwindowname "$win")"; exit 1; }
+      kr_running "$pid"; echo "the $MODE page was not pasted: $(xdotool getwindowname "$win")"; exit 1; }
     left=$(kr_wait_field "WFPSDé" 10) || { echo "the left field is \"$left\""; exit 1; }
     # The right hand ends the page: the piece that is no text did not end it.
     xdotool key Tab || exit 1
     right=$(kr_wait_field "->P?P" 10) || { echo "the right field is \"$right\""; exit 1; }
-    echo "a page offered only as Latin-1 TEXT, in pieces, pastes whole"
+    echo "a page offered only as $MODE, in pieces, pastes whole"
     exit 0
   fi
 

@@ -18,6 +18,9 @@ inline constexpr std::string_view kRightHand = KR_TRANSLATABLE("Hand", "Right Ha
 // The history's gesture characters, upper-cased, in order; everything else dropped.
 std::string NormalizeGestures(std::string_view history);
 
+// The turns of a raw history: the characters that its normalized history keeps, one a turn.
+std::size_t CountTurns(std::string_view history);
+
 // Number of characters of a raw history that are no legal gesture characters. Characters are
 // those of UTF-8 (see CountCharacters), so "ä" is one illegal character, not two.
 std::size_t CountIllegalGestures(std::string_view history);

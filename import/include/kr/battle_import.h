@@ -43,6 +43,10 @@ struct BattleImport {
 std::unique_ptr<CSpellBook> CreateCustomBook(std::string_view number, std::size_t count,
                                              const CSpellBook::SpellSource& spellAt);
 
+// The number that a custom book's name was made from: "812" of "Custom (#812)"; nothing for
+// a name that CreateCustomBook does not make.
+std::optional<std::string_view> CustomBookNumber(std::string_view bookName);
+
 // Reads the spell book, the histories and the other wizards from a page whose lines end in
 // CR, in one pass over the page.
 BattleImport ParseBattlePage(std::string_view text);
