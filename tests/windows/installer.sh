@@ -27,15 +27,7 @@ page=${3:?$usage}
 project_version=${4:?$usage}
 organization=${5:?$usage}
 shift 5
-wine=()
-prefix=
-for word in "$@"; do
-  case "$word" in
-    --path=*) ;;
-    --prefix=*) prefix=${word#--prefix=}; wine+=("$word") ;;
-    *) wine+=("$word") ;;
-  esac
-done
+kr_installed_wine "$@"
 unset WINEPATH QT_PLUGIN_PATH
 fail() { echo "FAIL: $*"; exit 1; }
 [ -f "$installer" ] || fail "no installer $installer"
@@ -100,12 +92,40 @@ wait_window() {
   done
   return 1
 }
-# Waits up to 30 s for process $1 to end and sets $status to its status, or fails with $2.
-wait_ended() {
-  for _ in $(seq 60); do kill -0 "$1" 2>/dev/null || break; sleep 0.5; done
-  kill -0 "$1" 2>/dev/null && fail "$2: still running"
-  wait "$1"
+# Cancels the message box $shown of the installer or uninstaller started as $ui, called $1,
+# which asked to close kr: it ends with status 2, having changed no installed file.
+cancel_refusal() {
+  kr_activate "$shown"
+  xdotool key Escape  # Cancel
+  for _ in $(seq 60); do kill -0 "$ui" 2>/dev/null || break; sleep 0.5; done
+  kill -0 "$ui" 2>/dev/null && fail "$1 after Cancel: still running"
+  wait "$ui"
   status=$?
+  ui=
+  [ "$status" -eq 2 ] || fail "$1 ended with status $status after Cancel, not 2"
+  [ "$(stamps "$dir")" = "$stamped" ] || fail "$1, cancelled, changed installed files:
+$(diff <(echo "$stamped") <(stamps "$dir"))"
+}
+# Presses key $1 ($2: its button) in the uninstaller's window $shown and waits until the
+# uninstaller, started as $ui, has closed every window and ended.
+uninstaller_ends_on() {
+  kr_activate "$shown"
+  xdotool key "$1"
+  for _ in $(seq 60); do [ -z "$(windows_named "kr Uninstall")" ] && break; sleep 0.5; done
+  [ -z "$(windows_named "kr Uninstall")" ] || fail "the uninstaller did not end on $2"
+  wait "$ui"
+  ui=
+}
+# Starts the installed kr.exe and waits for its window; sets $pid and $win.
+start_kr() {
+  QT_QPA_PLATFORM=windows "${wine[@]}" "$bin/kr.exe" &
+  pid=$!
+  kr_wait_for_window "kr - KR Standard spell book" "$pid" ||
+    fail "the installed kr.exe shows no window 'kr - KR Standard spell book'"
+}
+end_kr() {
+  kr_exit_through_menu "$win" "$pid" || fail "the installed kr.exe did not end through File > Exit"
+  pid=
 }
 
 # install MODE [FOLDER]: installs silently in MODE (AllUsers or CurrentUser), into FOLDER if
@@ -249,10 +269,7 @@ for second in "/CurrentUser" "/AllUsers /D=C:\\Apps\\kr"; do
 done
 echo "ok   a second installation, for the current user or in another folder, is refused (status 3) and changes nothing"
 
-QT_QPA_PLATFORM=windows "${wine[@]}" "$bin/kr.exe" &
-pid=$!
-kr_wait_for_window "kr - KR Standard spell book" "$pid" ||
-  fail "the installed kr.exe shows no window 'kr - KR Standard spell book'"
+start_kr
 echo "ok   the installed kr.exe shows its window"
 # While kr runs its files cannot be replaced: all refuse silently with a status of their own,
 # the uninstaller as it is started by hand and as Settings' QuietUninstallString starts it.
@@ -276,15 +293,9 @@ echo "ok   while kr.exe runs, the silent installer and uninstaller end with stat
 "${wine[@]}" "$dir/Uninstall.exe" /AllUsers &
 ui=$!
 wait_window "kr Uninstall" || fail "Uninstall.exe with kr.exe running: no message titled 'kr Uninstall'"
-kr_activate "$shown"
-xdotool key Escape  # Cancel
-wait_ended "$ui" "Uninstall.exe after Cancel"
-ui=
-[ "$status" -eq 2 ] || fail "Uninstall.exe ended with status $status after Cancel, not 2"
-[ "$(stamps "$dir")" = "$stamped" ] || fail "Uninstall.exe, cancelled, changed installed files"
+cancel_refusal Uninstall.exe
 echo "ok   while kr.exe runs, Uninstall.exe asks to close it, and on Cancel ends with status 2"
-kr_exit_through_menu "$win" "$pid" || fail "the installed kr.exe did not end through File > Exit"
-pid=
+end_kr
 
 # kr started after the installer and the uninstaller did, while they show their pages: when
 # the user goes on they ask to close it, and on Cancel they end, having changed nothing.
@@ -293,9 +304,7 @@ ui=$!
 wait_window "kr Setup" ||
   fail "no installer window titled 'kr Setup': $(xdotool search --name kr getwindowname %@ 2>/dev/null)"
 setup=$shown
-QT_QPA_PLATFORM=windows "${wine[@]}" "$bin/kr.exe" &
-pid=$!
-kr_wait_for_window "kr - KR Standard spell book" "$pid" || fail "kr.exe shows no window"
+start_kr
 # Welcome, licence, mode and folder, each page titled "kr Setup" with nothing after.
 for key in Return alt+a Return Return; do
   kr_activate "$setup"
@@ -305,36 +314,22 @@ for key in Return alt+a Return Return; do
   xdotool key "$key"
 done
 wait_window "kr Setup" "$setup" || fail "Install with kr.exe running: no message"
-kr_activate "$shown"
-xdotool key Escape  # Cancel
-wait_ended "$ui" "the installer after Cancel"
-ui=
-[ "$status" -eq 2 ] || fail "the installer ended with status $status after Cancel, not 2"
-[ "$(stamps "$dir")" = "$stamped" ] || fail "the installer, cancelled, changed installed files"
-kr_exit_through_menu "$win" "$pid" || fail "the installed kr.exe did not end through File > Exit"
-pid=
+cancel_refusal "the installer"
+end_kr
 "${wine[@]}" "$dir/Uninstall.exe" /AllUsers &
 ui=$!
 wait_window "kr Uninstall" || fail "no uninstaller window titled 'kr Uninstall'"
 uninstaller=$shown
-QT_QPA_PLATFORM=windows "${wine[@]}" "$bin/kr.exe" &
-pid=$!
-kr_wait_for_window "kr - KR Standard spell book" "$pid" || fail "kr.exe shows no window"
+start_kr
 kr_activate "$uninstaller"
 xdotool key Return  # Uninstall
 wait_window "kr Uninstall" "$uninstaller" || fail "Uninstall with kr.exe running: no message"
-kr_activate "$shown"
-xdotool key Escape  # Cancel
-for _ in $(seq 60); do [ -z "$(windows_named "kr Uninstall")" ] && break; sleep 0.5; done
-[ -z "$(windows_named "kr Uninstall")" ] || fail "the uninstaller did not end on Cancel"
-wait "$ui"
-ui=
+uninstaller_ends_on Escape Cancel
 [ "$(stamps "$dir")" = "$stamped" ] || fail "the uninstaller, cancelled, changed installed files:
 $(diff <(echo "$stamped") <(stamps "$dir"))"
 [ "$(reg_tree "HKLM\\$uninstall_key")" = "$registry" ] || fail "the uninstaller, cancelled, changed the uninstall entry"
 echo "ok   kr.exe started after them: the installer (status 2) and the uninstaller ask to close it and, cancelled, change nothing; the installer's pages are titled 'kr Setup'"
-kr_exit_through_menu "$win" "$pid" || fail "the installed kr.exe did not end through File > Exit"
-pid=
+end_kr
 
 "${wine[@]}" "$installer" /S /AllUsers || fail "once kr.exe has ended, the installer ended with status $?"
 [ "$(stamps "$dir")" != "$stamped" ] || fail "once kr.exe has ended, the installer replaced no file"
@@ -357,12 +352,7 @@ kr_activate "$shown"
 xdotool key Return  # Uninstall
 for _ in $(seq 120); do [ -e "$dir" ] || break; sleep 0.5; done
 wait_window "kr Uninstall" || fail "the uninstaller's last page is not titled 'kr Uninstall'"
-kr_activate "$shown"
-xdotool key Return  # Finish
-for _ in $(seq 40); do [ -z "$(windows_named "kr Uninstall")" ] && break; sleep 0.5; done
-[ -z "$(windows_named "kr Uninstall")" ] || fail "the uninstaller's window did not close on Finish"
-wait "$ui"
-ui=
+uninstaller_ends_on Return Finish
 gone CurrentUser "uninstalled through the uninstaller's pages, each titled 'kr Uninstall'"
 
 install CurrentUser 'C:\Apps\kr'

@@ -23,15 +23,7 @@ cpack=${1:?$usage}
 config=${2:?$usage}
 name=${3:?$usage}
 shift 3
-wine=()
-prefix=
-for word in "$@"; do
-  case "$word" in
-    --path=*) ;;
-    --prefix=*) prefix=${word#--prefix=}; wine+=("$word") ;;
-    *) wine+=("$word") ;;
-  esac
-done
+kr_installed_wine "$@"
 work=$(mktemp -d)
 installed=
 trap '[ -n "$installed" ] && "${wine[@]}" "$installed/Uninstall.exe" /S /CurrentUser; kr_end_wine "${wine[@]}"; rm -rf "$work"' EXIT
