@@ -268,6 +268,27 @@ for second in "/CurrentUser" "/AllUsers /D=C:\\Apps\\kr"; do
     fail "$second changed the installation there is"
 done
 echo "ok   a second installation, for the current user or in another folder, is refused (status 3) and changes nothing"
+# Interactively, for the current user: on Install the folder page says so and stays.
+"${wine[@]}" "$installer" /CurrentUser &
+ui=$!
+wait_window "kr Setup" || fail "no installer window titled 'kr Setup'"
+setup=$shown
+for key in Return alt+a Return Return; do  # welcome, licence, mode (for you), folder
+  kr_activate "$setup"
+  sleep 1
+  xdotool key "$key"
+done
+wait_window "kr Setup" "$setup" || fail "Install for the current user beside kr for all users: no message"
+kr_activate "$shown"
+xdotool key Return  # OK
+for _ in $(seq 20); do [ "$(windows_named "kr Setup" | wc -l)" -eq 1 ] && break; sleep 0.5; done
+[ "$(windows_named "kr Setup")" = "$setup" ] || fail "the installer did not stay on its page after the message"
+kill "$ui" 2>/dev/null
+wait "$ui" 2>/dev/null
+ui=
+"${wine[@]}" reg query "HKCU\\$uninstall_key" >/dev/null 2>&1 && fail "the interactive installer made a second uninstall entry"
+[ "$(stamps "$dir")" = "$stamped" ] || fail "the interactive installer changed the installation there is"
+echo "ok   interactively, the installer for the current user says that kr is installed for all users, and stays on its page"
 
 start_kr
 echo "ok   the installed kr.exe shows its window"
