@@ -86,7 +86,7 @@ Arguments SplitArguments(const std::vector<std::string>& args) {
       split.options.push_back(arg + "=" + args[++i]);
     } else if (arg == "/?") {
       split.options.push_back("-?");
-    } else if (arg.starts_with("--") || arg == "-h" || arg == "-?" || arg == "-V") {
+    } else if (arg.starts_with("--") || arg == "-h" || arg == "-?" || arg == "-v" || arg == "-V") {
       split.options.push_back(arg);
     } else {
       split.histories.push_back(arg);
@@ -118,7 +118,8 @@ int Analyze(const std::vector<std::string>& args, std::istream& in, std::ostream
                          "; its spell book and histories\nreplace the others")
           ->type_name("FILE");
   app.add_flag("--json", json, "Print one JSON object");
-  app.set_version_flag("-V,--version", std::string("kr-analyze ") + KR_VERSION);
+  // Both spellings of the short switch, as kr takes them too.
+  app.set_version_flag("-v,-V,--version", std::string("kr-analyze ") + KR_VERSION);
   app.add_option("LEFT", left, "Gesture history of the left hand")
       ->type_name("")
       ->capture_default_str();

@@ -10,6 +10,14 @@ if(NOT KR_HELP_HOST MATCHES "^[A-Za-z0-9]([A-Za-z0-9.-]*[A-Za-z0-9])?$")
 endif()
 set(KR_ORGANIZATION "Brightmoor Tools")
 set(KR_HOMEPAGE "https://${KR_HELP_HOST}/kr/kr.html")
+# The web page as the Windows installer's entry, version resources and signatures name it:
+# none for a placeholder host (the window asks the same of the host, ui/user_guide.cpp).
+string(TOLOWER "${KR_HELP_HOST}" kr_host)
+if(kr_host MATCHES "(^|\\.)(example|invalid)$")
+  set(KR_WEB_PAGE "")
+else()
+  set(KR_WEB_PAGE "${KR_HOMEPAGE}")
+endif()
 # The date of release ${PROJECT_VERSION}, for the metainfo, the man pages and the packaging
 # changelog's latest entry.
 set(KR_RELEASE_DATE "2026-12-22")
@@ -23,7 +31,6 @@ endif()
 
 # The host reversed (kr.example.org -> org.example.kr). Desktop files, AppStream and D-Bus
 # want no '-' and no segment that starts with a digit.
-string(TOLOWER "${KR_HELP_HOST}" kr_host)
 string(REPLACE "." ";" kr_host_parts "${kr_host}")
 list(REVERSE kr_host_parts)
 set(kr_id_parts)

@@ -21,6 +21,8 @@ or the game's own list. It can print both histories with their spells.
 The package also holds kr-analyze, the same analysis on the command line, as
 text or JSON.")
 set(CPACK_STRIP_FILES ON)
+# The values reach CPack as they are written here, backslashes and quotes included.
+set(CPACK_VERBATIM_VARIABLES ON)
 
 if(UNIX AND NOT APPLE)
   if(NOT CPACK_GENERATOR)

@@ -9,8 +9,9 @@ set(CPACK_PACKAGE_INSTALL_REGISTRY_KEY kr)
 set(CPACK_GENERATOR NSIS ZIP)
 
 # The installer is written from the project's own template (cmake/NSIS.template.in): for the
-# current user or for all users, refusing while kr runs; the variables named CPACK_KR_* are
-# its own.
+# current user or for all users, refusing while kr runs; Uninstall.exe is made from
+# packaging/windows/uninstall.nsi. Both read what they say of kr from one generated file of
+# defines; the variables named CPACK_KR_* are the template's own.
 set(CPACK_NSIS_PACKAGE_NAME kr)
 set(CPACK_NSIS_DISPLAY_NAME kr)
 # A 64-bit installer: it writes to the 64-bit registry and Program Files, and runs where
@@ -18,23 +19,30 @@ set(CPACK_NSIS_DISPLAY_NAME kr)
 set(CPACK_NSIS_DEFINES "Target amd64-unicode")
 set(CPACK_NSIS_EXECUTABLES_DIRECTORY bin)
 set(CPACK_KR_PROGRAM kr.exe)
-set(CPACK_KR_MUTEX "${KR_RUNNING_MUTEX}")
-set(CPACK_KR_FILE_VERSION "${PROJECT_VERSION}.0")
-set(CPACK_KR_COPYRIGHT "Copyright (C) ${KR_COPYRIGHT_YEARS} ${KR_ORGANIZATION}, MIT licence")
 set(CPACK_NSIS_MANIFEST_DPI_AWARE ON)
-set(CPACK_RESOURCE_FILE_LICENSE "${PROJECT_SOURCE_DIR}/LICENSE")
-set(CPACK_NSIS_URL_INFO_ABOUT "${KR_HOMEPAGE}")
-set(CPACK_NSIS_HELP_LINK "${KR_HOMEPAGE}")
 if(KR_WINDOWS_ICON)
   set(CPACK_NSIS_MUI_ICON "${KR_WINDOWS_ICON}")
   set(CPACK_NSIS_MUI_UNIICON "${KR_WINDOWS_ICON}")
 endif()
+find_program(KR_MAKENSIS NAMES makensis)
+set(CPACK_KR_NSIS_DEFINES ${PROJECT_BINARY_DIR}/packaging/windows/kr_defines.nsh)
+configure_file(${PROJECT_SOURCE_DIR}/packaging/windows/kr_defines.nsh.in
+               ${CPACK_KR_NSIS_DEFINES} @ONLY)
+
+# The licence page shows LICENSE with each paragraph on one line, for the page to wrap: its
+# lines of 80 columns, wrapped again by the narrower box, would end raggedly.
+file(READ ${PROJECT_SOURCE_DIR}/LICENSE kr_license)
+string(STRIP "${kr_license}" kr_license)
+string(REGEX REPLACE "\n\n+" "\r" kr_license "${kr_license}")
+string(REPLACE "\n" " " kr_license "${kr_license}")
+string(REPLACE "\r" "\n\n" kr_license "${kr_license}")
+set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_BINARY_DIR}/packaging/windows/LICENSE.txt)
+file(WRITE ${CPACK_RESOURCE_FILE_LICENSE} "${kr_license}\n")
 
 # Signing, when KR_SIGN_PFX names a certificate (PKCS #12; KR_SIGN_PASSWORD its password) at
-# packaging time: the staged programs before they are packed, then the installer.
-find_program(KR_OSSLSIGNCODE NAMES osslsigncode)
-set(CPACK_KR_OSSLSIGNCODE "${KR_OSSLSIGNCODE}")
-set(CPACK_KR_SIGN_URL "${KR_HOMEPAGE}")
+# packaging time: the staged programs before they are packed, then the installer; makensis
+# signs the uninstaller and Uninstall.exe as it makes them (see kr_defines.nsh.in).
+set(CPACK_KR_SIGN_URL "${KR_WEB_PAGE}")
 set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/KrSignWindows.cmake)
 set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/KrSignWindows.cmake)
 

@@ -517,6 +517,18 @@
         <source>larger than %1</source>
         <translation>größer als %1</translation>
     </message>
+    <message>
+        <source>no such file</source>
+        <translation>Datei nicht gefunden</translation>
+    </message>
+    <message>
+        <source>no permission to read it</source>
+        <translation>keine Berechtigung zum Lesen</translation>
+    </message>
+    <message>
+        <source>a folder, not a file</source>
+        <translation>ein Ordner, keine Datei</translation>
+    </message>
 </context>
 <context>
     <name>PrintModule</name>

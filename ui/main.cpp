@@ -2,7 +2,9 @@
 #include <QCommandLineOption>
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QStringList>
+#include <algorithm>
 #include <cstdio>
 #include <initializer_list>
 
@@ -39,39 +41,80 @@ void AddToolkitOptions(QCommandLineParser& parser) {
   }
 }
 
-bool Print(std::FILE* stream, const QString& text) {
+// A text of the command line as a terminal shows it (the help wrapped at 80 columns, the
+// program named as it was started) and as a message box shows it, which wraps long lines
+// itself and has no room for a path: lines whole, the program named by its file name.
+struct Text {
+  QString terminal;
+  QString box;
+};
+
+Text Plain(const QString& text) { return {text, text}; }
+
+bool Print(std::FILE* stream, const Text& text) {
 #ifdef Q_OS_WIN
-  if (kr::windows::ShowInMessageBox(text, stream == stderr)) return true;
+  if (kr::windows::ShowInMessageBox(text.box, stream == stderr)) return true;
 #endif
-  const QByteArray bytes = text.toLocal8Bit();
+  const QByteArray bytes = text.terminal.toLocal8Bit();
   return std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stream) ==
              static_cast<std::size_t>(bytes.size()) &&
          std::fflush(stream) == 0;
 }
 
+// The help's description, a paragraph a line.
+constexpr const char* kDescription[] = {
+    "Follow the spells of both hands in a turn-based wizards' duel.",
+    "The toolkit's own options, such as -platform NAME and -style STYLE, work as well."};
+
+// The words of `paragraph` on lines of at most `width` characters (a longer word alone).
+QString Wrapped(const QString& paragraph, qsizetype width) {
+  QString text;
+  qsizetype lineStart = 0;
+  for (const QString& word : paragraph.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+    if (text.size() > lineStart) {
+      const bool full = text.size() - lineStart + 1 + word.size() > width;
+      text += full ? QLatin1Char('\n') : QLatin1Char(' ');
+      if (full) lineStart = text.size();
+    }
+    text += word;
+  }
+  return text;
+}
+
+// `text` with the parser's usage line, which names the program as it was started, naming it
+// by its file name.
+QString ForBox(QString text) {
+  const QString usage = QStringLiteral("Usage: ");
+  const QString started = usage + QCoreApplication::arguments().value(0);
+  return text.replace(started,
+                      usage + QFileInfo(QCoreApplication::applicationFilePath()).fileName());
+}
+
 // kr's options, the toolkit's and the page file, as kr reads its command line.
 struct CommandLine {
   QCommandLineParser parser;
-  const QCommandLineOption help{{QStringLiteral("h"), QStringLiteral("help")},
-                                QStringLiteral("Print this help and exit.")};
-  const QCommandLineOption version{{QStringLiteral("v"), QStringLiteral("version")},
-                                   QStringLiteral("Print the version and exit.")};
+  // "-?" and "/?" as Windows programs take them, and both spellings of the version switch,
+  // as kr-analyze takes them too.
+  const QCommandLineOption help{{QStringLiteral("?"), QStringLiteral("h"), QStringLiteral("help")},
+                                QStringLiteral("Print this help and exit (/? too).")};
+  const QCommandLineOption version{
+      {QStringLiteral("v"), QStringLiteral("V"), QStringLiteral("version")},
+      QStringLiteral("Print the version and exit.")};
   bool parsed = false;
 
-  explicit CommandLine(const QStringList& arguments) {
+  explicit CommandLine(QStringList arguments) {
     // Single-dash words such as -platform and -style are the toolkit's options, as it reads
     // them.
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-    parser.setApplicationDescription(
-        QStringLiteral("Follow the spells of both hands in a turn-based wizards' duel.\n"
-                       "The toolkit's own options, such as -platform NAME and -style STYLE,\n"
-                       "work as well."));
     parser.addOption(help);
     parser.addOption(version);
     AddToolkitOptions(parser);
     parser.addPositionalArgument(QStringLiteral("FILE"),
                                  QStringLiteral("A saved battle page to import at start-up."),
                                  QStringLiteral("[FILE]"));
+    if (!arguments.isEmpty())
+      std::replace(arguments.begin() + 1, arguments.end(), QStringLiteral("/?"),
+                   QStringLiteral("-?"));
     parsed = parser.parse(arguments);
   }
 
@@ -80,6 +123,21 @@ struct CommandLine {
     const QStringList files = parser.positionalArguments();
     return files.isEmpty() ? QString() : files.constFirst();
   }
+
+  // The help as the parser writes it, around the description wrapped for a terminal or whole.
+  Text Help() {
+    QStringList wrapped;
+    QStringList whole;
+    for (const char* paragraph : kDescription) {
+      whole << QString::fromLatin1(paragraph);
+      wrapped << Wrapped(whole.constLast(), 79);
+    }
+    parser.setApplicationDescription(wrapped.join(QLatin1Char('\n')));
+    Text text{parser.helpText(), QString()};
+    parser.setApplicationDescription(whole.join(QLatin1Char('\n')));
+    text.box = ForBox(parser.helpText());
+    return text;
+  }
 };
 
 // Handles the command line before any window system is touched, so that --help, --version
@@ -87,7 +145,7 @@ struct CommandLine {
 Exit HandleCommandLine(int argc, char* argv[]) {
   QStringList arguments;
   for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
-  const CommandLine line(arguments);
+  CommandLine line(arguments);
   const QCommandLineParser& parser = line.parser;
   const bool oneFile = parser.positionalArguments().size() <= 1;
 
@@ -98,26 +156,24 @@ Exit HandleCommandLine(int argc, char* argv[]) {
     // In the user's language, as the window would have spoken.
     QCoreApplication core(argc, argv);
     const CTranslations translations;
-    Print(stderr, QStringLiteral("kr: %1\n").arg(NoDisplayMessage()));
+    Print(stderr, Plain(QStringLiteral("kr: %1\n").arg(NoDisplayMessage())));
     return Exit::Failed;
   }
 
   // The help's usage line names the program as it was started; that needs an application.
   QCoreApplication core(argc, argv);
-  QString out;
   if (!line.parsed || !oneFile) {
     const QString error =
         line.parsed
             ? QStringLiteral("Unexpected argument '%1'.").arg(parser.positionalArguments().at(1))
             : parser.errorText();
     const QString usage = parser.helpText().section(QLatin1Char('\n'), 0, 0);
-    Print(stderr, QStringLiteral("kr: %1\n%2\n").arg(error, usage));
+    const QString message = QStringLiteral("kr: %1\n%2\n").arg(error, usage);
+    Print(stderr, {message, ForBox(message)});
     return Exit::Usage;
   }
-  if (parser.isSet(line.help))
-    out = parser.helpText();
-  else
-    out = QStringLiteral("kr " KR_VERSION "\n");
+  const Text out =
+      parser.isSet(line.help) ? line.Help() : Plain(QStringLiteral("kr " KR_VERSION "\n"));
   if (!Print(stdout, out)) {
     std::fputs("kr: cannot write to standard output\n", stderr);
     return Exit::Failed;
@@ -130,7 +186,7 @@ Exit HandleCommandLine(int argc, char* argv[]) {
 // has no standard error to write to, and shows no message box for it.
 void ReportPageFile(const QString& path, const QString& reason) {
 #ifndef Q_OS_WIN
-  Print(stderr, QStringLiteral("kr: %1: %2\n").arg(path, reason));
+  Print(stderr, Plain(QStringLiteral("kr: %1: %2\n").arg(path, reason)));
 #else
   Q_UNUSED(path);
   Q_UNUSED(reason);

@@ -17,12 +17,22 @@ bool IsRealHelpHost(QStringView host) {
 
 QString UserGuidePath() {
   const QDir program(QCoreApplication::applicationDirPath());
-  for (const QString& directory :
-       {program.filePath(QStringLiteral(KR_GUIDE_DIR)), QStringLiteral(KR_SOURCE_GUIDE_DIR)}) {
-    const QFileInfo guide(QDir(directory), QStringLiteral("kr.html"));
-    if (guide.isFile()) return QDir::cleanPath(guide.absoluteFilePath());
+  const QString name = QStringLiteral("kr.html");
+  const QFileInfo installed(QDir(program.filePath(QStringLiteral(KR_GUIDE_DIR))), name);
+  if (installed.isFile()) return QDir::cleanPath(installed.absoluteFilePath());
+  // A program that runs where it was built: the build directory, the nearest folder above it
+  // that CMake keeps its cache in, lies in the source tree (or is it), whose docs/ holds the
+  // guide.
+  for (QDir dir = program;;) {
+    if (dir.exists(QStringLiteral("CMakeCache.txt"))) {
+      for (const QString& docs : {QStringLiteral("../docs"), QStringLiteral("docs")}) {
+        const QFileInfo guide(QDir(dir.filePath(docs)), name);
+        if (guide.isFile()) return QDir::cleanPath(guide.absoluteFilePath());
+      }
+      return QString();
+    }
+    if (!dir.cdUp()) return QString();
   }
-  return QString();
 }
 
 QUrl HelpAddressFor(const QString& host, const QString& guide) {

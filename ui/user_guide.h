@@ -8,8 +8,9 @@
 // placeholder under one of the names reserved never to resolve (".example", ".invalid").
 bool IsRealHelpHost(QStringView host);
 
-// The user guide kr.html as installed with the program, or, for a program that is not
-// installed, the one in the source tree it was built from; empty when there is neither.
+// The user guide kr.html as installed with the program, or, for a program that runs in its
+// build directory, the one in the source tree beside it; empty when there is neither. Found
+// from where the program is, so that no build's path is part of it.
 QString UserGuidePath();
 
 // What the help command opens for a build whose web host is `host`: the product's web page

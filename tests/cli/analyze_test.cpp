@@ -718,7 +718,7 @@ TEST(RunAnalyze, HelpListsTheOptionsAndEndsWithTheExitStatuses) {
   const RunResult help = RunWith({"--help"});
   EXPECT_EQ(help.status, 0);
   EXPECT_EQ(help.err, "");
-  for (const char* text : {"--book NAME", "--page FILE", "--json", "-V,--version", "-?", "/?",
+  for (const char* text : {"--book NAME", "--page FILE", "--json", "-v,-V,--version", "-?", "/?",
                            "LEFT", "RIGHT", "Hexbinders", "256 MiB"})
     EXPECT_NE(help.out.find(text), std::string::npos) << text;
   EXPECT_EQ(help.out.find(" TEXT"), std::string::npos) << help.out;
@@ -741,7 +741,9 @@ TEST(RunAnalyze, Version) {
   for (const std::vector<std::string>& args : {std::vector<std::string>{"--version"},
                                                {"--json", "--version", "W"},
                                                {"-V"},
-                                               {"W", "-V", "--json"}}) {
+                                               {"-v"},
+                                               {"W", "-V", "--json"},
+                                               {"--json", "-v", "S"}}) {
     const RunResult run = RunWith(args);
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out, std::string("kr-analyze ") + KR_VERSION + "\n");

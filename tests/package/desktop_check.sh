@@ -24,6 +24,11 @@ case $mode in
     [ -x "$prefix/bin/${exec%% *}" ] || fail "Exec=$exec is not an installed program"
     # "Open with" hands kr the file; kr imports one page.
     [ "${exec#* }" = "%f" ] || fail "Exec=$exec does not take one file"
+    # It offers kr for saved pages, as text and as web pages.
+    types=$(key MimeType)
+    for type in text/plain text/html; do
+      [[ ";$types" == *";$type;"* ]] || fail "MimeType=$types lacks $type"
+    done
     ;;
   appstream)
     command -v appstreamcli >/dev/null || { echo "skipped: no appstreamcli"; exit 77; }

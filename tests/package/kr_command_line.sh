@@ -12,12 +12,15 @@ source "$(cd "$(dirname "$0")" && pwd)/check_lib.sh"
 cases=(
   "--version|0|kr $version|"
   "-v|0|kr $version|"
+  "-V|0|kr $version|"
   "-platform offscreen --version|0|kr $version|"
   "-style Fusion --version|0|kr $version|"
   "-style=Fusion -v|0|kr $version|"
   "--style Fusion -reverse --version|0|kr $version|"
   "--help|0|Usage: *kr \[options\] \[FILE\]*-platform*--help*--version*FILE*saved battle page*|"
   "-h|0|Usage: *kr \[options\]*|"
+  "-?|0|Usage: *kr \[options\]*|"
+  "/?|0|Usage: *kr \[options\]*|"
   "--frobnicate|2||kr: Unknown option 'frobnicate'.*Usage: *kr \[options\] \[FILE\]"
   "-x --version|2||kr: Unknown option 'x'.*Usage: *"
   "-style|2||kr: Missing value after '-style'.*Usage: *"
@@ -27,6 +30,8 @@ cases=(
   "-platform xcb|1||kr: no display to open a window on*"
   "-platform wayland;xcb|1||kr: no display to open a window on*"
 )
+# The arguments are split into words, "/?" among them, without taking them for file patterns.
+set -f
 for case in "${cases[@]}"; do
   IFS='|' read -r args want_status want_out want_err <<<"$case"
   err_file=$(mktemp)
@@ -41,6 +46,16 @@ for case in "${cases[@]}"; do
     fail "kr $args: status $status (want $want_status)"$'\n'"stdout: $out"$'\n'"stderr: $err"
   fi
 done
+
+set +f
+
+# The help in a terminal: the program named as it was started, every line within 80 columns.
+help=$(nodisplay "$kr" --help)
+[ "$(head -n1 <<<"$help")" = "Usage: $kr [options] [FILE]" ] ||
+  fail "kr --help: the usage line is '$(head -n1 <<<"$help")'"
+long=$(awk 'length > 79' <<<"$help")
+[ -z "$long" ] || fail "kr --help: lines wider than 79 columns:"$'\n'"$long"
+[[ "$help" == *"-?, -h, --help"*"-v, -V, --version"* ]] || fail "kr --help lists its switches as:"$'\n'"$help"
 
 # In the user's language, as the window would have spoken.
 err=$(nodisplay env LANGUAGE=de LANG=de_DE.UTF-8 "$kr" 2>&1 >/dev/null)

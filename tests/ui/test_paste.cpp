@@ -479,9 +479,9 @@ void TestPaste::drop_data() {
   QTest::newRow("text without a page") << QString() << QByteArray("Turn 7: W F P") << false << false
                                        << "The dropped text holds no battle page";
   QTest::newRow("missing file") << "missing.txt" << QByteArray() << false << false
-                                << "Cannot open missing.txt: No such file or directory";
-  // The system's own words, which differ between systems.
-  QTest::newRow("folder") << "folder" << QByteArray() << false << false << "Cannot open folder: *";
+                                << "Cannot open missing.txt: no such file";
+  QTest::newRow("folder") << "folder" << QByteArray() << false << false
+                          << "Cannot open folder: a folder, not a file";
   QTest::newRow("file larger than a page may be") << "huge.txt" << QByteArray() << false << false
                                                   << "Cannot open huge.txt: larger than 256 MiB";
 }
@@ -589,7 +589,7 @@ void TestPaste::pageFileAsOnTheCommandLine() {
   SetHistories("B", "B");
   const PanelState before = State();
   QVERIFY(!app->mainFrame->OpenPageFile(dir.filePath("gone.txt"), reason));
-  QCOMPARE(reason, QString("No such file or directory"));
+  QCOMPARE(reason, QString("no such file"));
   QVERIFY(State() == before);
 }
 

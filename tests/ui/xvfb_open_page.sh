@@ -51,7 +51,9 @@ kr_xvfb_run "-screen 0 1024x768x24 -noreset" env KR="$kr" PAGE="$page" GUIDE="$g
   echo "ok   kr PAGE starts with the page'"'"'s book and histories, lines in CR LF or LF"
 
   truncate -s $((256 * 1024 * 1024 + 1)) "$work/huge.txt"
-  for case in "missing.txt|No such file or directory" "huge.txt|larger than 256 MiB"; do
+  mkdir "$work/folder.txt"
+  for case in "missing.txt|no such file" "folder.txt|a folder, not a file" \
+              "huge.txt|larger than 256 MiB"; do
     file=$work/${case%%|*}
     start "$file" "kr - KR Standard spell book" || exit 1
     want="kr: $file: ${case#*|}"

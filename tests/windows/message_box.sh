@@ -1,10 +1,14 @@
 #!/usr/bin/env bash
 # kr.exe's command line as Windows users meet it, started without a console and with no
-# redirected output (cmd's start /wait): --version, --help and a usage error each show their
-# text in a message box titled "kr" (its text read back from Wine's trace of the texts that
-# windows are given), and kr ends with the status of the text once the box is closed.
+# redirected output (cmd's start /wait): the version (--version, -V, -v), the help (--help,
+# /?, -?) and a usage error each show their text in a message box titled "kr" (its text read
+# back from Wine's trace of the texts that windows are given), the help's lines whole for the
+# box to wrap and the program named kr.exe, not by its path; and kr ends with the status of
+# the text once the box is closed.
 #   message_box.sh VERSION EMULATOR... KR_EXE
 set -u
+# The arguments are split into words, "/?" among them, without taking them for file patterns.
+set -f
 here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=wine_x11.sh
 source "$here/wine_x11.sh"
@@ -15,29 +19,26 @@ version=${1:?usage: message_box.sh VERSION EMULATOR... KR_EXE}
 shift
 wine=("${@:1:$#-1}")
 kr=${*: -1}
+# Its Windows name, on Wine's drive for the Unix root: start takes a leading "/" for a switch.
+kr_exe="Z:${kr//\//\\}"
 trap 'kr_end_wine "${wine[@]}"' EXIT
 kr_begin_wine "${wine[@]}"
 # No window manager: the one of the other tests closes every message box after the first.
 fail() { echo "FAIL: $*"; exit 1; }
 
 # arguments | status | text (glob)
+help="Usage: kr.exe \[options\] \[FILE\]*STYLE, work as well.*--version*"
 cases=(
   "--version|0|kr $version"
-  "--help|0|Usage: *kr.exe \[options\]*--version*"
-  "--frobnicate|2|kr: Unknown option 'frobnicate'.*Usage: *kr.exe*"
+  "-V|0|kr $version"
+  "-v|0|kr $version"
+  "--help|0|$help"
+  "/?|0|$help"
+  "-?|0|$help"
+  "--frobnicate|2|kr: Unknown option 'frobnicate'.*Usage: kr.exe \[options\] \[FILE\]"
 )
-# kr.exe on a drive of its own, so that the help's usage line, which names the program as it
-# was started, is short whatever the build's path: Wine traces only a text's first few
-# hundred characters.
-prefix=
-for word in "${wine[@]}"; do
-  case "$word" in --prefix=*) prefix=${word#--prefix=} ;; esac
-done
-[ -n "$prefix" ] || fail "no Wine prefix in the emulator: ${wine[*]}"
-drive="$prefix/dosdevices/k:"
-ln -sfn "$(dirname "$kr")" "$drive"
 trace=$(mktemp)
-trap 'kr_end_wine "${wine[@]}"; rm -f "$trace" "$drive"' EXIT
+trap 'kr_end_wine "${wine[@]}"; rm -f "$trace"' EXIT
 # The texts given to windows so far, as Wine traces them: L"..." with \n for a new line, and
 # "..." after the first few hundred characters.
 texts() {
@@ -47,7 +48,7 @@ texts() {
 for case in "${cases[@]}"; do
   IFS='|' read -r args want_status want_text <<<"$case"
   # shellcheck disable=SC2086  # the arguments are split on purpose
-  WINEDEBUG=trace+win "${wine[@]}" start /wait "K:\\$(basename "$kr")" $args </dev/null >/dev/null 2>"$trace" &
+  WINEDEBUG=trace+win "${wine[@]}" start /wait "$kr_exe" $args </dev/null >/dev/null 2>"$trace" &
   pid=$!
   if ! kr_wait_for_window kr "$pid"; then
     wait "$pid"

@@ -1,16 +1,21 @@
 #!/usr/bin/python3
 """Reads the version resource, the icon and the manifest back from Windows programs and checks them.
 
-    version_resource.py --version 2.1.0.0 --product kr --company NAME [--icon] [--manifest]
-                        [--installer] EXE...
+    version_resource.py --version 2.1.0.0 --product kr --company NAME [--web-page URL]
+                        [--icon] [--manifest] [--installer | --uninstaller] EXE...
 
-A program's FileDescription is its own name, the name Task Manager shows; an installer's
-(--installer) names the product, and its manifest declares it DPI-aware. With --manifest each program must carry the application
-manifest: Windows 10 and 11, Common Controls 6, the UTF-8 code page and per-monitor (v2) DPI
-awareness. Exits 0 when every file passes, 1 when one does not, 77 when pefile is missing.
+A program's FileDescription is its own name, the name Task Manager shows, and its Comments name
+the product's web page (--web-page; none where it is not given); an installer's (--installer)
+names the product, an uninstaller's (--uninstaller) says that it is the product's uninstaller,
+and the manifests of both declare them DPI-aware. Every version text is written as --version
+is, and no text names a placeholder host (under .example or .invalid). With --manifest each
+program must carry the application manifest: Windows 10 and 11, Common Controls 6, the UTF-8
+code page and per-monitor (v2) DPI awareness. Exits 0 when every file passes, 1 when one does
+not, 77 when pefile is missing.
 """
 import argparse
 import os
+import re
 import sys
 import xml.etree.ElementTree as ElementTree
 
@@ -84,21 +89,20 @@ def check(exe, args):
     translations = [var.entry.get(b"Translation") for info in pe.FileInfo[0]
                     if info.Key == b"VarFileInfo" for var in info.Var]
     name = os.path.basename(exe)
+    expected = {"ProductName": args.product, "CompanyName": args.company,
+                "ProductVersion": args.version, "FileVersion": args.version}
+    contains = {"LegalCopyright": args.company}
     if args.installer:
-        expected = {"ProductName": args.product, "CompanyName": args.company,
-                    "ProductVersion": args.version, "FileVersion": args.version}
-        contains = {"FileDescription": args.product, "LegalCopyright": args.company}
+        contains["FileDescription"] = args.product
+    elif args.uninstaller:
+        expected["FileDescription"] = f"{args.product} Uninstaller"
     else:
         if [table.LangID for table in tables] != [b"040904b0"]:
             errors.append(f"string blocks {[table.LangID for table in tables]}, expected 040904b0")
         if translations != ["0x0409 0x04b0"]:
             errors.append(f"translation {translations}, expected US English, Unicode")
-        version_text = ", ".join(args.version.split("."))
-        expected = {"FileVersion": version_text, "ProductVersion": version_text,
-                    "ProductName": args.product, "CompanyName": args.company,
-                    "OriginalFilename": name, "InternalName": os.path.splitext(name)[0],
-                    "FileDescription": os.path.splitext(name)[0]}
-        contains = {"LegalCopyright": args.company, "Comments": "https://"}
+        expected.update({"OriginalFilename": name, "InternalName": os.path.splitext(name)[0],
+                         "FileDescription": os.path.splitext(name)[0]})
     strings = {key.decode(): value.decode() for table in tables[:1]
                for key, value in table.entries.items()}
     for field, value in expected.items():
@@ -107,10 +111,22 @@ def check(exe, args):
     for field, part in contains.items():
         if part not in strings.get(field, ""):
             errors.append(f"{field} {strings.get(field)!r} lacks {part!r}")
+    if not args.installer and not args.uninstaller:
+        # What the program does, and where the product's web page is, if anywhere.
+        comments = strings.get("Comments", "")
+        if args.web_page:
+            right = args.web_page in comments
+        else:
+            right = bool(comments) and "://" not in comments
+        if not right:
+            errors.append(f"Comments {comments!r}, expected a web page only as {args.web_page!r}")
+    for field, value in strings.items():
+        if re.search(r"\.(example|invalid)\b", value, re.IGNORECASE):
+            errors.append(f"{field} {value!r} names a placeholder host")
 
     if args.icon and resource(pe, RT_ICON_GROUP, 128) is None:
         errors.append("no icon group 128")
-    if args.installer:
+    if args.installer or args.uninstaller:
         # NSIS writes the installer's manifest; it must declare the installer DPI-aware.
         manifest = resource(pe, RT_MANIFEST, 1)
         settings = {local(e.tag): (e.text or "").strip()
@@ -133,7 +149,10 @@ def main():
     parser.add_argument("--company", required=True)
     parser.add_argument("--icon", action="store_true", help="the programs' icon (group 128) must be there too")
     parser.add_argument("--manifest", action="store_true", help="the manifest must be there too")
-    parser.add_argument("--installer", action="store_true", help="the files are installers")
+    parser.add_argument("--web-page", default="", help="the product's web page; empty: none")
+    kind = parser.add_mutually_exclusive_group()
+    kind.add_argument("--installer", action="store_true", help="the files are installers")
+    kind.add_argument("--uninstaller", action="store_true", help="the files are uninstallers")
     parser.add_argument("exe", nargs="+")
     args = parser.parse_args()
     if pefile is None:

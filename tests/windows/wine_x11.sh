@@ -40,6 +40,22 @@ kr_exit_through_menu() {
   wait "$2"
 }
 
+# Sets $wine to the emulator's command ($@: cmake/wine-run.sh with its options and Wine's
+# loader) without its DLL paths, so that installed programs find everything in their own folder
+# or fail, and $prefix to its Wine prefix.
+kr_installed_wine() {
+  local word
+  wine=()
+  prefix=
+  for word in "$@"; do
+    case "$word" in
+      --path=*) ;;
+      --prefix=*) prefix=${word#--prefix=}; wine+=("$word") ;;
+      *) wine+=("$word") ;;
+    esac
+  done
+}
+
 # The Wine server of the prefix that the command $@ (wine-run.sh, its options, the loader,
 # the program and its arguments) runs in, through cmake/wine-server.sh: kr_begin_wine starts
 # one for this test, kr_end_wine ends it with its programs, among them the desktop process
