@@ -5,6 +5,7 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPageLayout>
 #include <QPainter>
 #include <QPalette>
 #include <QPrintDialog>
@@ -14,6 +15,7 @@
 #include <QStyle>
 #include <QWidget>
 #include <algorithm>
+#include <cmath>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -101,9 +103,23 @@ std::string ListText(const CSpellList* list) {
   return ToUtf8(text);
 }
 
-bool RunPrintDialog(QPrinter& printer, QWidget* parent) {
-  QPrintDialog dialog(&printer, parent);
-  return dialog.exec() == QDialog::Accepted;
+// The layout's coordinates count from the printable area. A printer's lies inside its
+// unprintable margins; a PDF has none, so that its text would stand at the paper's edge.
+void KeepInsideMargins(QPrinter& printer) {
+  // 10 mm, in the whole points that a PDF's page is laid out in, rounded up.
+  const qreal pdfMargin = std::ceil(10 * 72 / 25.4);
+  QPageLayout layout = printer.pageLayout();
+  layout.setUnits(QPageLayout::Point);
+  const QMarginsF least = printer.outputFormat() == QPrinter::PdfFormat
+                              ? QMarginsF(pdfMargin, pdfMargin, pdfMargin, pdfMargin)
+                              : layout.minimumMargins();
+  const QMarginsF margins = layout.margins();
+  printer.setFullPage(false);
+  printer.setPageMargins(
+      QMarginsF(std::max(margins.left(), least.left()), std::max(margins.top(), least.top()),
+                std::max(margins.right(), least.right()),
+                std::max(margins.bottom(), least.bottom())),
+      QPageLayout::Point);
 }
 
 }  // namespace
@@ -404,17 +420,25 @@ void CSpellPanel::PrintSpells() {
   // Device units are printer dots, so the page is laid out at the printer's own resolution.
   QPrinter printer(QPrinter::HighResolution);
   printer.setDocName(tr("kr - Spell Printout"));
-  const bool accepted = printDialog ? printDialog(printer, this) : RunPrintDialog(printer, this);
-  if (!accepted) return;
+  // The printout has one page.
+  printer.setFromTo(1, 1);
+  {
+    QPrintDialog dialog(&printer, this);
+    dialog.setMinMax(1, 1);
+    const bool accepted = printDialog ? printDialog(dialog) : dialog.exec() == QDialog::Accepted;
+    if (!accepted) return;
+  }
+  // After the dialog, where the user may have chosen a file rather than a printer.
+  KeepInsideMargins(printer);
 
   QPainter painter;
   if (!painter.begin(&printer)) return;
-  // Paper is white whatever the desktop's colours: the style's own light colours, not the
-  // application's (perhaps dark) palette.
-  const QPalette palette = style()->standardPalette();
+  // Right-column text covers what runs on from the left column, on the paper's white,
+  // whatever the desktop's colours; the text in the style's own, not the application's
+  // (perhaps dark) palette.
   painter.setBackgroundMode(Qt::OpaqueMode);
-  painter.setBackground(palette.button());
-  painter.setPen(palette.buttonText().color());
+  painter.setBackground(QColor(Qt::white));
+  painter.setPen(style()->standardPalette().buttonText().color());
 
   const QFontMetrics metrics = painter.fontMetrics();
   const kr::PrintPage page =

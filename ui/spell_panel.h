@@ -16,6 +16,7 @@ class CListBook;
 class CListMetrics;
 class QLabel;
 class QLineEdit;
+class QPrintDialog;
 class QPrinter;
 class CSpellList;
 
@@ -50,8 +51,9 @@ class CSpellPanel : public QFrame {
   bool showFinished = false;
   bool showGestureCount = false;
 
-  // Runs the print dialog for the printout; null: the platform's print dialog.
-  std::function<bool(QPrinter& printer, QWidget* parent)> printDialog;
+  // Runs the printout's print dialog, set up for its printer; true when accepted. Null: the
+  // dialog is shown to the user.
+  std::function<bool(QPrintDialog& dialog)> printDialog;
 
   void LoadStatusIcons();
   void ApplyViewSettings(ViewSettings views);
