@@ -4,6 +4,7 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QDesktopServices>
+#include <QDockWidget>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
@@ -31,6 +32,7 @@
 #include "kr/builtin_books.h"
 #include "kr/page_reader.h"
 #include "kr/version.h"
+#include "other_wizards.h"
 #include "page_file.h"
 #include "spell_panel.h"
 #include "system_menu.h"
@@ -57,6 +59,7 @@ constexpr struct {
     {&Ui::CMainFrame::actionStatusBar, ID_VIEW_STATUS_BAR},
     {&Ui::CMainFrame::actionFollowClipboard, ID_VIEW_FOLLOW_CLIPBOARD},
     {&Ui::CMainFrame::actionAlwaysOnTop, ID_VIEW_ALWAYS_ON_TOP},
+    {&Ui::CMainFrame::actionOtherWizards, ID_VIEW_OTHER_WIZARDS},
     {&Ui::CMainFrame::actionBookStandard, ID_BOOK_STANDARD},
     {&Ui::CMainFrame::actionBookClassic, ID_BOOK_CLASSIC},
     {&Ui::CMainFrame::actionBookNoMonsters, ID_BOOK_NOMONSTERS},
@@ -169,6 +172,7 @@ CMainFrame::CMainFrame() : ui(std::make_unique<Ui::CMainFrame>()) {
     connect(field, &CHistoryEdit::pasteRequested, ui->actionPaste, &QAction::trigger);
   CreateAccelerators();
   CreateStatusBar();
+  CreateOtherWizardsDock();
   // A page file or a page's text dropped anywhere on the window is imported, on the history
   // fields too, which would take text in otherwise.
   setAcceptDrops(true);
@@ -241,9 +245,30 @@ void CMainFrame::CreateStatusBar() {
   }
 }
 
+void CMainFrame::CreateOtherWizardsDock() {
+  // A dock rather than a window of its own: it goes with the window, beside or under the
+  // panel's two columns, or floats where the user wants it; Tab reaches it from the panel.
+  otherWizardsDock = new QDockWidget(tr("Other Wizards"), this);
+  otherWizardsDock->setObjectName(QStringLiteral("otherWizardsDock"));
+  otherWizardsDock->setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable |
+                                QDockWidget::DockWidgetFloatable);
+  otherWizardsDock->setAllowedAreas(Qt::BottomDockWidgetArea | Qt::RightDockWidgetArea);
+  otherWizards = new COtherWizardsView(panel->ListMetrics(), otherWizardsDock);
+  otherWizards->setObjectName(QStringLiteral("otherWizards"));
+  otherWizardsDock->setWidget(otherWizards);
+  addDockWidget(Qt::BottomDockWidgetArea, otherWizardsDock);
+  otherWizardsDock->hide();
+  // The item shows and hides the dock; the dock's close box unchecks the item.
+  connect(ui->actionOtherWizards, &QAction::toggled, otherWizardsDock, &QWidget::setVisible);
+  connect(otherWizardsDock->toggleViewAction(), &QAction::toggled, ui->actionOtherWizards,
+          &QAction::setChecked);
+}
+
 void CMainFrame::ApplyViewSettings() {
-  panel->ApplyViewSettings({.showFinished = ui->actionFinishedSpells->isChecked(),
-                            .showGestureCount = ui->actionGestureCount->isChecked()});
+  const bool showFinished = ui->actionFinishedSpells->isChecked();
+  panel->ApplyViewSettings(
+      {.showFinished = showFinished, .showGestureCount = ui->actionGestureCount->isChecked()});
+  otherWizards->SetShowFinished(showFinished);
 }
 
 void CMainFrame::MarkCurrentBook(std::string_view bookName) {

@@ -14,8 +14,10 @@
 #include "page_import.h"
 
 class CClipboardFollower;
+class COtherWizardsView;
 class CSpellPanel;
 class QAction;
+class QDockWidget;
 class QLabel;
 class QToolBar;
 
@@ -41,6 +43,9 @@ class CMainFrame : public QMainWindow {
   std::unique_ptr<Ui::CMainFrame> ui;
   QToolBar* toolBar = nullptr;
   CSpellPanel* panel = nullptr;
+  // The other wizards on the battle page, in a dock of their own, closed at start.
+  QDockWidget* otherWizardsDock = nullptr;
+  COtherWizardsView* otherWizards = nullptr;
 
   // Reads the lock keys for the status bar's indicators; replaceable for tests.
   std::function<std::optional<LockKeyState>()> readLockKeys = ReadLockKeys;
@@ -48,7 +53,8 @@ class CMainFrame : public QMainWindow {
   // The one action of a command, shared by menu, toolbar and accelerators; null if none.
   QAction* Action(std::uint32_t commandId) const;
 
-  // Gives the panel the View menu's toggles, which their check marks hold.
+  // Gives the panel and the other wizards the View menu's toggles, which their check marks
+  // hold.
   void ApplyViewSettings();
   // Gives the radio mark to the Spell Book item of the built-in book named `bookName`
   // (compared byte for byte), and to none if no built-in book has that name.
@@ -108,6 +114,7 @@ class CMainFrame : public QMainWindow {
  private:
   void CreateAccelerators();
   void CreateStatusBar();
+  void CreateOtherWizardsDock();
   void ApplyOuterSize();
 
   // The outer size asked for at start-up, until the window manager's frame is known.

@@ -3,8 +3,6 @@
 #include <new>
 #include <utility>
 
-#include "kr/battle_import.h"
-
 PageImport ReadBattlePage(std::string text) {
   kr::BattleImport battle;
   try {
@@ -15,5 +13,6 @@ PageImport ReadBattlePage(std::string text) {
   }
   return {.book = std::move(battle.book),
           .leftHistory = std::move(battle.leftHistory),
-          .rightHistory = std::move(battle.rightHistory)};
+          .rightHistory = std::move(battle.rightHistory),
+          .others = std::move(battle.others)};
 }

@@ -4,7 +4,9 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "kr/battle_import.h"
 #include "kr/spell.h"
 
 // What one import of a battle page brought, by Paste, Follow Clipboard, a page file or a
@@ -24,6 +26,8 @@ struct PageImport {
   std::shared_ptr<const kr::CSpellBook> book{};
   std::optional<std::string> leftHistory{};
   std::optional<std::string> rightHistory{};
+  // The wizards after the first, in page order; a page has them only with a left history.
+  std::vector<kr::OtherWizard> others{};
 
   // Whether the import has anything to apply.
   bool Changes() const { return book || leftHistory || rightHistory; }
