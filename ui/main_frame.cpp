@@ -12,6 +12,7 @@
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QList>
 #include <QMenu>
@@ -259,7 +260,7 @@ void CMainFrame::CreateOtherWizardsDock() {
   addDockWidget(Qt::BottomDockWidgetArea, otherWizardsDock);
   otherWizardsDock->hide();
   // The item shows and hides the dock; the dock's close box unchecks the item.
-  connect(ui->actionOtherWizards, &QAction::toggled, otherWizardsDock, &QWidget::setVisible);
+  connect(ui->actionOtherWizards, &QAction::toggled, this, &CMainFrame::ShowOtherWizards);
   connect(otherWizardsDock->toggleViewAction(), &QAction::toggled, ui->actionOtherWizards,
           &QAction::setChecked);
 }
@@ -299,6 +300,30 @@ void CMainFrame::SetAlwaysOnTop(bool on) {
   // window itself takes them as it is, mapped, where it is.
   overrideWindowFlags(flags);
   if (QWindow* window = windowHandle()) window->setFlags(flags);
+}
+
+void CMainFrame::ShowOtherWizards(bool on) {
+  if (!on) {
+    otherWizardsDock->hide();
+    if (grownForDock_ && size() == grownForDock_->to) resize(size() - grownForDock_->by);
+    grownForDock_.reset();
+    return;
+  }
+  if (otherWizardsDock->isVisible()) return;
+  const QSize panelBefore = panel->size();
+  otherWizardsDock->show();
+  if (otherWizardsDock->isFloating() || isMaximized() || isFullScreen() || !screen()) return;
+  // What the dock takes from the panel, once the window has laid it out, in the direction it
+  // is docked in; the window grows by that where the screen has room.
+  layout()->activate();
+  const QSize taken = panelBefore - panel->size();
+  const QSize room = screen()->availableGeometry().size() - frameGeometry().size();
+  const QSize by = dockWidgetArea(otherWizardsDock) == Qt::RightDockWidgetArea
+                       ? QSize(std::clamp(taken.width(), 0, std::max(room.width(), 0)), 0)
+                       : QSize(0, std::clamp(taken.height(), 0, std::max(room.height(), 0)));
+  if (by.isNull()) return;
+  resize(size() + by);
+  grownForDock_ = Growth{by, size()};
 }
 
 bool CMainFrame::OpenPageFile(const QString& path, QString& reason) {

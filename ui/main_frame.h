@@ -62,6 +62,10 @@ class CMainFrame : public QMainWindow {
   void OnHelpRemote();
   // Keeps the window above all others, or no longer; it stays where it is, as large as it is.
   void SetAlwaysOnTop(bool on);
+  // Opens or closes the other wizards' dock. Docked, it takes its room from the panel, which
+  // the window gives back by growing as far as the screen has room; closed, the window is as
+  // large as before, unless it was sized otherwise in between.
+  void ShowOtherWizards(bool on);
 
   // What the help command opens: the product's web page where the build names a real host,
   // otherwise the installed user guide (empty when it is missing).
@@ -117,6 +121,12 @@ class CMainFrame : public QMainWindow {
   void CreateOtherWizardsDock();
   void ApplyOuterSize();
 
+  // What the window grew by for the open dock, and the size it grew to.
+  struct Growth {
+    QSize by;
+    QSize to;
+  };
+  std::optional<Growth> grownForDock_;
   // The outer size asked for at start-up, until the window manager's frame is known.
   std::optional<QSize> pendingOuterSize_;
   // The size last given to the window for it.

@@ -17,8 +17,8 @@ namespace {
 
 // The lists' heights in lines: room for a few spells each, the rest a scroll away, so that a
 // few wizards fit the view at once.
-constexpr int kFinishedLines = 3;
-constexpr int kNextLines = 6;
+constexpr int kFinishedLines = 2;
+constexpr int kNextLines = 5;
 
 // The most characters of a name that a box shows.
 constexpr qsizetype kMaxNameCharacters = 60;
@@ -84,13 +84,12 @@ void COtherWizardBox::ShowWizard(const QString& name, const std::string& leftHis
 }
 
 void COtherWizardBox::ShowFinished(bool on) {
-  for (QWidget* control : std::initializer_list<QWidget*>{
-           finishedCaption, leftFinishedList, rightFinishedList, nextCaption})
+  for (QWidget* control : std::initializer_list<QWidget*>{finishedCaption, leftFinishedList,
+                                                          rightFinishedList, nextCaption})
     control->setVisible(on);
 }
 
-COtherWizardsView::COtherWizardsView(std::shared_ptr<const CListMetrics> listFont,
-                                     QWidget* parent)
+COtherWizardsView::COtherWizardsView(std::shared_ptr<const CListMetrics> listFont, QWidget* parent)
     : QScrollArea(parent), listFont_(std::move(listFont)) {
   setWidgetResizable(true);
   setFrameShape(QFrame::NoFrame);
@@ -149,14 +148,15 @@ QSize COtherWizardsView::sizeHint() const {
   std::optional<int>& boxHeight = boxHeight_[showFinished_];
   if (!boxHeight) {
     COtherWizardBox probe(listFont_);
+    probe.ShowWizard(WizardName("", 2), "", "");  // a title takes its line
     probe.ShowFinished(showFinished_);
     boxHeight = probe.sizeHint().height();
   }
   const QSize hint = QScrollArea::sizeHint();
-  // The box, the stretch below it and the margins.
+  // One box, the stretch below it and the margins, however many boxes there are: the rest
+  // is a scroll away, and the panel keeps its room.
   const QMargins margins = boxLayout_->contentsMargins();
-  const int height = margins.top() + *boxHeight + boxLayout_->spacing() + margins.bottom();
-  return {hint.width(), std::max(hint.height(), height)};
+  return {hint.width(), margins.top() + *boxHeight + boxLayout_->spacing() + margins.bottom()};
 }
 
 void COtherWizardsView::showEvent(QShowEvent* event) {
@@ -192,7 +192,6 @@ void COtherWizardsView::Update() {
     if (book_)
       CSpellPanel::ShowAnalysis(book_, wizard.leftHistory, wizard.rightHistory,
                                 {box.leftFinishedList, box.leftNextList},
-                                {box.rightFinishedList, box.rightNextList},
-                                showFinished_);
+                                {box.rightFinishedList, box.rightNextList}, showFinished_);
   }
 }

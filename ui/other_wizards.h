@@ -79,8 +79,8 @@ class COtherWizardsView : public QScrollArea {
   // where it is longer; "Wizard 2" for the second where the page names none.
   static QString WizardName(std::string_view name, int number);
 
-  // Room for a wizard's box at least, so that the view opens with one in full, whether or
-  // not its boxes are made yet.
+  // Room for one wizard's box, so that the view opens with one in full, whether or not its
+  // boxes are made yet, and leaves the panel its room however many there are.
   QSize sizeHint() const override;
 
  protected:

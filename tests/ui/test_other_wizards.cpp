@@ -5,6 +5,7 @@
 #include <QDockWidget>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScreen>
 #include <QtTest>
 #include <map>
 #include <string>
@@ -31,9 +32,9 @@ struct Hands {
 };
 
 std::string Page(const QList<Hands>& wizards) {
-  QStringList lines = {"Duel 9, turn 4",     "Spellbook for Game 9:", "",
-                       "cDPW Dispel Magic",  "SD Magic Missile",      "WFP Cause Light Wounds",
-                       "PSDF Charm Person",  "WWS Counter Spell",     "SWD Fear",
+  QStringList lines = {"Duel 9, turn 4",    "Spellbook for Game 9:", "",
+                       "cDPW Dispel Magic", "SD Magic Missile",      "WFP Cause Light Wounds",
+                       "PSDF Charm Person", "WWS Counter Spell",     "SWD Fear",
                        "Gestures"};
   for (const Hands& hands : wizards) {
     if (!hands.name.isEmpty()) lines << hands.name;
@@ -63,6 +64,7 @@ class TestOtherWizards : public QObject {
   void bookChangeAnalysesThemAgain();
   void finishedSpellsToggle();
   void closedViewChangesNothingOfTheWindow();
+  void windowGrowsForTheDock();
   void closeBoxUnchecksTheItem();
   void namesAsTheBoxesShowThem_data();
   void namesAsTheBoxesShowThem();
@@ -144,8 +146,7 @@ void TestOtherWizards::eachWizardAgainstTheBook() {
     const std::string left = History(others[i].left);
     const std::string right = History(others[i].right);
     QCOMPARE(box.leftHistoryEdit->text().toStdString(), std::string(kr::AnalysedPart(left)));
-    QCOMPARE(box.rightHistoryEdit->text().toStdString(),
-             std::string(kr::AnalysedPart(right)));
+    QCOMPARE(box.rightHistoryEdit->text().toStdString(), std::string(kr::AnalysedPart(right)));
     // The page's, to read and select, not to edit.
     QVERIFY(box.leftHistoryEdit->isReadOnly() && box.rightHistoryEdit->isReadOnly());
     // The lists of the whole histories, which the analysis reads from their ends.
@@ -173,7 +174,8 @@ void TestOtherWizards::replacedByEachImportWithAHistory_data() {
   QTest::newRow("a book alone keeps them")
       << std::string("Spellbook for Game 10:\r\n\r\nSD Magic Missile\r\n\r\nGestures\r\n")
       << QStringList{"Quillon", "Wizard 3"};
-  QTest::newRow("no page keeps them") << std::string("see you next turn") << QStringList{"Quillon", "Wizard 3"};
+  QTest::newRow("no page keeps them")
+      << std::string("see you next turn") << QStringList{"Quillon", "Wizard 3"};
 }
 
 void TestOtherWizards::replacedByEachImportWithAHistory() {
@@ -213,10 +215,9 @@ void TestOtherWizards::finishedSpellsToggle() {
   QVERIFY(!box.leftFinishedList->isVisible());
 
   Action(ID_VIEW_FINISHED)->trigger();
-  for (QWidget* control : {static_cast<QWidget*>(box.finishedCaption),
-                           static_cast<QWidget*>(box.leftFinishedList),
-                           static_cast<QWidget*>(box.rightFinishedList),
-                           static_cast<QWidget*>(box.nextCaption)})
+  for (QWidget* control :
+       {static_cast<QWidget*>(box.finishedCaption), static_cast<QWidget*>(box.leftFinishedList),
+        static_cast<QWidget*>(box.rightFinishedList), static_cast<QWidget*>(box.nextCaption)})
     QVERIFY2(control->isVisible(), qPrintable(control->objectName()));
   QCOMPARE(box.finishedCaption->text(), QString("Finished Spells"));
   QCOMPARE(box.nextCaption->text(), QString("Next Spells"));
@@ -260,12 +261,36 @@ void TestOtherWizards::closedViewChangesNothingOfTheWindow() {
   OpenView();
   QCOMPARE(View().Boxes().size(), std::size_t(1));
   CompareWithCore(false);
-  // The dock takes its room from the panel while open, and gives it back when closed.
-  QVERIFY(Panel().height() < before.at("panel").height() ||
-          Panel().width() < before.at("panel").width());
+}
+
+// Opened, the dock takes its room from the panel and the window grows by that much, as far as
+// the screen has room; closed, the window and the panel are as before.
+void TestOtherWizards::windowGrowsForTheDock() {
+  const QRect frame = Frame().frameGeometry();
+  const QRect panel = Panel().geometry();
+  const QRect screen = Frame().screen()->availableGeometry();
+  OpenView();
+  QTRY_VERIFY(Frame().frameGeometry().height() > frame.height());
+  QCOMPARE(Frame().frameGeometry().width(), frame.width());
+  QVERIFY(Frame().frameGeometry().height() <= screen.height());
+  if (Frame().frameGeometry().height() < screen.height())
+    QTRY_COMPARE(Panel().geometry(), panel);  // there was room for all of it
+  else
+    QVERIFY(Panel().height() < panel.height());
+  QVERIFY(Frame().otherWizardsDock->geometry().top() >= Panel().geometry().bottom());
+
   Action(ID_VIEW_OTHER_WIZARDS)->trigger();
-  QTRY_COMPARE(Panel().geometry(), before.at("panel"));
-  QCOMPARE(Frame().frameGeometry(), before.at("frame"));
+  QTRY_COMPARE(Frame().frameGeometry(), frame);
+  QTRY_COMPARE(Panel().geometry(), panel);
+
+  // A window sized otherwise while the dock was open keeps that size.
+  OpenView();
+  QTRY_VERIFY(Frame().frameGeometry().height() > frame.height());
+  Frame().resize(Frame().width() + 20, Frame().height());
+  QTRY_COMPARE(Frame().frameGeometry().width(), frame.width() + 20);
+  const QSize resized = Frame().frameGeometry().size();
+  Action(ID_VIEW_OTHER_WIZARDS)->trigger();
+  QCOMPARE(Frame().frameGeometry().size(), resized);
 }
 
 void TestOtherWizards::closeBoxUnchecksTheItem() {
@@ -288,8 +313,7 @@ void TestOtherWizards::namesAsTheBoxesShowThem_data() {
   QTest::newRow("none: the wizard's place") << "" << 4 << "Wizard 4";
   QTest::newRow("blanks merged") << "Quillon \t the  Grey" << 2 << "Quillon the Grey";
   QTest::newRow("letters beyond ASCII") << "Zoë Ærenfeld" << 2 << "Zoë Ærenfeld";
-  QTest::newRow("sixty characters are kept")
-      << QString(60, 'q') << 2 << QString(60, 'q');
+  QTest::newRow("sixty characters are kept") << QString(60, 'q') << 2 << QString(60, 'q');
   QTest::newRow("a longer name is cut, with an ellipsis")
       << QString(61, 'q') << 2 << QString(60, 'q') + QChar(0x2026);
   QTest::newRow("a name line as long as a page")
@@ -332,10 +356,9 @@ void TestOtherWizards::keyboardAndScreenReader() {
   // lists in reading order.
   Panel().rightNextList->setFocus();
   QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(Panel().rightNextList));
-  for (QWidget* next : {static_cast<QWidget*>(box.leftHistoryEdit),
-                        static_cast<QWidget*>(box.rightHistoryEdit),
-                        static_cast<QWidget*>(box.leftNextList),
-                        static_cast<QWidget*>(box.rightNextList)}) {
+  for (QWidget* next :
+       {static_cast<QWidget*>(box.leftHistoryEdit), static_cast<QWidget*>(box.rightHistoryEdit),
+        static_cast<QWidget*>(box.leftNextList), static_cast<QWidget*>(box.rightNextList)}) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), next);
   }
