@@ -153,10 +153,10 @@ QSize COtherWizardsView::sizeHint() const {
     boxHeight = probe.sizeHint().height();
   }
   const QSize hint = QScrollArea::sizeHint();
-  // One box, the stretch below it and the margins, however many boxes there are: the rest
-  // is a scroll away, and the panel keeps its room.
+  // One box and the margins, however many boxes there are: the rest is a scroll away, and
+  // the panel keeps its room.
   const QMargins margins = boxLayout_->contentsMargins();
-  return {hint.width(), margins.top() + *boxHeight + boxLayout_->spacing() + margins.bottom()};
+  return {hint.width(), margins.top() + *boxHeight + margins.bottom()};
 }
 
 void COtherWizardsView::showEvent(QShowEvent* event) {
