@@ -191,7 +191,11 @@ CMainFrame::CMainFrame() : ui(std::make_unique<Ui::CMainFrame>()) {
   lockKeyWatcher_ = std::make_unique<LockKeyWatcher>([this] { UpdateLockIndicators(); });
 }
 
-CMainFrame::~CMainFrame() = default;
+CMainFrame::~CMainFrame() {
+  // The window closes as it goes and hides the dock, which unchecks its item: the frame is
+  // no longer there to hear it.
+  disconnect(ui->actionOtherWizards, nullptr, this, nullptr);
+}
 
 QAction* CMainFrame::Action(std::uint32_t commandId) const {
   const QList<QAction*> actions = findChildren<QAction*>();
