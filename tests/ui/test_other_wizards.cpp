@@ -202,7 +202,7 @@ void TestOtherWizards::bookChangeAnalysesThemAgain() {
   Action(ID_BOOK_CLASSIC)->trigger();
   QCOMPARE(fixture.app->currentSpellBook->name, std::string("KR Classic"));
   CompareWithCore(false);
-  // The classic book begins more with these turns than the page's six spells.
+  // Against the classic book these turns begin other spells than the page's six.
   QVERIFY(ShownText(box.leftNextList) != custom);
   QCOMPARE(box.leftHistoryEdit->text(), QString("SW"));
 }
