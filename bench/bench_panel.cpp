@@ -321,9 +321,7 @@ BENCHMARK(BM_PlainTextEditAlternative)->Apply(Sizes);
 // From the Paste command to the last paint of the window: the page parsed, its book made
 // current and both histories set as one change, with one refresh, and everything painted.
 // Between runs the program goes back to "KR Standard" and "B", as a fresh window is.
-void BM_PasteLargePage(benchmark::State& state) {
-  LivePanel live(43, 0);
-  const std::string page = kr::bench::UnseenTurnsPage(static_cast<std::size_t>(state.range(0)), 80);
+void PastePage(benchmark::State& state, LivePanel& live, const std::string& page) {
   QGuiApplication::clipboard()->setText(QString::fromUtf8(page.data(), qsizetype(page.size())));
   QAction* paste = live.app.mainFrame->Action(kr::cmd::ID_EDIT_PASTE);
   for (auto _ : state) {
@@ -336,10 +334,18 @@ void BM_PasteLargePage(benchmark::State& state) {
     state.ResumeTiming();
     paste->trigger();
     QApplication::processEvents();
-    if (live.counter.paints == 0) state.SkipWithError("the paste painted no list");
+    if (live.counter.paints == 0) {
+      state.SkipWithError("the paste painted no list");
+      break;
+    }
   }
   state.counters["bytes"] = static_cast<double>(page.size());
   live.Count(state);
+}
+
+void BM_PasteLargePage(benchmark::State& state) {
+  LivePanel live(43, 0);
+  PastePage(state, live, kr::bench::UnseenTurnsPage(static_cast<std::size_t>(state.range(0)), 80));
 }
 BENCHMARK(BM_PasteLargePage)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -357,27 +363,12 @@ void BM_PasteOtherWizards(benchmark::State& state) {
         .append("\r\nRight: ")
         .append(kHistories[1].right)
         .append("\r\n");
-  QGuiApplication::clipboard()->setText(QString::fromUtf8(page.data(), qsizetype(page.size())));
   CMainFrame& frame = *live.app.mainFrame;
   if (state.range(1) != 0) frame.Action(kr::cmd::ID_VIEW_OTHER_WIZARDS)->trigger();
   QApplication::processEvents();
-  QAction* paste = frame.Action(kr::cmd::ID_EDIT_PASTE);
-  for (auto _ : state) {
-    state.PauseTiming();
-    live.app.SelectBuiltInBook(kr::BuiltInBook::Standard);
-    live.panel->leftHistoryEdit->setText(QStringLiteral("B"));
-    live.panel->rightHistoryEdit->setText(QStringLiteral("B"));
-    QApplication::processEvents();
-    live.counter.paints = 0;
-    state.ResumeTiming();
-    paste->trigger();
-    QApplication::processEvents();
-    if (live.counter.paints == 0) state.SkipWithError("the paste painted no list");
-  }
+  PastePage(state, live, page);
   if (state.range(1) != 0 && frame.otherWizards->Boxes().size() != kr::kMaxOtherWizards)
     state.SkipWithError("the view shows not every wizard");
-  state.counters["bytes"] = static_cast<double>(page.size());
-  live.Count(state);
 }
 BENCHMARK(BM_PasteOtherWizards)
     ->ArgNames({"spells", "view"})
