@@ -1,5 +1,6 @@
 // One keystroke's refresh in a live panel, painted, at book sizes from the built-in 43 spells
-// up to 100,000; and the paste of a large battle page to its last paint.
+// up to 100,000; and the paste of a large battle page to its last paint, with and without the
+// other wizards shown.
 #include <benchmark/benchmark.h>
 
 #include <QAbstractScrollArea>
@@ -27,11 +28,13 @@
 #include "bench_application.h"
 #include "bench_pages.h"
 #include "command_ids.h"
+#include "kr/battle_import.h"
 #include "kr/builtin_books.h"
 #include "kr/matching.h"
 #include "kr/rendering.h"
 #include "list_colours.h"
 #include "main_frame.h"
+#include "other_wizards.h"
 #include "spell_list.h"
 #include "spell_panel.h"
 #include "tool_app.h"
@@ -317,9 +320,7 @@ BENCHMARK(BM_PlainTextEditAlternative)->Apply(Sizes);
 // From the Paste command to the last paint of the window: the page parsed, its book made
 // current and both histories set as one change, with one refresh, and everything painted.
 // Between runs the program goes back to "KR Standard" and "B", as a fresh window is.
-void BM_PasteLargePage(benchmark::State& state) {
-  LivePanel live(43, 0);
-  const std::string page = kr::bench::UnseenTurnsPage(static_cast<std::size_t>(state.range(0)), 80);
+void PastePage(benchmark::State& state, LivePanel& live, const std::string& page) {
   QGuiApplication::clipboard()->setText(QString::fromUtf8(page.data(), qsizetype(page.size())));
   QAction* paste = live.app.mainFrame->Action(kr::cmd::ID_EDIT_PASTE);
   for (auto _ : state) {
@@ -332,11 +333,46 @@ void BM_PasteLargePage(benchmark::State& state) {
     state.ResumeTiming();
     paste->trigger();
     QApplication::processEvents();
-    if (live.counter.paints == 0) state.SkipWithError("the paste painted no list");
+    if (live.counter.paints == 0) {
+      state.SkipWithError("the paste painted no list");
+      break;
+    }
   }
   state.counters["bytes"] = static_cast<double>(page.size());
   live.Count(state);
 }
+
+void BM_PasteLargePage(benchmark::State& state) {
+  LivePanel live(43, 0);
+  PastePage(state, live, kr::bench::UnseenTurnsPage(static_cast<std::size_t>(state.range(0)), 80));
+}
 BENCHMARK(BM_PasteLargePage)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The same with the most other wizards a page may bring, each with the player's unseen last
+// turns, so that every spell is in progress (and finished) for every hand: with the Other
+// Wizards view open (view:1) and, as the floor, closed (view:0).
+void BM_PasteOtherWizards(benchmark::State& state) {
+  LivePanel live(43, 0);
+  std::string page = kr::bench::UnseenTurnsPage(static_cast<std::size_t>(state.range(0)), 80);
+  for (std::size_t i = 0; i < kr::kMaxOtherWizards; ++i)
+    page.append("Wizard ")
+        .append(std::to_string(i + 2))
+        .append("\r\nLeft: ")
+        .append(kHistories[1].left)
+        .append("\r\nRight: ")
+        .append(kHistories[1].right)
+        .append("\r\n");
+  CMainFrame& frame = *live.app.mainFrame;
+  if (state.range(1) != 0) frame.Action(kr::cmd::ID_VIEW_OTHER_WIZARDS)->trigger();
+  QApplication::processEvents();
+  PastePage(state, live, page);
+  if (state.range(1) != 0 && frame.otherWizards->Boxes().size() != kr::kMaxOtherWizards)
+    state.SkipWithError("the view shows not every wizard");
+}
+BENCHMARK(BM_PasteOtherWizards)
+    ->ArgNames({"spells", "view"})
+    ->ArgsProduct({{1000, 100000, 1000000}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 }  // namespace

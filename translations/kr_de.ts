@@ -280,6 +280,56 @@
         <source>Cannot print: %1</source>
         <translation>Drucken nicht möglich: %1</translation>
     </message>
+    <message>
+        <source>Other &amp;Wizards</source>
+        <translation>&amp;Andere Zauberer</translation>
+    </message>
+    <message>
+        <source>Other Wizards</source>
+        <translation>Andere Zauberer</translation>
+    </message>
+    <message>
+        <source>Show the other wizards on the battle page</source>
+        <translation>Zeigt die anderen Zauberer der Duellseite</translation>
+    </message>
+</context>
+<context>
+    <name>COtherWizardBox</name>
+    <message>
+        <source>%1: left hand history</source>
+        <translation>%1: Gesten der linken Hand</translation>
+    </message>
+    <message>
+        <source>%1: right hand history</source>
+        <translation>%1: Gesten der rechten Hand</translation>
+    </message>
+    <message>
+        <source>%1: left hand finished spells</source>
+        <translation>%1: Vollendete Zauber der linken Hand</translation>
+    </message>
+    <message>
+        <source>%1: right hand finished spells</source>
+        <translation>%1: Vollendete Zauber der rechten Hand</translation>
+    </message>
+    <message>
+        <source>%1: left hand next spells</source>
+        <translation>%1: Nächste Zauber der linken Hand</translation>
+    </message>
+    <message>
+        <source>%1: right hand next spells</source>
+        <translation>%1: Nächste Zauber der rechten Hand</translation>
+    </message>
+</context>
+<context>
+    <name>COtherWizardsView</name>
+    <message>
+        <source>No other wizards</source>
+        <translation>Keine anderen Zauberer</translation>
+    </message>
+    <message>
+        <source>Wizard %1</source>
+        <translation>Zauberer %1</translation>
+    </message>
 </context>
 <context>
     <name>CSpellBookDlg</name>

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
+#include <QDockWidget>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
@@ -12,6 +13,7 @@
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QList>
 #include <QMenu>
@@ -33,6 +35,7 @@
 #include "import_notice.h"
 #include "kr/builtin_books.h"
 #include "kr/version.h"
+#include "other_wizards.h"
 #include "page_file.h"
 #include "spell_panel.h"
 #include "system_menu.h"
@@ -57,6 +60,7 @@ constexpr struct {
     {&Ui::CMainFrame::actionStatusBar, ID_VIEW_STATUS_BAR},
     {&Ui::CMainFrame::actionFollowClipboard, ID_VIEW_FOLLOW_CLIPBOARD},
     {&Ui::CMainFrame::actionAlwaysOnTop, ID_VIEW_ALWAYS_ON_TOP},
+    {&Ui::CMainFrame::actionOtherWizards, ID_VIEW_OTHER_WIZARDS},
     {&Ui::CMainFrame::actionBookStandard, ID_BOOK_STANDARD},
     {&Ui::CMainFrame::actionBookClassic, ID_BOOK_CLASSIC},
     {&Ui::CMainFrame::actionBookNoMonsters, ID_BOOK_NOMONSTERS},
@@ -171,6 +175,7 @@ CMainFrame::CMainFrame() : ui(std::make_unique<Ui::CMainFrame>()) {
     connect(field, &CHistoryEdit::pasteRequested, ui->actionPaste, &QAction::trigger);
   CreateAccelerators();
   CreateStatusBar();
+  CreateOtherWizardsDock();
   // A page file or a page's text dropped anywhere on the window is imported, on the history
   // fields too, which would take text in otherwise.
   setAcceptDrops(true);
@@ -188,7 +193,11 @@ CMainFrame::CMainFrame() : ui(std::make_unique<Ui::CMainFrame>()) {
   lockKeyWatcher_ = std::make_unique<LockKeyWatcher>([this] { UpdateLockIndicators(); });
 }
 
-CMainFrame::~CMainFrame() = default;
+CMainFrame::~CMainFrame() {
+  // The window closes as it goes and hides the dock, which unchecks its item: the frame is
+  // no longer there to hear it.
+  disconnect(ui->actionOtherWizards, nullptr, this, nullptr);
+}
 
 QAction* CMainFrame::Action(std::uint32_t commandId) const {
   const QList<QAction*> actions = findChildren<QAction*>();
@@ -245,9 +254,30 @@ void CMainFrame::CreateStatusBar() {
   }
 }
 
+void CMainFrame::CreateOtherWizardsDock() {
+  // A dock rather than a window of its own: it goes with the window, beside or under the
+  // panel's two columns, or floats where the user wants it; Tab reaches it from the panel.
+  otherWizardsDock = new QDockWidget(tr("Other Wizards"), this);
+  otherWizardsDock->setObjectName(QStringLiteral("otherWizardsDock"));
+  otherWizardsDock->setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable |
+                                QDockWidget::DockWidgetFloatable);
+  otherWizardsDock->setAllowedAreas(Qt::BottomDockWidgetArea | Qt::RightDockWidgetArea);
+  otherWizards = new COtherWizardsView(panel->ListMetrics(), otherWizardsDock);
+  otherWizards->setObjectName(QStringLiteral("otherWizards"));
+  otherWizardsDock->setWidget(otherWizards);
+  addDockWidget(Qt::BottomDockWidgetArea, otherWizardsDock);
+  otherWizardsDock->hide();
+  // The item shows and hides the dock; the dock's close box unchecks the item.
+  connect(ui->actionOtherWizards, &QAction::toggled, this, &CMainFrame::ShowOtherWizards);
+  connect(otherWizardsDock->toggleViewAction(), &QAction::toggled, ui->actionOtherWizards,
+          &QAction::setChecked);
+}
+
 void CMainFrame::ApplyViewSettings() {
-  panel->ApplyViewSettings({.showFinished = ui->actionFinishedSpells->isChecked(),
-                            .showGestureCount = ui->actionGestureCount->isChecked()});
+  const bool showFinished = ui->actionFinishedSpells->isChecked();
+  panel->ApplyViewSettings(
+      {.showFinished = showFinished, .showGestureCount = ui->actionGestureCount->isChecked()});
+  otherWizards->SetShowFinished(showFinished);
 }
 
 void CMainFrame::MarkCurrentBook(std::string_view bookName) {
@@ -280,6 +310,30 @@ void CMainFrame::SetAlwaysOnTop(bool on) {
   // window itself takes them as it is, mapped, where it is.
   overrideWindowFlags(flags);
   if (QWindow* window = windowHandle()) window->setFlags(flags);
+}
+
+void CMainFrame::ShowOtherWizards(bool on) {
+  if (!on) {
+    otherWizardsDock->hide();
+    if (grownForDock_ && size() == grownForDock_->to) resize(size() - grownForDock_->by);
+    grownForDock_.reset();
+    return;
+  }
+  if (otherWizardsDock->isVisible()) return;
+  const QSize panelBefore = panel->size();
+  otherWizardsDock->show();
+  if (otherWizardsDock->isFloating() || isMaximized() || isFullScreen() || !screen()) return;
+  // What the dock takes from the panel, once the window has laid it out, in the direction it
+  // is docked in; the window grows by that where the screen has room.
+  layout()->activate();
+  const QSize taken = panelBefore - panel->size();
+  const QSize room = screen()->availableGeometry().size() - frameGeometry().size();
+  const QSize by = dockWidgetArea(otherWizardsDock) == Qt::RightDockWidgetArea
+                       ? QSize(std::clamp(taken.width(), 0, std::max(room.width(), 0)), 0)
+                       : QSize(0, std::clamp(taken.height(), 0, std::max(room.height(), 0)));
+  if (by.isNull()) return;
+  resize(size() + by);
+  grownForDock_ = Growth{by, size()};
 }
 
 bool CMainFrame::OpenPageFile(const QString& path, QString& reason) {

@@ -14,8 +14,10 @@
 #include "page_import.h"
 
 class CClipboardFollower;
+class COtherWizardsView;
 class CSpellPanel;
 class QAction;
+class QDockWidget;
 class QLabel;
 class QToolBar;
 
@@ -41,6 +43,9 @@ class CMainFrame : public QMainWindow {
   std::unique_ptr<Ui::CMainFrame> ui;
   QToolBar* toolBar = nullptr;
   CSpellPanel* panel = nullptr;
+  // The other wizards on the battle page, in a dock of their own, closed at start.
+  QDockWidget* otherWizardsDock = nullptr;
+  COtherWizardsView* otherWizards = nullptr;
 
   // Reads the lock keys for the status bar's indicators; replaceable for tests.
   std::function<std::optional<LockKeyState>()> readLockKeys = ReadLockKeys;
@@ -48,7 +53,8 @@ class CMainFrame : public QMainWindow {
   // The one action of a command, shared by menu, toolbar and accelerators; null if none.
   QAction* Action(std::uint32_t commandId) const;
 
-  // Gives the panel the View menu's toggles, which their check marks hold.
+  // Gives the panel and the other wizards the View menu's toggles, which their check marks
+  // hold.
   void ApplyViewSettings();
   // Gives the radio mark to the Spell Book item of the built-in book named `bookName`
   // (compared byte for byte), and to none if no built-in book has that name.
@@ -56,6 +62,10 @@ class CMainFrame : public QMainWindow {
   void OnHelpRemote();
   // Keeps the window above all others, or no longer; it stays where it is, as large as it is.
   void SetAlwaysOnTop(bool on);
+  // Opens or closes the other wizards' dock. Docked, it takes its room from the panel, which
+  // the window gives back by growing as far as the screen has room; closed, the window is as
+  // large as before, unless it was sized otherwise in between.
+  void ShowOtherWizards(bool on);
 
   // What the help command opens: the product's web page where the build names a real host,
   // otherwise the installed user guide (empty when it is missing).
@@ -111,8 +121,15 @@ class CMainFrame : public QMainWindow {
   void CreateStatusBar();
   // Tells the owner what an import read, and the message pane what it was.
   void Import(const PageImport& page);
+  void CreateOtherWizardsDock();
   void ApplyOuterSize();
 
+  // What the window grew by for the open dock, and the size it grew to.
+  struct Growth {
+    QSize by;
+    QSize to;
+  };
+  std::optional<Growth> grownForDock_;
   // The outer size asked for at start-up, until the window manager's frame is known.
   std::optional<QSize> pendingOuterSize_;
   // The size last given to the window for it.

@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QFontMetrics>
+#include <QPageLayout>
 #include <QPainter>
 #include <QPalette>
 #include <QPrintDialog>
@@ -12,6 +13,8 @@
 #include <QString>
 #include <QStyle>
 #include <QWidget>
+#include <algorithm>
+#include <cmath>
 #include <type_traits>
 
 #include "utf8.h"
@@ -32,6 +35,25 @@ bool DialogCanPrint(const QPrinter& printer) {
 #endif
 }
 
+// The layout's coordinates count from the printable area. A printer's lies inside its
+// unprintable margins; a PDF has none, so that its text would stand at the paper's edge.
+void KeepInsideMargins(QPrinter& printer) {
+  // 10 mm, in the whole points that a PDF's page is laid out in, rounded up.
+  const qreal pdfMargin = std::ceil(10 * 72 / 25.4);
+  QPageLayout layout = printer.pageLayout();
+  layout.setUnits(QPageLayout::Point);
+  const QMarginsF least = printer.outputFormat() == QPrinter::PdfFormat
+                              ? QMarginsF(pdfMargin, pdfMargin, pdfMargin, pdfMargin)
+                              : layout.minimumMargins();
+  const QMarginsF margins = layout.margins();
+  printer.setFullPage(false);
+  printer.setPageMargins(
+      QMarginsF(std::max(margins.left(), least.left()), std::max(margins.top(), least.top()),
+                std::max(margins.right(), least.right()),
+                std::max(margins.bottom(), least.bottom())),
+      QPageLayout::Point);
+}
+
 }  // namespace
 
 extern "C" Q_DECL_EXPORT bool KrPrintSpellPage(const kr::SpellPrintTexts& texts,
@@ -40,17 +62,20 @@ extern "C" Q_DECL_EXPORT bool KrPrintSpellPage(const kr::SpellPrintTexts& texts,
   // Device units are printer dots, so the page is laid out at the printer's own resolution.
   QPrinter printer(QPrinter::HighResolution);
   printer.setDocName(jobName);
-  bool accepted = false;
-  if (dialog) {
-    accepted = (*dialog)(printer, parent);
-  } else if (!DialogCanPrint(printer)) {
+  // The printout has one page.
+  printer.setFromTo(1, 1);
+  if (!dialog && !DialogCanPrint(printer)) {
     reason = Reason(QT_TRANSLATE_NOOP("CSpellPanel", "no printer is installed"));
     return false;
-  } else {
-    QPrintDialog platform(&printer, parent);
-    accepted = platform.exec() == QDialog::Accepted;
   }
-  if (!accepted) return true;
+  {
+    QPrintDialog shown(&printer, parent);
+    shown.setMinMax(1, 1);
+    const bool accepted = dialog ? (*dialog)(shown) : shown.exec() == QDialog::Accepted;
+    if (!accepted) return true;
+  }
+  // After the dialog, where the user may have chosen a file rather than a printer.
+  KeepInsideMargins(printer);
 
   QPainter painter;
   if (!painter.begin(&printer)) {
@@ -60,12 +85,12 @@ extern "C" Q_DECL_EXPORT bool KrPrintSpellPage(const kr::SpellPrintTexts& texts,
                        .arg(QDir::toNativeSeparators(printer.outputFileName()));
     return false;
   }
-  // Paper is white whatever the desktop's colours: the style's own light colours, not the
-  // application's (perhaps dark) palette.
-  const QPalette palette = parent->style()->standardPalette();
+  // Right-column text covers what runs on from the left column, on the paper's white,
+  // whatever the desktop's colours; the text in the style's own, not the application's
+  // (perhaps dark) palette.
   painter.setBackgroundMode(Qt::OpaqueMode);
-  painter.setBackground(palette.button());
-  painter.setPen(palette.buttonText().color());
+  painter.setBackground(QColor(Qt::white));
+  painter.setPen(parent->style()->standardPalette().buttonText().color());
 
   const QFontMetrics metrics = painter.fontMetrics();
   const kr::PrintPage page =

@@ -4,15 +4,15 @@
 
 #include "print_layout.h"
 
-class QPrinter;
+class QPrintDialog;
 class QString;
 class QWidget;
 
 // The printout lives in a module of its own, kr_print, the one part of the program that links
 // Qt's print support: the program loads it on its first Print, so that start-up loads neither.
 
-// Runs a print dialog for `printer`; true when the user chose to print.
-using PrintDialog = std::function<bool(QPrinter& printer, QWidget* parent)>;
+// Runs the printout's print dialog, set up for its printer; true when accepted.
+using PrintDialog = std::function<bool(QPrintDialog& dialog)>;
 
 // What the module exports under kPrintSpellPageSymbol: prints the page of `texts` as the print
 // job `jobName` on the printer that `dialog` (the platform's print dialog where it is null)

@@ -102,6 +102,10 @@ QColor CSpellList::RunColour(kr::RunStyle style) const {
   return style == kr::RunStyle::Guessed ? guessColour_ : palette().color(QPalette::Text);
 }
 
+int CSpellList::HeightForLines(int lines) const {
+  return lines * Metrics().LineHeight() + 2 * kMargin + 2 * frameWidth();
+}
+
 void CSpellList::UpdateColours() {
   guessColour_ = ReadableGuessColour(palette().color(QPalette::Button));
 }

@@ -46,6 +46,9 @@ class CSpellList : public QAbstractScrollArea {
   std::size_t LineCount() const { return content_.LineCount(); }
   ListLine LineRuns(std::size_t line) const { return content_.Line(line); }
 
+  // The height that shows `lines` whole lines, the frame included.
+  int HeightForLines(int lines) const;
+
   // What each run style is drawn with.
   QFont RunFont(kr::RunStyle style) const;
   QColor RunColour(kr::RunStyle style) const;

@@ -5,6 +5,7 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPageLayout>
 #include <QPainter>
 #include <QPalette>
 #include <QResizeEvent>
@@ -12,6 +13,7 @@
 #include <QStyle>
 #include <QWidget>
 #include <algorithm>
+#include <cmath>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -121,8 +123,8 @@ CSpellPanel::CSpellPanel(QWidget* parent) : QFrame(parent) {
   statusIcon->setAlignment(Qt::AlignCenter);
   leftStatusLine = CreateStatic(this, HandName(Hand::Left));
   rightStatusLine = CreateStatic(this, HandName(Hand::Right));
-  finishedCaption = CreateStatic(this, tr("Finished Spells"));
-  nextCaption = CreateStatic(this, tr("Next Spells"));
+  finishedCaption = CreateStatic(this, FinishedCaption());
+  nextCaption = CreateStatic(this, NextCaption());
   leftFinishedList = CreateList(this);
   rightFinishedList = CreateList(this);
   leftNextList = CreateList(this);
@@ -226,7 +228,10 @@ void CSpellPanel::ApplyViewSettings(ViewSettings views) {
 void CSpellPanel::ShowBook(std::shared_ptr<const kr::CSpellBook> book,
                            const std::optional<std::string>& leftHistory,
                            const std::optional<std::string>& rightHistory) {
-  book_ = std::move(book);
+  // The lists' snapshot of the book lives as long as a list shows its spells, so the address
+  // of the book it holds cannot be that of another.
+  if (book && (!listBook_ || &listBook_->Book() != book.get()))
+    listBook_ = std::make_shared<const CListBook>(std::move(book));
   {
     const QScopedValueRollback hold(holdRefresh_, true);
     SetHistory(leftHistoryEdit, leftHistory);
@@ -253,20 +258,27 @@ void CSpellPanel::Refresh() {
   }
 
   // Start-up shows a book before any history can change.
-  if (!book_) return;
-  // The lists' snapshot of the book lives as long as a list shows its spells, so the address
-  // of the book it holds cannot be that of another.
-  if (!listBook_ || &listBook_->Book() != book_.get())
-    listBook_ = std::make_shared<const CListBook>(book_);
-  kr::HistoryAnalysis analysis = kr::AnalyzeHistories(*book_, left, right, showFinished);
-  if (showFinished) {
-    RenderMatchList(*leftFinishedList, listBook_, std::move(analysis.left.finished));
-    RenderMatchList(*rightFinishedList, listBook_, std::move(analysis.right.finished));
-  }
-  RenderMatchList(*leftNextList, listBook_, std::move(analysis.left.next));
-  RenderMatchList(*rightNextList, listBook_, std::move(analysis.right.next));
+  if (!listBook_) return;
+  ShowAnalysis(listBook_, left, right, {leftFinishedList, leftNextList},
+               {rightFinishedList, rightNextList}, showFinished);
   emit refreshed();
 }
+
+void CSpellPanel::ShowAnalysis(const std::shared_ptr<const CListBook>& book, std::string_view left,
+                               std::string_view right, HandLists leftLists, HandLists rightLists,
+                               bool withFinished) {
+  kr::HistoryAnalysis analysis = kr::AnalyzeHistories(book->Book(), left, right, withFinished);
+  if (withFinished) {
+    RenderMatchList(*leftLists.finished, book, std::move(analysis.left.finished));
+    RenderMatchList(*rightLists.finished, book, std::move(analysis.right.finished));
+  }
+  RenderMatchList(*leftLists.next, book, std::move(analysis.left.next));
+  RenderMatchList(*rightLists.next, book, std::move(analysis.right.next));
+}
+
+QString CSpellPanel::FinishedCaption() { return tr("Finished Spells"); }
+
+QString CSpellPanel::NextCaption() { return tr("Next Spells"); }
 
 void CSpellPanel::SetStatusIconTip(const QString& tip) {
   // Set only on a change: a shown tooltip follows every setting.
@@ -294,10 +306,10 @@ void CSpellPanel::ShowStatusIcon(const QIcon& icon) {
 }
 
 void CSpellPanel::Layout(int width, int height) {
-  // The focus is kept in a history field: from anywhere else (a list, which may be hidden
-  // now) it goes to the left one.
+  // The focus is kept in a history field: from anywhere else in the panel (a list, which may
+  // be hidden now) it goes to the left one. Beside the panel it stays where the user put it.
   QWidget* focus = QApplication::focusWidget();
-  if (focus && focus != this && focus != leftHistoryEdit && focus != rightHistoryEdit)
+  if (focus && isAncestorOf(focus) && focus != leftHistoryEdit && focus != rightHistoryEdit)
     leftHistoryEdit->setFocus();
 
   // Client coordinates start inside the sunken edge. A control at the empty rectangle is also

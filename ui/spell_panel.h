@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "kr/matching.h"
@@ -76,6 +77,24 @@ class CSpellPanel : public QFrame {
   // `book`, which the list keeps alive; no book leaves it empty.
   static void RenderMatchList(CSpellList& list, std::shared_ptr<const CListBook> book,
                               kr::CSpellMatchList matches);
+  // A hand's two lists.
+  struct HandLists {
+    CSpellList* finished = nullptr;
+    CSpellList* next = nullptr;
+  };
+  // Analyses the raw histories `left` and `right` against `book` and shows both hands' lists,
+  // the finished ones only `withFinished`.
+  static void ShowAnalysis(const std::shared_ptr<const CListBook>& book, std::string_view left,
+                           std::string_view right, HandLists leftLists, HandLists rightLists,
+                           bool withFinished);
+  // The lists' captions, in the user's language.
+  static QString FinishedCaption();
+  static QString NextCaption();
+
+  // The book analysed against, as the lists show it; null before the first book.
+  const std::shared_ptr<const CListBook>& ListBook() const { return listBook_; }
+  // The measures of the lists' one font.
+  const std::shared_ptr<const CListMetrics>& ListMetrics() const { return listMetrics_; }
 
   // The battle import (Paste): reads the page on the clipboard, for the owner to apply.
   PageImport PasteBattle();
@@ -95,8 +114,7 @@ class CSpellPanel : public QFrame {
   void ShowStatusIcon(const QIcon& icon);
   void SetStatusIconTip(const QString& tip);
 
-  // The book analysed against; as the lists show it; and the measures of their one font.
-  std::shared_ptr<const kr::CSpellBook> book_;
+  // The book analysed against, as the lists show it, and the measures of their one font.
   std::shared_ptr<const CListBook> listBook_;
   std::shared_ptr<const CListMetrics> listMetrics_;
   const QIcon* shownIcon_ = nullptr;

@@ -7,6 +7,7 @@
 #include "app_resources.h"
 #include "book_caption.h"
 #include "main_frame.h"
+#include "other_wizards.h"
 #include "spell_book_dlg.h"
 #include "spell_panel.h"
 #include "ui_main_frame.h"
@@ -36,16 +37,20 @@ void CToolApp::SelectBuiltInBook(kr::BuiltInBook kind) {
 
 void CToolApp::SelectSpellBook(std::unique_ptr<kr::CSpellBook> book) {
   // There is always a current book once one has been selected.
-  if (book) Show(std::move(book), std::nullopt, std::nullopt);
+  if (book) Show(std::move(book), std::nullopt, std::nullopt, std::nullopt);
 }
 
 void CToolApp::ApplyPageImport(const PageImport& page) {
-  if (page.Changes()) Show(page.book, page.leftHistory, page.rightHistory);
+  if (!page.Changes()) return;
+  const bool readsHistory = page.leftHistory || page.rightHistory;
+  Show(page.book, page.leftHistory, page.rightHistory,
+       readsHistory ? std::optional(std::span(page.others)) : std::nullopt);
 }
 
 void CToolApp::Show(std::shared_ptr<const kr::CSpellBook> book,
                     const std::optional<std::string>& leftHistory,
-                    const std::optional<std::string>& rightHistory) {
+                    const std::optional<std::string>& rightHistory,
+                    std::optional<std::span<const kr::OtherWizard>> others) {
   const bool newBook = book != nullptr;
   if (newBook) currentSpellBook = std::move(book);
   if (!mainFrame) return;
@@ -56,6 +61,7 @@ void CToolApp::Show(std::shared_ptr<const kr::CSpellBook> book,
   }
   // The book goes with the histories, so that they are analysed against it, once.
   mainFrame->panel->ShowBook(currentSpellBook, leftHistory, rightHistory);
+  if (newBook || others) mainFrame->otherWizards->ShowBook(mainFrame->panel->ListBook(), others);
 }
 
 void CToolApp::OnAbout() {

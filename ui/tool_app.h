@@ -3,6 +3,7 @@
 #include <QObject>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 
 #include "kr/builtin_books.h"
@@ -32,15 +33,18 @@ class CToolApp : public QObject {
   // it is a built-in book) and refreshes the panel.
   void SelectSpellBook(std::unique_ptr<kr::CSpellBook> book);
   // Makes the page's book (if any) current and puts its histories (where given) into the
-  // fields, as one change of the panel.
+  // fields, as one change of the panel; a page that gives a history also replaces the other
+  // wizards, by its own (perhaps none).
   void ApplyPageImport(const PageImport& page);
 
   void OnAbout();
   void OnShowSpellBook();
 
  private:
-  // Makes `book` (if given) current and shows it with the histories where given.
+  // Makes `book` (if given) current and shows it with the histories and the other wizards
+  // where given.
   void Show(std::shared_ptr<const kr::CSpellBook> book,
             const std::optional<std::string>& leftHistory,
-            const std::optional<std::string>& rightHistory);
+            const std::optional<std::string>& rightHistory,
+            std::optional<std::span<const kr::OtherWizard>> others);
 };

@@ -3,6 +3,7 @@
 #include <QClipboard>
 #include <QDesktopServices>
 #include <QDir>
+#include <QDockWidget>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -131,11 +132,13 @@ void TestMainFrame::startUpState() {
     QVERIFY(!Action(toggle)->isChecked());
     QVERIFY(!Button(toggle)->isChecked());
   }
-  for (const std::uint32_t toggle : {ID_VIEW_FOLLOW_CLIPBOARD, ID_VIEW_ALWAYS_ON_TOP}) {
+  for (const std::uint32_t toggle :
+       {ID_VIEW_OTHER_WIZARDS, ID_VIEW_FOLLOW_CLIPBOARD, ID_VIEW_ALWAYS_ON_TOP}) {
     QVERIFY(Action(toggle)->isCheckable());
     QVERIFY(!Action(toggle)->isChecked());
   }
   QVERIFY(!Frame().clipboardFollower->IsOn());
+  QVERIFY(Frame().otherWizardsDock->isHidden());
   QVERIFY(!(Frame().windowFlags() & Qt::WindowStaysOnTopHint));
   QVERIFY(Action(ID_VIEW_TOOLBAR)->isChecked());
   QVERIFY(Action(ID_VIEW_STATUS_BAR)->isChecked());
@@ -168,8 +171,9 @@ void TestMainFrame::menusAndToolbarFromTheTables() {
   };
   QCOMPARE(items(0), QStringList({"E&xit", "&Print"}));
   QCOMPARE(items(1), QStringList({"&Paste\tCtrl+V"}));
-  QCOMPARE(items(2), QStringList({"&Gesture Count", "&Finished Spells", "-", "&Toolbar",
-                                  "&Status Bar", "-", "Follow &Clipboard", "Always on To&p"}));
+  QCOMPARE(items(2),
+           QStringList({"&Gesture Count", "&Finished Spells", "-", "&Toolbar", "&Status Bar", "-",
+                        "Other &Wizards", "Follow &Clipboard", "Always on To&p"}));
   QCOMPARE(items(3), QStringList({"KR &Standard", "KR &Classic", "KR &NoMonsters", "&Hexbinders",
                                   "-", "Show Spell &Book"}));
   QCOMPARE(items(4), QStringList({"&About", "&Help (remote)"}));
@@ -211,6 +215,9 @@ void TestMainFrame::promptsAndTooltips_data() {
                            << "";
   QTest::newRow("Hexbinders") << uint(ID_BOOK_HEXBINDERS) << "Use the Hexbinders spell book"
                               << "";
+  QTest::newRow("Other Wizards") << uint(ID_VIEW_OTHER_WIZARDS)
+                                 << "Show the other wizards on the battle page"
+                                 << "";
   QTest::newRow("Follow Clipboard")
       << uint(ID_VIEW_FOLLOW_CLIPBOARD) << "Import each battle page copied to the clipboard"
       << "";

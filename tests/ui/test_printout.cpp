@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QProcess>
@@ -69,6 +70,8 @@ class TestPrintout : public QObject {
   void cancelledDialogPrintsNothing();
   void printingThatCannotStartSaysWhy_data();
   void printingThatCannotStartSaysWhy();
+  void dialogOffersTheOnePage();
+  void pdfTextInsideTheMargins();
   void paperColoursUnderDarkPalette();
 
  private:
@@ -181,9 +184,9 @@ void TestPrintout::cleanup() { app.reset(); }
 
 void TestPrintout::PrintCommand(const QString& path, bool accept) {
   QCoreApplication::addLibraryPath(QStringLiteral(KR_PRINT_MODULE_BUILD_DIR));
-  Panel().printDialog = [path, accept](QPrinter& printer, QWidget*) {
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(path);
+  Panel().printDialog = [path, accept](QPrintDialog& dialog) {
+    dialog.printer()->setOutputFormat(QPrinter::PdfFormat);
+    dialog.printer()->setOutputFileName(path);
     return accept;
   };
   app->mainFrame->Action(kr::cmd::ID_FILE_PRINT)->trigger();
@@ -198,10 +201,10 @@ void TestPrintout::printingWithoutItsModuleSaysWhy() {
   QVERIFY(dir.isValid());
   const QString pdf = dir.filePath("spells.pdf");
   bool dialogShown = false;
-  Panel().printDialog = [&](QPrinter& printer, QWidget*) {
+  Panel().printDialog = [&](QPrintDialog& dialog) {
     dialogShown = true;
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(pdf);
+    dialog.printer()->setOutputFormat(QPrinter::PdfFormat);
+    dialog.printer()->setOutputFileName(pdf);
     return true;
   };
   app->mainFrame->Action(kr::cmd::ID_FILE_PRINT)->trigger();
@@ -347,15 +350,114 @@ void TestPrintout::printingThatCannotStartSaysWhy() {
     QVERIFY(!window->isVisible() || window == app->mainFrame);
 }
 
-// The page rendered as an image at 50 dots per inch; null when pdftoppm is missing or fails.
+// The dialog offers the printout's one page, and only that: pages 1 to 1.
+void TestPrintout::dialogOffersTheOnePage() {
+  StartApp();
+  if (QTest::currentTestFailed()) return;
+  std::optional<QList<int>> range;
+  Panel().printDialog = [&range](QPrintDialog& dialog) {
+    range = QList<int>{dialog.minPage(),
+                       dialog.maxPage(),
+                       dialog.fromPage(),
+                       dialog.toPage(),
+                       dialog.printer()->fromPage(),
+                       dialog.printer()->toPage()};
+    return false;
+  };
+  app->mainFrame->Action(kr::cmd::ID_FILE_PRINT)->trigger();
+  QVERIFY(range);
+  QCOMPARE(*range, QList<int>({1, 1, 1, 1, 1, 1}));
+}
+
+// A word of a PDF as pdftotext places it, in points from the paper's top left corner.
+struct PdfWord {
+  QString text;
+  QRectF box;
+};
+
+// The paper's size and the words on its first page; nothing when pdftotext fails.
+std::optional<std::pair<QSizeF, QList<PdfWord>>> PdfWords(const QString& pdf) {
+  const std::optional<QString> html = Run("pdftotext", {"-bbox", pdf, "-"});
+  if (!html) return std::nullopt;
+  const QRegularExpressionMatch page =
+      QRegularExpression(R"re(<page width="([\d.]+)" height="([\d.]+)">)re").match(*html);
+  if (!page.hasMatch()) return std::nullopt;
+  QList<PdfWord> words;
+  const QRegularExpression word(
+      R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re");
+  for (const QRegularExpressionMatch& match : word.globalMatch(*html)) {
+    const QPointF topLeft(match.captured(1).toDouble(), match.captured(2).toDouble());
+    const QPointF bottomRight(match.captured(3).toDouble(), match.captured(4).toDouble());
+    words << PdfWord{match.captured(5), QRectF(topLeft, bottomRight)};
+  }
+  return std::pair(QSizeF(page.captured(1).toDouble(), page.captured(2).toDouble()), words);
+}
+
+// Printed to a PDF, which has no unprintable margins, the text keeps 10 mm from every edge
+// of the paper; the columns' coordinates count from the margins' corner, and the right
+// column starts halfway across the width between them.
+void TestPrintout::pdfTextInsideTheMargins() {
+  if (QStandardPaths::findExecutable("pdftotext").isEmpty())
+    QSKIP("pdftotext (poppler-utils) is needed");
+  StartApp();
+  if (QTest::currentTestFailed()) return;
+  Panel().leftHistoryEdit->setText("WFP");
+  Panel().rightHistoryEdit->setText("SD");
+  QTemporaryDir dir;
+  QVERIFY(dir.isValid());
+  const QString pdf = dir.filePath("margins.pdf");
+  Panel().printDialog = [pdf](QPrintDialog& dialog) {
+    dialog.printer()->setOutputFormat(QPrinter::PdfFormat);
+    dialog.printer()->setOutputFileName(pdf);
+    dialog.printer()->setPageSize(QPageSize(QPageSize::A4));
+    return true;
+  };
+  app->mainFrame->Action(kr::cmd::ID_FILE_PRINT)->trigger();
+
+  const auto words = PdfWords(pdf);
+  QVERIFY(words);
+  const auto& [paper, placed] = *words;
+  QCOMPARE(qRound(paper.width()), 595);  // A4, in points
+  QCOMPARE(qRound(paper.height()), 842);
+  constexpr qreal kMargin = 10 * 72 / 25.4;  // 10 mm in points
+  const QRectF inside(kMargin, kMargin, paper.width() - 2 * kMargin, paper.height() - 2 * kMargin);
+  QVERIFY(placed.size() > 4);
+  for (const PdfWord& word : placed)
+    QVERIFY2(inside.contains(word.box), qPrintable(QString("'%1' at (%2, %3, %4, %5)")
+                                                       .arg(word.text)
+                                                       .arg(word.box.left())
+                                                       .arg(word.box.top())
+                                                       .arg(word.box.right())
+                                                       .arg(word.box.bottom())));
+  // Each caption within a millimetre or two of where its column begins.
+  const auto first = [&placed](const QString& text) {
+    for (const PdfWord& word : placed)
+      if (word.text == text) return word.box;
+    return QRectF();
+  };
+  constexpr qreal kNear = 2 * 72 / 25.4;
+  const QRectF left = first("Left");
+  const QRectF right = first("Right");
+  QVERIFY(!left.isNull() && !right.isNull());
+  QVERIFY2(left.left() < kMargin + kNear && left.top() < kMargin + kNear,
+           qPrintable(QString("Left at (%1, %2)").arg(left.left()).arg(left.top())));
+  const qreal half = kMargin + inside.width() / 2;
+  QVERIFY2(right.left() >= half && right.left() < half + kNear,
+           qPrintable(QString("Right at %1, the half at %2").arg(right.left()).arg(half)));
+  QCOMPARE(right.top(), left.top());
+}
+
+// The page rendered as an image at 150 dots per inch, where the text's strokes are solid;
+// null when pdftoppm is missing or fails.
 QImage RenderPage(const QString& pdf) {
   const QString base = pdf + "-page";
-  if (!Run("pdftoppm", {"-r", "50", "-png", "-singlefile", pdf, base})) return QImage();
+  if (!Run("pdftoppm", {"-r", "150", "-png", "-singlefile", pdf, base})) return QImage();
   return QImage(base + ".png");
 }
 
-// The colour that covers the most pixels that are not white: the bands behind the lines.
-QRgb BandColour(const QImage& page) {
+// The colour that covers the most pixels that are not white: with an opaque background
+// behind each line, that of the bands; on white, the text's own.
+QRgb MostCommonNonWhite(const QImage& page) {
   std::map<QRgb, int> counts;
   for (int y = 0; y < page.height(); ++y)
     for (int x = 0; x < page.width(); ++x)
@@ -367,7 +469,8 @@ QRgb BandColour(const QImage& page) {
   return most;
 }
 
-// Under a dark desktop the page is the same as under a light one: dark text on light bands.
+// Under a dark desktop the page is the same as under a light one: dark text on the paper's
+// white, with no band of the window's grey behind the lines.
 void TestPrintout::paperColoursUnderDarkPalette() {
   if (QStandardPaths::findExecutable("pdftoppm").isEmpty())
     QSKIP("pdftoppm (poppler-utils) is needed");
@@ -388,10 +491,9 @@ void TestPrintout::paperColoursUnderDarkPalette() {
   const QImage darkPage = RenderPage(dir.filePath("dark.pdf"));
   QVERIFY(!lightPage.isNull() && !darkPage.isNull());
   const QPalette paper = Panel().style()->standardPalette();
-  const QRgb band = BandColour(darkPage);
-  QVERIFY2(ColoursNear(QColor(band), paper.color(QPalette::Button), 2),
-           qPrintable(QString("the bands are #%1").arg(band, 8, 16, QChar('0'))));
-  // The text in the standard button text's colour.
+  const QRgb most = MostCommonNonWhite(darkPage);
+  QVERIFY2(ColoursNear(QColor(most), paper.color(QPalette::ButtonText), 40),
+           qPrintable(QString("the most common colour is #%1").arg(most, 8, 16, QChar('0'))));
   QVERIFY(PixelsNear(darkPage, paper.color(QPalette::ButtonText), 40) > 20);
   QCOMPARE(darkPage, lightPage);
 }

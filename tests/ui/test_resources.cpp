@@ -60,6 +60,7 @@ void TestResources::everyCommandHasOneActionWithItsTexts() {
       {ID_VIEW_STATUS_BAR, "&Status Bar"},
       {ID_VIEW_FOLLOW_CLIPBOARD, "Follow &Clipboard"},
       {ID_VIEW_ALWAYS_ON_TOP, "Always on To&p"},
+      {ID_VIEW_OTHER_WIZARDS, "Other &Wizards"},
       {ID_BOOK_STANDARD, "KR &Standard"},
       {ID_BOOK_CLASSIC, "KR &Classic"},
       {ID_BOOK_NOMONSTERS, "KR &NoMonsters"},
