@@ -13,7 +13,11 @@ if [ "${1:-}" = --fix ]; then
   shift
 fi
 if [ $# -gt 0 ]; then
-  files=("$@")
+  # Only C++ files: clang-format would rewrite any other file it is given as C++.
+  files=()
+  for file in "$@"; do
+    case $file in *.cpp | *.h) files+=("$file") ;; esac
+  done
 else
   mapfile -t files < <(git ls-files '*.cpp' '*.h')
 fi
