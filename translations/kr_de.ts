@@ -277,10 +277,6 @@
         <translation>Es ließ sich kein Webbrowser starten, um %1 zu öffnen</translation>
     </message>
     <message>
-        <source>Cannot print: %1</source>
-        <translation>Drucken nicht möglich: %1</translation>
-    </message>
-    <message>
         <source>Other &amp;Wizards</source>
         <translation>&amp;Andere Zauberer</translation>
     </message>
@@ -421,6 +417,22 @@
     <message>
         <source>no display to open a window on (DISPLAY or WAYLAND_DISPLAY is not set)</source>
         <translation>kein Bildschirm, auf dem sich ein Fenster öffnen ließe (weder DISPLAY noch WAYLAND_DISPLAY ist gesetzt)</translation>
+    </message>
+    <message>
+        <source>cannot open the X display %1</source>
+        <translation>der X-Bildschirm %1 lässt sich nicht öffnen</translation>
+    </message>
+    <message>
+        <source>no window system named %1; the window systems are: %2</source>
+        <translation>kein Fenstersystem namens %1; die Fenstersysteme sind: %2</translation>
+    </message>
+    <message>
+        <source>none</source>
+        <translation>keine</translation>
+    </message>
+    <message>
+        <source>the window system could not be started: %1</source>
+        <translation>das Fenstersystem ließ sich nicht starten: %1</translation>
     </message>
 </context>
 <context>

@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <initializer_list>
 
 #include "app_resources.h"
@@ -140,6 +141,13 @@ struct CommandLine {
   }
 };
 
+// The window system that the command line asks for, should it fail to start.
+struct WindowSystemOptions {
+  QString platform;  // -platform
+  QString display;   // -display
+};
+WindowSystemOptions windowSystem;
+
 // Handles the command line before any window system is touched, so that --help, --version
 // and a wrong option work without a display. Exit::None means: go on and open the window.
 Exit HandleCommandLine(int argc, char* argv[]) {
@@ -150,8 +158,9 @@ Exit HandleCommandLine(int argc, char* argv[]) {
   const bool oneFile = parser.positionalArguments().size() <= 1;
 
   if (line.parsed && oneFile && !parser.isSet(line.help) && !parser.isSet(line.version)) {
-    if (!MissingDisplay(parser.value(QStringLiteral("platform")),
-                        parser.isSet(QStringLiteral("display"))))
+    windowSystem = {parser.value(QStringLiteral("platform")),
+                    parser.value(QStringLiteral("display"))};
+    if (!MissingDisplay(windowSystem.platform, parser.isSet(QStringLiteral("display"))))
       return Exit::None;
     // In the user's language, as the window would have spoken.
     QCoreApplication core(argc, argv);
@@ -181,6 +190,26 @@ Exit HandleCommandLine(int argc, char* argv[]) {
   return Exit::Done;
 }
 
+QtMessageHandler toolkitMessages = nullptr;
+
+// Hears the toolkit's messages while the application starts the window system. Where it
+// cannot (a display that does not answer, a window system it has no plugin for), the toolkit
+// gives up with a fatal message and would abort the program, leaving a core dump; kr says
+// why instead, in the user's language, and ends with status 1. Looked into only then, so
+// that a start that works costs nothing.
+void HearStartingToolkit(QtMsgType type, const QMessageLogContext& context,
+                         const QString& message) {
+  if (type != QtFatalMsg) {
+    if (toolkitMessages) toolkitMessages(type, context, message);
+    return;
+  }
+  const CTranslations translations;
+  Print(stderr,
+        Plain(QStringLiteral("kr: %1\n")
+                  .arg(WindowSystemFailure(windowSystem.platform, windowSystem.display, message))));
+  std::_Exit(static_cast<int>(Exit::Failed));
+}
+
 // Says why the page file named on the command line changed nothing on standard error, as a
 // program does with its arguments; the window's message pane says it too. A Windows program
 // has no standard error to write to, and shows no message box for it.
@@ -208,7 +237,9 @@ int main(int argc, char* argv[]) {
 #ifdef Q_OS_WIN
   kr::windows::MarkRunning();
 #endif
+  toolkitMessages = qInstallMessageHandler(HearStartingToolkit);
   QApplication application(argc, argv);
+  qInstallMessageHandler(toolkitMessages);
   // Before any window: every text is translated as it is made.
   const CTranslations translations;
   // Wayland compositors and X11 docks find the window's icon and name through this entry.
