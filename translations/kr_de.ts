@@ -288,6 +288,35 @@
         <source>Show the other wizards on the battle page</source>
         <translation>Zeigt die anderen Zauberer der Duellseite</translation>
     </message>
+    <message>
+        <source>&amp;Open...	Ctrl+O</source>
+        <comment>The text after the tab shows the key.</comment>
+        <translation>Ö&amp;ffnen...	Strg+O</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Öffnen</translation>
+    </message>
+    <message>
+        <source>Open a saved battle page</source>
+        <translation>Eine gespeicherte Duellseite öffnen</translation>
+    </message>
+    <message>
+        <source>Reading %1...</source>
+        <translation>%1 wird gelesen...</translation>
+    </message>
+    <message>
+        <source>Battle pages (%1)</source>
+        <translation>Duellseiten (%1)</translation>
+    </message>
+    <message>
+        <source>All files (%1)</source>
+        <translation>Alle Dateien (%1)</translation>
+    </message>
+    <message>
+        <source>Open Battle Page</source>
+        <translation>Duellseite öffnen</translation>
+    </message>
 </context>
 <context>
     <name>COtherWizardBox</name>
@@ -590,6 +619,18 @@
     <message>
         <source>a folder, not a file</source>
         <translation>ein Ordner, keine Datei</translation>
+    </message>
+    <message>
+        <source>a pipe, not a file</source>
+        <translation>eine Pipe, keine Datei</translation>
+    </message>
+    <message>
+        <source>a device, not a file</source>
+        <translation>ein Gerät, keine Datei</translation>
+    </message>
+    <message>
+        <source>not a regular file</source>
+        <translation>keine gewöhnliche Datei</translation>
     </message>
 </context>
 <context>

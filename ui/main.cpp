@@ -8,11 +8,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <initializer_list>
+#include <optional>
 
 #include "app_resources.h"
 #include "display_check.h"
 #include "kr/version.h"
 #include "main_frame.h"
+#include "page_file.h"
 #include "tool_app.h"
 #include "translations.h"
 #ifdef Q_OS_WIN
@@ -210,15 +212,39 @@ void HearStartingToolkit(QtMsgType type, const QMessageLogContext& context,
   std::_Exit(static_cast<int>(Exit::Failed));
 }
 
-// Says why the page file named on the command line changed nothing on standard error, as a
-// program does with its arguments; the window's message pane says it too. A Windows program
-// has no standard error to write to, and shows no message box for it.
-void ReportPageFile(const QString& path, const QString& reason) {
-#ifndef Q_OS_WIN
-  Print(stderr, Plain(QStringLiteral("kr: %1: %2\n").arg(path, reason)));
+// The page file named on the command line, as the system names it: on Windows from the wide
+// command line, which the application's arguments are; elsewhere the argument's own bytes,
+// which need not be UTF-8, out of what the application left of `argv` (its toolkit options
+// taken out). None if none is named.
+std::optional<PageFilePath> PageFileArgument(int argc, char* argv[]) {
+  const QString page = CommandLine(QCoreApplication::arguments()).PageFile();
+  if (page.isEmpty()) return std::nullopt;
+#ifdef Q_OS_WIN
+  Q_UNUSED(argc);
+  Q_UNUSED(argv);
 #else
+  // The argument that reads as the parser's page; the page comes after every option.
+  for (int i = argc - 1; i > 0; --i)
+    if (QString::fromLocal8Bit(argv[i]) == page) return PageFilePath(std::string(argv[i]));
+#endif
+  return PageFilePathOf(page);
+}
+
+// Says on standard error why the page file named on the command line changed nothing, once it
+// has been read, as a program does with its arguments; the window's message pane says it too.
+// A Windows program has no standard error to write to, and shows no message box for it.
+void ReportPageFile(CMainFrame& frame, const PageFilePath& path) {
+#ifndef Q_OS_WIN
+  auto* report = new QObject(&frame);
+  QObject::connect(&frame, &CMainFrame::pageRead, report, [report, path](const PageImport& page) {
+    if (page.source != PageSource::File) return;
+    if (page.unread == Unread::Unreadable && page.path == path)
+      Print(stderr, Plain(QStringLiteral("kr: %1: %2\n").arg(ShownPath(path), page.reason)));
+    delete report;  // the first file read is this one's, or one opened in its place
+  });
+#else
+  Q_UNUSED(frame);
   Q_UNUSED(path);
-  Q_UNUSED(reason);
 #endif
 }
 
@@ -247,11 +273,9 @@ int main(int argc, char* argv[]) {
 
   CToolApp app;
   app.InitInstance();
-  // The arguments as the application has them: the toolkit's options taken out, and on
-  // Windows every character of the file's name kept.
-  if (const QString page = CommandLine(QCoreApplication::arguments()).PageFile(); !page.isEmpty()) {
-    QString reason;
-    if (!app.mainFrame->OpenPageFile(page, reason)) ReportPageFile(page, reason);
+  if (const std::optional<PageFilePath> page = PageFileArgument(argc, argv)) {
+    ReportPageFile(*app.mainFrame, *page);
+    app.mainFrame->OpenPageFile(*page);
   }
   return QApplication::exec();
 }
