@@ -15,7 +15,8 @@ void CPageFileReader::Read(const PageFilePath& path) {
                      PageImport page = ReadSavedPageFile(path, stop);
                      // Handed to the reader's thread; the reader waits for its reads to end.
                      QMetaObject::invokeMethod(
-                         this, [this, generation, page = std::move(page)] { Done(generation, page); },
+                         this,
+                         [this, generation, page = std::move(page)] { Done(generation, page); },
                          Qt::QueuedConnection);
                    })});
 }

@@ -25,8 +25,9 @@ constexpr char kDuel812[] =
     "Duel 812, turn 7\r\nSpellbook for Game 812:\r\n\r\ncDPW: Dispel Magic\r\n"
     "SD Magic Missile\r\nWFP  Cause Light Wounds\r\nGestures\r\nLeft: W F P S D\r\n"
     "Right: - > P ? P\r\n";
-constexpr char kDuel9[] = "Spellbook for Game 9:\r\nSD Magic Missile\r\nGestures\r\n"
-                          "Left: S S\r\nRight: D D\r\n";
+constexpr char kDuel9[] =
+    "Spellbook for Game 9:\r\nSD Magic Missile\r\nGestures\r\n"
+    "Left: S S\r\nRight: D D\r\n";
 
 // What the owner heard of page files: one entry per import of a file.
 struct Heard {
@@ -93,11 +94,19 @@ void TestOpenPage::openAsksForAFileAndReadsIt_data() {
 
   const char* english = "Battle pages (*.txt *.htm *.html);;All files (*)";
   const char* german = "Duellseiten (*.txt *.htm *.html);;Alle Dateien (*)";
-  QTest::newRow("the menu item") << "en" << "item" << "Open Battle Page" << english;
+  QTest::newRow("the menu item") << "en"
+                                 << "item"
+                                 << "Open Battle Page" << english;
   // The frame's accelerator, wherever the focus is: a history field would take other keys.
-  QTest::newRow("Ctrl+O in a history field") << "en" << "field" << "Open Battle Page" << english;
-  QTest::newRow("Ctrl+O in a list") << "en" << "list" << "Open Battle Page" << english;
-  QTest::newRow("the menu item, in German") << "de" << "item" << "Duellseite öffnen" << german;
+  QTest::newRow("Ctrl+O in a history field") << "en"
+                                             << "field"
+                                             << "Open Battle Page" << english;
+  QTest::newRow("Ctrl+O in a list") << "en"
+                                    << "list"
+                                    << "Open Battle Page" << english;
+  QTest::newRow("the menu item, in German") << "de"
+                                            << "item"
+                                            << "Duellseite öffnen" << german;
 }
 
 // The command asks the platform's file dialog (here its stand-in) for a page, with the frame as
