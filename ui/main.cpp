@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <initializer_list>
+#include <memory>
 #include <optional>
 
 #include "app_resources.h"
@@ -235,13 +236,15 @@ std::optional<PageFilePath> PageFileArgument(int argc, char* argv[]) {
 // A Windows program has no standard error to write to, and shows no message box for it.
 void ReportPageFile(CMainFrame& frame, const PageFilePath& path) {
 #ifndef Q_OS_WIN
-  auto* report = new QObject(&frame);
-  QObject::connect(&frame, &CMainFrame::pageRead, report, [report, path](const PageImport& page) {
-    if (page.source != PageSource::File) return;
-    if (page.unread == Unread::Unreadable && page.path == path)
-      Print(stderr, Plain(QStringLiteral("kr: %1: %2\n").arg(ShownPath(path), page.reason)));
-    delete report;  // the first file read is this one's, or one opened in its place
-  });
+  // Heard once: the first file read is this one, or one opened in its place.
+  auto heard = std::make_shared<QMetaObject::Connection>();
+  *heard = QObject::connect(
+      &frame, &CMainFrame::pageRead, &frame, [heard, path](const PageImport& page) {
+        if (page.source != PageSource::File) return;
+        QObject::disconnect(*heard);
+        if (page.unread == Unread::Unreadable && page.path == path)
+          Print(stderr, Plain(QStringLiteral("kr: %1: %2\n").arg(ShownPath(path), page.reason)));
+      });
 #else
   Q_UNUSED(frame);
   Q_UNUSED(path);
