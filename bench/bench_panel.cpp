@@ -86,6 +86,15 @@ struct LivePanel {
     QApplication::processEvents();
   }
 
+  // Back to "KR Standard" and "B", as a fresh window is, painted, with no paint counted.
+  void Restart() {
+    app.SelectBuiltInBook(kr::BuiltInBook::Standard);
+    panel->leftHistoryEdit->setText(QStringLiteral("B"));
+    panel->rightHistoryEdit->setText(QStringLiteral("B"));
+    QApplication::processEvents();
+    counter.paints = 0;
+  }
+
   std::array<QAbstractScrollArea*, 4> Lists() const {
     return {panel->leftFinishedList, panel->rightFinishedList, panel->leftNextList,
             panel->rightNextList};
@@ -327,11 +336,7 @@ void PastePage(benchmark::State& state, LivePanel& live, const std::string& page
   QAction* paste = live.app.mainFrame->Action(kr::cmd::ID_EDIT_PASTE);
   for (auto _ : state) {
     state.PauseTiming();
-    live.app.SelectBuiltInBook(kr::BuiltInBook::Standard);
-    live.panel->leftHistoryEdit->setText(QStringLiteral("B"));
-    live.panel->rightHistoryEdit->setText(QStringLiteral("B"));
-    QApplication::processEvents();
-    live.counter.paints = 0;
+    live.Restart();
     state.ResumeTiming();
     paste->trigger();
     QApplication::processEvents();
@@ -415,11 +420,7 @@ void BM_OpenPageFile(benchmark::State& state) {
   std::vector<double> imports, reads;
   for (auto _ : state) {
     state.PauseTiming();
-    live.app.SelectBuiltInBook(kr::BuiltInBook::Standard);
-    live.panel->leftHistoryEdit->setText(QStringLiteral("B"));
-    live.panel->rightHistoryEdit->setText(QStringLiteral("B"));
-    QApplication::processEvents();
-    live.counter.paints = 0;
+    live.Restart();
     bool imported = false;
     const QMetaObject::Connection told = QObject::connect(
         &frame, &CMainFrame::pageRead, [&imported](const PageImport&) { imported = true; });

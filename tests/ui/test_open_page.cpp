@@ -63,6 +63,10 @@ class TestOpenPage : public QObject {
   CSpellPanel& Panel() { return fixture.Panel(); }
   // Writes `text` to the file `name` in the test's folder; its path.
   QString Write(const QString& name, const QByteArray& text);
+  // The page of game 9 after `megabytes` MB of blanks, whose read is under way for a while.
+  QString WriteLarge(int megabytes) {
+    return Write("large.txt", QByteArray(megabytes << 20, ' ') + kDuel9);
+  }
 
   AppFixture fixture;
   std::unique_ptr<QTemporaryDir> dir;
@@ -204,10 +208,7 @@ void TestOpenPage::fileIsReadOnceTheWindowHasPainted() {
 // A file opened while another is being read takes its place: only the newer one is imported,
 // however the two reads end.
 void TestOpenPage::newerFileTakesThePlaceOfOneBeingRead() {
-  // Large enough to be still under way: the page of game 9 at the end of 64 MB of blanks.
-  QByteArray large(64 << 20, ' ');
-  large += kDuel9;
-  const QString first = Write("large.txt", large);
+  const QString first = WriteLarge(64);
   const QString second = Write("duel.txt", kDuel812);
   QVERIFY(!first.isEmpty() && !second.isEmpty());
   Heard heard(Frame());
@@ -231,9 +232,7 @@ void TestOpenPage::newerFileTakesThePlaceOfOneBeingRead() {
 // The window closed while a file is being read: the read is stopped and waited for, and
 // nothing of it arrives after.
 void TestOpenPage::windowClosedWhileAFileIsRead() {
-  QByteArray large(128 << 20, ' ');
-  large += kDuel9;
-  const QString path = Write("large.txt", large);
+  const QString path = WriteLarge(128);
   QVERIFY(!path.isEmpty());
   Frame().OpenPageFile(PageFilePathOf(path));
   QVERIFY(Frame().pageFileReader->Reading());
