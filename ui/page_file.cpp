@@ -120,7 +120,7 @@ std::error_code LastError() { return {errno, std::generic_category()}; }
 // page's limit; false with the cause in `error`, or with none when stopped.
 bool ReadAll(int file, std::size_t size, std::string& text, std::error_code& error,
              const std::stop_token& stop) {
-  // Pieces small enough that a cancelled read ends soon.
+  // Pieces small enough that a stopped read ends soon.
   constexpr std::size_t kPiece = std::size_t{4} << 20;
   text.resize(size);
   std::size_t got = 0;

@@ -2,7 +2,22 @@
 
 #include <QMetaObject>
 #include <algorithm>
+#include <new>
 #include <utility>
+
+namespace {
+
+// A page file's import on a thread of its own, which nothing may leave: memory that runs out
+// is told as the page's.
+PageImport ReadBeside(const PageFilePath& path, std::stop_token stop) {
+  try {
+    return ReadSavedPageFile(path, std::move(stop));
+  } catch (const std::bad_alloc&) {
+    return {.source = PageSource::File, .unread = Unread::NoMemory, .path = path};
+  }
+}
+
+}  // namespace
 
 CPageFileReader::CPageFileReader(QObject* parent) : QObject(parent) {}
 
@@ -12,7 +27,7 @@ void CPageFileReader::Read(const PageFilePath& path) {
   for (Job& job : jobs_) job.thread.request_stop();
   const unsigned generation = ++generation_;
   jobs_.push_back({generation, std::jthread([this, path, generation](std::stop_token stop) {
-                     PageImport page = ReadSavedPageFile(path, stop);
+                     PageImport page = ReadBeside(path, std::move(stop));
                      // Handed to the reader's thread; the reader waits for its reads to end.
                      QMetaObject::invokeMethod(
                          this,
