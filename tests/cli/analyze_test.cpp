@@ -821,19 +821,24 @@ TEST(RunAnalyze, NamesInMessagesNeverDriveTheTerminal) {
   const std::string title = "\x1b]0;pwned\x07";
   const std::string shown = "\\x1b]0;pwned\\x07";
   const std::string noPage = ::testing::TempDir() + "/no page " + title + "\n.txt";
-  const std::string empty = ::testing::TempDir() + "/empty " + title + ".txt";
-  { std::ofstream(empty, std::ios::binary) << "nothing to read\r\n"; }
-  const struct {
+  struct Case {
     const char* what;
     std::vector<std::string> args;
     int status;
     std::string errHas;
-  } cases[] = {
+  };
+  std::vector<Case> cases = {
       {"unreadable page", {"--page", noPage}, 1, "/no page " + shown + "\\x0a.txt'"},
-      {"page without book or history", {"--page", empty}, 3, "/empty " + shown + ".txt'"},
       {"unknown book", {"--book", title}, 2, "\"" + shown + "\""},
       {"unknown option", {"--x" + title}, 2, "--x" + shown},
   };
+  const std::string empty = ::testing::TempDir() + "/empty " + title + ".txt";
+#ifndef _WIN32
+  // A name that Windows lets no file have.
+  ASSERT_TRUE(std::ofstream(empty, std::ios::binary) << "nothing to read\r\n");
+  cases.push_back(
+      {"page without book or history", {"--page", empty}, 3, "/empty " + shown + ".txt'"});
+#endif
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     const RunResult run = RunWith(c.args);
