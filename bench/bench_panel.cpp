@@ -1,6 +1,6 @@
 // One keystroke's refresh in a live panel, painted, at book sizes from the built-in 43 spells
-// up to 100,000; and the paste of a large battle page to its last paint, with and without the
-// other wizards shown.
+// up to 100,000; the paste of a large battle page to its last paint, with and without the
+// other wizards shown; and a large saved page opened, against a read of its file.
 #include <benchmark/benchmark.h>
 
 #include <QAbstractScrollArea>
@@ -19,6 +19,8 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <random>
 #include <string>
@@ -82,6 +84,15 @@ struct LivePanel {
     panel->rightHistoryEdit->setText(QString::fromLatin1(histories.right));
     for (QAbstractScrollArea* list : Lists()) list->viewport()->installEventFilter(&counter);
     QApplication::processEvents();
+  }
+
+  // Back to "KR Standard" and "B", as a fresh window is, painted, with no paint counted.
+  void Restart() {
+    app.SelectBuiltInBook(kr::BuiltInBook::Standard);
+    panel->leftHistoryEdit->setText(QStringLiteral("B"));
+    panel->rightHistoryEdit->setText(QStringLiteral("B"));
+    QApplication::processEvents();
+    counter.paints = 0;
   }
 
   std::array<QAbstractScrollArea*, 4> Lists() const {
@@ -325,11 +336,7 @@ void PastePage(benchmark::State& state, LivePanel& live, const std::string& page
   QAction* paste = live.app.mainFrame->Action(kr::cmd::ID_EDIT_PASTE);
   for (auto _ : state) {
     state.PauseTiming();
-    live.app.SelectBuiltInBook(kr::BuiltInBook::Standard);
-    live.panel->leftHistoryEdit->setText(QStringLiteral("B"));
-    live.panel->rightHistoryEdit->setText(QStringLiteral("B"));
-    QApplication::processEvents();
-    live.counter.paints = 0;
+    live.Restart();
     state.ResumeTiming();
     paste->trigger();
     QApplication::processEvents();
@@ -374,5 +381,84 @@ BENCHMARK(BM_PasteOtherWizards)
     ->ArgsProduct({{1000, 100000, 1000000}, {0, 1}})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
+
+// A saved page of the usual shape grown to `megabytes`, written once into the temporary
+// folder.
+std::filesystem::path BigPageFile(std::size_t megabytes) {
+  const std::filesystem::path file = std::filesystem::temp_directory_path() /
+                                     ("kr-bench-big-" + std::to_string(megabytes) + "MB.txt");
+  if (!std::filesystem::exists(file)) {
+    const std::string page = kr::bench::BigPage(megabytes * 1000000);
+    std::ofstream(file, std::ios::binary).write(page.data(), std::streamsize(page.size()));
+  }
+  return file;
+}
+
+// The floor of a page file's import: the file read into memory, whole, as a program that only
+// reads it would.
+std::size_t ReadWhole(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  const auto size = static_cast<std::size_t>(std::filesystem::file_size(file));
+  const auto bytes = std::make_unique_for_overwrite<char[]>(size);
+  in.read(bytes.get(), std::streamsize(size));
+  benchmark::DoNotOptimize(bytes.get());
+  return static_cast<std::size_t>(in.gcount());
+}
+
+// kr FILE or File > Open with a saved page of 10 or 100 MB, the usual shape grown large (some
+// 90,000 and 900,000 spells): from the file's opening to its lists painted, the page read and
+// parsed beside the window and its book made current with both histories, against the floor,
+// a read of the same file, taken turn about. The time is the import's; "vs_read" the ratio of
+// the medians. Target: at most 3 times the read. Between runs the window goes back to
+// "KR Standard" and "B".
+void BM_OpenPageFile(benchmark::State& state) {
+  LivePanel live(43, 0);
+  CMainFrame& frame = *live.app.mainFrame;
+  const std::filesystem::path file = BigPageFile(static_cast<std::size_t>(state.range(0)));
+  ReadWhole(file);  // into the file cache
+  using Clock = std::chrono::steady_clock;
+  std::vector<double> imports, reads;
+  for (auto _ : state) {
+    state.PauseTiming();
+    live.Restart();
+    bool imported = false;
+    const QMetaObject::Connection told = QObject::connect(
+        &frame, &CMainFrame::pageRead, [&imported](const PageImport&) { imported = true; });
+    state.ResumeTiming();
+    const Clock::time_point start = Clock::now();
+    frame.OpenPageFile(file);
+    while (!imported) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    QApplication::processEvents();
+    const Clock::time_point shown = Clock::now();
+    state.PauseTiming();
+    QObject::disconnect(told);
+    if (live.counter.paints == 0 || !live.app.currentSpellBook ||
+        live.app.currentSpellBook->name() != "Custom (#812)") {
+      state.SkipWithError("the page's lists were not shown");
+      break;
+    }
+    const Clock::time_point readStart = Clock::now();
+    if (ReadWhole(file) == 0) state.SkipWithError("the page file is empty");
+    const Clock::time_point readEnd = Clock::now();
+    state.ResumeTiming();
+    imports.push_back(std::chrono::duration<double, std::milli>(shown - start).count());
+    reads.push_back(std::chrono::duration<double, std::milli>(readEnd - readStart).count());
+  }
+  if (imports.empty()) return;
+  const auto median = [](std::vector<double> v) {
+    std::nth_element(v.begin(), v.begin() + std::ptrdiff_t(v.size() / 2), v.end());
+    return v[v.size() / 2];
+  };
+  state.counters["import_ms"] = median(imports);
+  state.counters["read_ms"] = median(reads);
+  state.counters["vs_read"] = median(imports) / median(reads);
+  state.counters["spells"] = static_cast<double>(live.app.currentSpellBook->count());
+}
+BENCHMARK(BM_OpenPageFile)
+    ->ArgName("MB")
+    ->Arg(10)
+    ->Arg(100)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(9);
 
 }  // namespace

@@ -13,6 +13,7 @@
 
 #include "kr/battle_import.h"
 #include "kr/builtin_books.h"
+#include "kr/escape.h"
 #include "kr/page_reader.h"
 #include "kr/version.h"
 #include "platform.h"
@@ -59,9 +60,10 @@ std::string BuiltInBookList(std::optional<std::size_t> first = std::nullopt) {
   return list;
 }
 
-// How the messages name a page.
+// How the messages name a page: its name as given, which may hold anything, escaped as page
+// text is.
 std::string PageName(const std::string& path) {
-  return "'" + (path == "-" ? std::string("standard input") : path) + "'";
+  return "'" + (path == "-" ? std::string("standard input") : EscapedName(path)) + "'";
 }
 
 // Histories such as "->P?P" look like options to CLI11, so they are picked out here and
@@ -141,7 +143,10 @@ int Analyze(const std::vector<std::string>& args, std::istream& in, std::ostream
     out << e.what() << "\n";
     return kDone;
   } catch (const CLI::ParseError& e) {
-    err << "kr-analyze: " << e.what() << "; try --help\n";
+    // The message may quote an argument.
+    std::string message;
+    EscapeControls(e.what(), message);
+    err << "kr-analyze: " << message << "; try --help\n";
     return kUsageError;
   }
   if (split.histories.size() > 2) {
@@ -153,7 +158,7 @@ int Analyze(const std::vector<std::string>& args, std::istream& in, std::ostream
 
   std::unique_ptr<CSpellBook> book = BuiltInBookNamed(bookName);
   if (!book) {
-    err << "kr-analyze: unknown spell book \"" << bookName << "\"; the books are "
+    err << "kr-analyze: unknown spell book \"" << EscapedName(bookName) << "\"; the books are "
         << BuiltInBookList() << "\n";
     return kUsageError;
   }

@@ -4,8 +4,8 @@
 #include <charconv>
 #include <ostream>
 
-#include "escape.h"
 #include "kr/characters.h"
+#include "kr/escape.h"
 #include "kr/json_string.h"
 
 namespace kr::cli {

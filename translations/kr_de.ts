@@ -277,10 +277,6 @@
         <translation>Es ließ sich kein Webbrowser starten, um %1 zu öffnen</translation>
     </message>
     <message>
-        <source>Cannot print: %1</source>
-        <translation>Drucken nicht möglich: %1</translation>
-    </message>
-    <message>
         <source>Other &amp;Wizards</source>
         <translation>&amp;Andere Zauberer</translation>
     </message>
@@ -291,6 +287,35 @@
     <message>
         <source>Show the other wizards on the battle page</source>
         <translation>Zeigt die anderen Zauberer der Duellseite</translation>
+    </message>
+    <message>
+        <source>&amp;Open...	Ctrl+O</source>
+        <comment>The text after the tab shows the key.</comment>
+        <translation>Ö&amp;ffnen...	Strg+O</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Öffnen</translation>
+    </message>
+    <message>
+        <source>Open a saved battle page</source>
+        <translation>Eine gespeicherte Duellseite öffnen</translation>
+    </message>
+    <message>
+        <source>Reading %1...</source>
+        <translation>%1 wird gelesen...</translation>
+    </message>
+    <message>
+        <source>Battle pages (%1)</source>
+        <translation>Duellseiten (%1)</translation>
+    </message>
+    <message>
+        <source>All files (%1)</source>
+        <translation>Alle Dateien (%1)</translation>
+    </message>
+    <message>
+        <source>Open Battle Page</source>
+        <translation>Duellseite öffnen</translation>
     </message>
 </context>
 <context>
@@ -421,6 +446,22 @@
     <message>
         <source>no display to open a window on (DISPLAY or WAYLAND_DISPLAY is not set)</source>
         <translation>kein Bildschirm, auf dem sich ein Fenster öffnen ließe (weder DISPLAY noch WAYLAND_DISPLAY ist gesetzt)</translation>
+    </message>
+    <message>
+        <source>cannot open the X display %1</source>
+        <translation>der X-Bildschirm %1 lässt sich nicht öffnen</translation>
+    </message>
+    <message>
+        <source>no window system named %1; the window systems are: %2</source>
+        <translation>kein Fenstersystem namens %1; die Fenstersysteme sind: %2</translation>
+    </message>
+    <message>
+        <source>none</source>
+        <translation>keine</translation>
+    </message>
+    <message>
+        <source>the window system could not be started: %1</source>
+        <translation>das Fenstersystem ließ sich nicht starten: %1</translation>
     </message>
 </context>
 <context>
@@ -578,6 +619,18 @@
     <message>
         <source>a folder, not a file</source>
         <translation>ein Ordner, keine Datei</translation>
+    </message>
+    <message>
+        <source>a pipe, not a file</source>
+        <translation>eine Pipe, keine Datei</translation>
+    </message>
+    <message>
+        <source>a device, not a file</source>
+        <translation>ein Gerät, keine Datei</translation>
+    </message>
+    <message>
+        <source>not a regular file</source>
+        <translation>keine gewöhnliche Datei</translation>
     </message>
 </context>
 <context>

@@ -17,6 +17,7 @@ inline constexpr std::uint32_t ID_VIEW_FOLLOW_CLIPBOARD = 32786;
 inline constexpr std::uint32_t ID_VIEW_ALWAYS_ON_TOP = 32787;
 inline constexpr std::uint32_t ID_VIEW_OTHER_WIZARDS = 32788;
 
+inline constexpr std::uint32_t ID_FILE_OPEN = 57601;
 inline constexpr std::uint32_t ID_FILE_PRINT = 57607;
 inline constexpr std::uint32_t ID_EDIT_COPY = 57634;
 inline constexpr std::uint32_t ID_EDIT_CUT = 57635;

@@ -6,12 +6,16 @@
 #include <QStringList>
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <initializer_list>
+#include <memory>
+#include <optional>
 
 #include "app_resources.h"
 #include "display_check.h"
 #include "kr/version.h"
 #include "main_frame.h"
+#include "page_file.h"
 #include "tool_app.h"
 #include "translations.h"
 #ifdef Q_OS_WIN
@@ -140,6 +144,13 @@ struct CommandLine {
   }
 };
 
+// The window system that the command line asks for, should it fail to start.
+struct WindowSystemOptions {
+  QString platform;  // -platform
+  QString display;   // -display
+};
+WindowSystemOptions windowSystem;
+
 // Handles the command line before any window system is touched, so that --help, --version
 // and a wrong option work without a display. Exit::None means: go on and open the window.
 Exit HandleCommandLine(int argc, char* argv[]) {
@@ -150,8 +161,9 @@ Exit HandleCommandLine(int argc, char* argv[]) {
   const bool oneFile = parser.positionalArguments().size() <= 1;
 
   if (line.parsed && oneFile && !parser.isSet(line.help) && !parser.isSet(line.version)) {
-    if (!MissingDisplay(parser.value(QStringLiteral("platform")),
-                        parser.isSet(QStringLiteral("display"))))
+    windowSystem = {parser.value(QStringLiteral("platform")),
+                    parser.value(QStringLiteral("display"))};
+    if (!MissingDisplay(windowSystem.platform, parser.isSet(QStringLiteral("display"))))
       return Exit::None;
     // In the user's language, as the window would have spoken.
     QCoreApplication core(argc, argv);
@@ -181,15 +193,61 @@ Exit HandleCommandLine(int argc, char* argv[]) {
   return Exit::Done;
 }
 
-// Says why the page file named on the command line changed nothing on standard error, as a
-// program does with its arguments; the window's message pane says it too. A Windows program
-// has no standard error to write to, and shows no message box for it.
-void ReportPageFile(const QString& path, const QString& reason) {
-#ifndef Q_OS_WIN
-  Print(stderr, Plain(QStringLiteral("kr: %1: %2\n").arg(path, reason)));
+QtMessageHandler toolkitMessages = nullptr;
+
+// Hears the toolkit's messages while the application starts the window system. Where it
+// cannot (a display that does not answer, a window system it has no plugin for), the toolkit
+// gives up with a fatal message and would abort the program, leaving a core dump; kr says
+// why instead, in the user's language, and ends with status 1. Looked into only then, so
+// that a start that works costs nothing.
+void HearStartingToolkit(QtMsgType type, const QMessageLogContext& context,
+                         const QString& message) {
+  if (type != QtFatalMsg) {
+    if (toolkitMessages) toolkitMessages(type, context, message);
+    return;
+  }
+  const CTranslations translations;
+  Print(stderr,
+        Plain(QStringLiteral("kr: %1\n")
+                  .arg(WindowSystemFailure(windowSystem.platform, windowSystem.display, message))));
+  std::_Exit(static_cast<int>(Exit::Failed));
+}
+
+// The page file named on the command line, as the system names it: on Windows from the wide
+// command line, which the application's arguments are; elsewhere the argument's own bytes,
+// which need not be UTF-8, out of what the application left of `argv` (its toolkit options
+// taken out). None if none is named.
+std::optional<PageFilePath> PageFileArgument(int argc, char* argv[]) {
+  const QString page = CommandLine(QCoreApplication::arguments()).PageFile();
+  if (page.isEmpty()) return std::nullopt;
+#ifdef Q_OS_WIN
+  Q_UNUSED(argc);
+  Q_UNUSED(argv);
 #else
+  // The argument that reads as the parser's page; the page comes after every option.
+  for (int i = argc - 1; i > 0; --i)
+    if (QString::fromLocal8Bit(argv[i]) == page) return PageFilePath(std::string(argv[i]));
+#endif
+  return PageFilePathOf(page);
+}
+
+// Says on standard error why the page file named on the command line changed nothing, once it
+// has been read, as a program does with its arguments; the window's message pane says it too.
+// A Windows program has no standard error to write to, and shows no message box for it.
+void ReportPageFile(CMainFrame& frame, const PageFilePath& path) {
+#ifndef Q_OS_WIN
+  // Heard once: the first file read is this one, or one opened in its place.
+  auto heard = std::make_shared<QMetaObject::Connection>();
+  *heard = QObject::connect(
+      &frame, &CMainFrame::pageRead, &frame, [heard, path](const PageImport& page) {
+        if (page.source != PageSource::File) return;
+        QObject::disconnect(*heard);
+        if (page.unread == Unread::Unreadable && page.path == path)
+          Print(stderr, Plain(QStringLiteral("kr: %1: %2\n").arg(ShownPath(path), page.reason)));
+      });
+#else
+  Q_UNUSED(frame);
   Q_UNUSED(path);
-  Q_UNUSED(reason);
 #endif
 }
 
@@ -208,7 +266,9 @@ int main(int argc, char* argv[]) {
 #ifdef Q_OS_WIN
   kr::windows::MarkRunning();
 #endif
+  toolkitMessages = qInstallMessageHandler(HearStartingToolkit);
   QApplication application(argc, argv);
+  qInstallMessageHandler(toolkitMessages);
   // Before any window: every text is translated as it is made.
   const CTranslations translations;
   // Wayland compositors and X11 docks find the window's icon and name through this entry.
@@ -216,11 +276,9 @@ int main(int argc, char* argv[]) {
 
   CToolApp app;
   app.InitInstance();
-  // The arguments as the application has them: the toolkit's options taken out, and on
-  // Windows every character of the file's name kept.
-  if (const QString page = CommandLine(QCoreApplication::arguments()).PageFile(); !page.isEmpty()) {
-    QString reason;
-    if (!app.mainFrame->OpenPageFile(page, reason)) ReportPageFile(page, reason);
+  if (const std::optional<PageFilePath> page = PageFileArgument(argc, argv)) {
+    ReportPageFile(*app.mainFrame, *page);
+    app.mainFrame->OpenPageFile(*page);
   }
   return QApplication::exec();
 }

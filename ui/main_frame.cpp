@@ -8,7 +8,7 @@
 #include <QDockWidget>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QFileInfo>
+#include <QFileDialog>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QKeySequence>
@@ -37,6 +37,7 @@
 #include "kr/version.h"
 #include "other_wizards.h"
 #include "page_file.h"
+#include "page_file_reader.h"
 #include "spell_panel.h"
 #include "system_menu.h"
 #include "ui_main_frame.h"
@@ -52,6 +53,7 @@ constexpr struct {
   std::uint32_t id;
 } kCommands[] = {
     {&Ui::CMainFrame::actionExit, ID_APP_EXIT},
+    {&Ui::CMainFrame::actionOpen, ID_FILE_OPEN},
     {&Ui::CMainFrame::actionPrint, ID_FILE_PRINT},
     {&Ui::CMainFrame::actionPaste, ID_EDIT_PASTE},
     {&Ui::CMainFrame::actionGestureCount, ID_VIEW_GESTURECOUNT},
@@ -102,11 +104,21 @@ constexpr Indicator kIndicators[] = {
     {ID_INDICATOR_SCRL, QT_TRANSLATE_NOOP("CMainFrame", "SCRL"), &CMainFrame::scrollPane},
 };
 
-// The first local file among the dropped URLs; empty if none.
-QString DroppedFile(const QMimeData& data) {
-  for (const QUrl& url : data.urls())
-    if (url.isLocalFile()) return url.toLocalFile();
-  return QString();
+// The first local file among the dropped URLs; none if none.
+std::optional<PageFilePath> DroppedFile(const QMimeData& data) {
+  for (const QUrl& url : data.urls()) {
+    if (!url.isLocalFile()) continue;
+#ifdef Q_OS_WIN
+    return PageFilePathOf(url.toLocalFile());
+#else
+    // The name's bytes as the URL carries them, which need not be UTF-8.
+    if (url.host().isEmpty())
+      return PageFilePath(
+          QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1()).toStdString());
+    return PageFilePathOf(url.toLocalFile());
+#endif
+  }
+  return std::nullopt;
 }
 
 }  // namespace
@@ -127,6 +139,9 @@ const kr::BuiltInBookInfo* BookOf(const QAction& action) {
 }
 
 CMainFrame::CMainFrame() : ui(std::make_unique<Ui::CMainFrame>()) {
+  askPageFile = [](QWidget* parent, const QString& caption, const QString& filter) {
+    return QFileDialog::getOpenFileName(parent, caption, QString(), filter);
+  };
   ui->setupUi(this);
   setWindowTitle(AppTitle());
   setWindowIcon(LoadIcon(IDR_MAINFRAME));
@@ -151,6 +166,7 @@ CMainFrame::CMainFrame() : ui(std::make_unique<Ui::CMainFrame>()) {
   // What the frame and the panel do themselves; the book, the page read and the dialogs go
   // to the owner.
   connect(ui->actionExit, &QAction::triggered, this, &QWidget::close);
+  connect(ui->actionOpen, &QAction::triggered, this, &CMainFrame::OnFileOpen);
   connect(ui->actionPrint, &QAction::triggered, this, [this] {
     if (QString reason; !panel->PrintSpells(reason)) ShowNotice(tr("Cannot print: %1").arg(reason));
   });
@@ -170,6 +186,11 @@ CMainFrame::CMainFrame() : ui(std::make_unique<Ui::CMainFrame>()) {
   connect(ui->actionFollowClipboard, &QAction::toggled, clipboardFollower,
           &CClipboardFollower::SetOn);
   connect(ui->actionAlwaysOnTop, &QAction::toggled, this, &CMainFrame::SetAlwaysOnTop);
+  pageFileReader = new CPageFileReader(this);
+  connect(pageFileReader, &CPageFileReader::read, this, &CMainFrame::Import);
+  firstPaintWait_.setSingleShot(true);
+  firstPaintWait_.setInterval(kFirstPaintWait);
+  connect(&firstPaintWait_, &QTimer::timeout, this, &CMainFrame::ReadFileAfterPaint);
   // A history field's own Paste is the window's.
   for (CHistoryEdit* field : panel->findChildren<CHistoryEdit*>())
     connect(field, &CHistoryEdit::pasteRequested, ui->actionPaste, &QAction::trigger);
@@ -208,15 +229,16 @@ QAction* CMainFrame::Action(std::uint32_t commandId) const {
 }
 
 void CMainFrame::CreateAccelerators() {
-  // The accelerator table. Only Paste has a handler; the other keys reach commands that
-  // nobody handles, so they do nothing, in the history fields too. The keys belong to the
-  // frame, so they work wherever the focus is in the window.
+  // The accelerator table. Only Paste and Open have handlers; the other keys reach commands
+  // that nobody handles, so they do nothing, in the history fields too. The keys belong to
+  // the frame, so they work wherever the focus is in the window.
   const struct {
     QAction* action;
     QList<QKeySequence> keys;
   } accelerators[] = {
       {ui->actionCopy, {Qt::CTRL | Qt::Key_C, Qt::CTRL | Qt::Key_Insert}},
       {ui->actionPaste, {Qt::CTRL | Qt::Key_V, Qt::SHIFT | Qt::Key_Insert}},
+      {ui->actionOpen, {Qt::CTRL | Qt::Key_O}},
       {ui->actionUndo, {Qt::ALT | Qt::Key_Backspace, Qt::CTRL | Qt::Key_Z}},
       {ui->actionCut, {Qt::SHIFT | Qt::Key_Delete, Qt::CTRL | Qt::Key_X}},
       {ui->actionNextPane, {Qt::Key_F6}},
@@ -336,15 +358,28 @@ void CMainFrame::ShowOtherWizards(bool on) {
   grownForDock_ = Growth{by, size()};
 }
 
-bool CMainFrame::OpenPageFile(const QString& path, QString& reason) {
-  std::optional<std::string> text = ReadPageFileText(path, reason);
-  const QString name = QFileInfo(path).fileName();
-  Import(text ? ReadSavedPage(std::move(*text), name)
-              : PageImport{.source = PageSource::File,
-                           .unread = Unread::Unreadable,
-                           .fileName = name,
-                           .reason = reason});
-  return text.has_value();
+void CMainFrame::OpenPageFile(const PageFilePath& path) {
+  ShowNotice(tr("Reading %1...").arg(ShownFileName(path)));
+  if (painted_ || !isVisible()) {
+    fileAfterPaint_.reset();
+    pageFileReader->Read(path);
+    return;
+  }
+  fileAfterPaint_ = path;
+  firstPaintWait_.start();
+}
+
+void CMainFrame::ReadFileAfterPaint() {
+  firstPaintWait_.stop();
+  if (std::optional<PageFilePath> path = std::exchange(fileAfterPaint_, std::nullopt))
+    pageFileReader->Read(*path);
+}
+
+void CMainFrame::OnFileOpen() {
+  const QString filter = tr("Battle pages (%1)").arg(QStringLiteral("*.txt *.htm *.html")) +
+                         QStringLiteral(";;") + tr("All files (%1)").arg(QStringLiteral("*"));
+  const QString name = askPageFile ? askPageFile(this, tr("Open Battle Page"), filter) : QString();
+  if (!name.isEmpty()) OpenPageFile(PageFilePathOf(name));
 }
 
 void CMainFrame::ShowNotice(const QString& text) { messagePane->setText(text); }
@@ -356,7 +391,7 @@ void CMainFrame::Import(const PageImport& page) {
 
 void CMainFrame::dragEnterEvent(QDragEnterEvent* event) {
   const QMimeData* data = event->mimeData();
-  if (data && (!DroppedFile(*data).isEmpty() || data->hasText() || data->hasHtml()))
+  if (data && (DroppedFile(*data) || data->hasText() || data->hasHtml()))
     event->acceptProposedAction();
 }
 
@@ -364,9 +399,8 @@ void CMainFrame::dropEvent(QDropEvent* event) {
   const QMimeData* data = event->mimeData();
   if (!data) return;
   event->acceptProposedAction();
-  if (const QString file = DroppedFile(*data); !file.isEmpty()) {
-    QString reason;
-    OpenPageFile(file, reason);
+  if (const std::optional<PageFilePath> file = DroppedFile(*data)) {
+    OpenPageFile(*file);
     return;
   }
   // A browser's drag has plain text beside its HTML; the HTML is read only where it is all.
@@ -422,6 +456,16 @@ void CMainFrame::moveEvent(QMoveEvent* event) {
   QMainWindow::moveEvent(event);
   // A window manager that frames the window moves it into its frame.
   ApplyOuterSize();
+}
+
+bool CMainFrame::event(QEvent* event) {
+  const bool handled = QMainWindow::event(event);
+  if (event->type() == QEvent::Paint && !painted_) {
+    painted_ = true;
+    // Once this paint has reached the screen.
+    QTimer::singleShot(0, this, &CMainFrame::ReadFileAfterPaint);
+  }
+  return handled;
 }
 
 void CMainFrame::focusInEvent(QFocusEvent* event) {

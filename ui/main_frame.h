@@ -11,9 +11,11 @@
 
 #include "kr/builtin_books.h"
 #include "lock_keys.h"
+#include "page_file.h"
 #include "page_import.h"
 
 class CClipboardFollower;
+class CPageFileReader;
 class COtherWizardsView;
 class CSpellPanel;
 class QAction;
@@ -71,16 +73,25 @@ class CMainFrame : public QMainWindow {
   // otherwise the installed user guide (empty when it is missing).
   static QUrl HelpAddress();
 
-  // Reads the battle page in the file named `path` for import; false, with the reason in
-  // the user's language in `reason`, when the file cannot be read. The message pane says
-  // what it read, or why not.
-  bool OpenPageFile(const QString& path, QString& reason);
+  // Imports the battle page in the file at `path`, read beside the window's thread once the
+  // window has painted (or at once, while it is not shown): the message pane says that it is
+  // being read, and then what it held, or why it could not be read. A file opened while
+  // another is still being read takes its place.
+  void OpenPageFile(const PageFilePath& path);
+  // File > Open: asks for a page file and opens it.
+  void OnFileOpen();
+  // Asks for the page file to open, as QFileDialog::getOpenFileName does with the platform's
+  // dialog: its name, or an empty one for none. Replaceable for tests.
+  std::function<QString(QWidget* parent, const QString& caption, const QString& filter)>
+      askPageFile;
   // Shows `text` in the message pane instead of "Ready", until the next prompt or notice.
   void ShowNotice(const QString& text);
 
   // Reads each battle page that another program puts on the clipboard, while Follow
   // Clipboard is on.
   CClipboardFollower* clipboardFollower = nullptr;
+  // Reads the page files.
+  CPageFileReader* pageFileReader = nullptr;
 
   // Shows each lock key's indicator text while the key is on.
   void UpdateLockIndicators();
@@ -105,6 +116,7 @@ class CMainFrame : public QMainWindow {
   void pageRead(const PageImport& page);
 
  protected:
+  bool event(QEvent* event) override;
   void focusInEvent(QFocusEvent* event) override;
   void changeEvent(QEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -141,4 +153,12 @@ class CMainFrame : public QMainWindow {
   QTimer frameWait_;
   int frameChecksLeft_ = 0;
   std::unique_ptr<LockKeyWatcher> lockKeyWatcher_;
+  // A page file is read once the window has painted, so that the window shows first; a
+  // window that has not been painted within the wait (one shown minimized, say) reads it
+  // then.
+  static constexpr int kFirstPaintWait = 1000;  // ms
+  bool painted_ = false;
+  std::optional<PageFilePath> fileAfterPaint_;
+  QTimer firstPaintWait_;
+  void ReadFileAfterPaint();
 };

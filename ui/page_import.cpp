@@ -59,3 +59,15 @@ PageImport ReadSavedPage(std::string text, const QString& fileName) {
   return Read({.source = PageSource::File, .fileName = fileName},
               [&text] { return kr::ParseSavedPage(std::move(text)); });
 }
+
+PageImport ReadSavedPageFile(const PageFilePath& path, std::stop_token stop) {
+  QString reason;
+  std::optional<std::string> text = ReadPageFileText(path, reason, std::move(stop));
+  PageImport page = text ? ReadSavedPage(std::move(*text), ShownFileName(path))
+                         : PageImport{.source = PageSource::File,
+                                      .unread = Unread::Unreadable,
+                                      .fileName = ShownFileName(path),
+                                      .reason = reason};
+  page.path = path;
+  return page;
+}

@@ -4,11 +4,13 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <stop_token>
 #include <string>
 #include <vector>
 
 #include "kr/battle_import.h"
 #include "kr/spell.h"
+#include "page_file.h"
 #include "unread.h"
 
 struct ClipboardRead;
@@ -26,7 +28,8 @@ enum class PageSource : std::uint8_t {
 struct PageImport {
   PageSource source = PageSource::Clipboard;
   Unread unread = Unread::None;
-  // The page file's name as the window shows it, and why it could not be read.
+  // A page file: its path, its name as the window shows it, and why it could not be read.
+  PageFilePath path{};
   QString fileName{};
   QString reason{};
   // The page's spell list holds more than kr::kMaxBookSpells spells: nothing is taken.
@@ -51,3 +54,6 @@ PageImport ReadDroppedPage(const QString& text, bool html);
 // The same from a page file's text: a saved page, HTML or text. `fileName` is the file's
 // name as shown.
 PageImport ReadSavedPage(std::string text, const QString& fileName);
+// The same from the page file at `path`, read as ReadPageFileText reads it, or why it could
+// not be read; a read that was stopped gives nothing and no reason.
+PageImport ReadSavedPageFile(const PageFilePath& path, std::stop_token stop = {});

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <new>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -16,9 +17,9 @@
 #include <string_view>
 #include <vector>
 
-#include "escape.h"
 #include "example_book.h"
 #include "kr/builtin_books.h"
+#include "kr/escape.h"
 #include "kr/gestures.h"
 #include "kr/matching.h"
 #include "kr/rendering.h"
@@ -812,6 +813,41 @@ TEST(RunAnalyze, PageControlsNeverReachTheTerminal) {
   EXPECT_NE(json.out.find(R"j("book":"Custom (#7\u001b]0;owned\u0007)")j"), std::string::npos)
       << json.out;
   EXPECT_NE(json.out.find(R"("history":"P\u001b[5m")"), std::string::npos) << json.out;
+}
+
+// Names from the command line reach the terminal in the messages too: a page's name, a book's,
+// an unknown option's, each escaped as page text is, on one line.
+TEST(RunAnalyze, NamesInMessagesNeverDriveTheTerminal) {
+  const std::string title = "\x1b]0;pwned\x07";
+  const std::string shown = "\\x1b]0;pwned\\x07";
+  const std::string noPage = ::testing::TempDir() + "/no page " + title + "\n.txt";
+  struct Case {
+    const char* what;
+    std::vector<std::string> args;
+    int status;
+    std::string errHas;
+  };
+  std::vector<Case> cases = {
+      {"unreadable page", {"--page", noPage}, 1, "/no page " + shown + "\\x0a.txt'"},
+      {"unknown book", {"--book", title}, 2, "\"" + shown + "\""},
+      {"unknown option", {"--x" + title}, 2, "--x" + shown},
+  };
+  const std::string empty = ::testing::TempDir() + "/empty " + title + ".txt";
+#ifndef _WIN32
+  // A name that Windows lets no file have.
+  ASSERT_TRUE(std::ofstream(empty, std::ios::binary) << "nothing to read\r\n");
+  cases.push_back(
+      {"page without book or history", {"--page", empty}, 3, "/empty " + shown + ".txt'"});
+#endif
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const RunResult run = RunWith(c.args);
+    EXPECT_EQ(run.status, c.status);
+    EXPECT_NE(run.err.find(c.errHas), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find_first_of("\x1b\x07"), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << run.err;
+  }
+  std::remove(empty.c_str());
 }
 
 // A stream buffer whose reading fails by throwing what `fail` throws.

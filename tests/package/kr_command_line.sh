@@ -88,4 +88,39 @@ for platform in "xcb -platform offscreen" "offscreen" "minimal;xcb"; do
   fi
 done
 
+# A window system that cannot start says why and ends with status 1, where the toolkit
+# would abort and leave a core dump: a display that nothing answers on, a window system
+# that has no plugin. The toolkit's own warnings may come first.
+# Displays that no server has: numbers without a socket or a lock.
+dead=()
+for ((n = 999; ${#dead[@]} < 2; n--)); do
+  [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || dead+=(":$n")
+done
+# variables | stderr's last line (glob)
+starts=(
+  "DISPLAY=${dead[0]}|kr: cannot open the X display ${dead[0]}"
+  "DISPLAY=${dead[0]} QT_QPA_PLATFORM=xcb|kr: cannot open the X display ${dead[0]}"
+  "-display ${dead[1]}|kr: cannot open the X display ${dead[1]}"
+  "QT_QPA_PLATFORM=bogus|kr: no window system named bogus; the window systems are: *offscreen*xcb*"
+  "QT_QPA_PLATFORM=bogus;nonesuch|kr: no window system named bogus;nonesuch; *"
+  "DISPLAY=${dead[0]} LANGUAGE=de LANG=de_DE.UTF-8|kr: der X-Bildschirm ${dead[0]} lässt sich nicht öffnen"
+)
+for start in "${starts[@]}"; do
+  IFS='|' read -r settings want_err <<<"$start"
+  variables=() options=()
+  for word in $settings; do
+    if [[ $word == *=* ]]; then variables+=("$word"); else options+=("$word"); fi
+  done
+  # -display names the display itself; without it, none is there but the one named.
+  [ ${#options[@]} -gt 0 ] && options=(-display "${settings#-display }") &&
+    variables=("DISPLAY=${dead[0]}")
+  err=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "${variables[@]}" "$kr" \
+    "${options[@]}" 2>&1 >/dev/null)
+  status=$?
+  last=$(tail -n1 <<<"$err")
+  # shellcheck disable=SC2053  # the expectation is a pattern
+  [ "$status" -eq 1 ] && [[ "$last" == $want_err ]] ||
+    fail "kr with $settings: status $status (want 1), stderr:"$'\n'"$err"
+done
+
 kr_finish "kr's command line answers without a display"

@@ -238,7 +238,7 @@ void TestImportNotice::importSaysWhatItDid() {
   const bool unreadable = notice.contains("%1");
   if (unreadable) {
     QString reason;
-    QVERIFY(!ReadPageFileText(path, reason));
+    QVERIFY(!ReadPageFileText(PageFilePathOf(path), reason));
     notice = notice.arg(reason);
   }
   const auto mime = [&] {
@@ -260,12 +260,17 @@ void TestImportNotice::importSaysWhatItDid() {
       clipboard->setMimeData(mime());
       break;
     case Way::DroppedText:
-    case Way::DroppedFile:
       QVERIFY(Drop(Frame(), mime(), Panel().mapTo(&Frame(), QPoint(30, 30))));
       break;
+    case Way::DroppedFile:
+      QVERIFY(ReadingPageFile(Frame(), [&] {
+        QVERIFY(Drop(Frame(), mime(), Panel().mapTo(&Frame(), QPoint(30, 30))));
+      }));
+      break;
     case Way::PageFile: {
-      QString reason;
-      QCOMPARE(Frame().OpenPageFile(path, reason), !unreadable);
+      const std::optional<PageImport> read = OpenedPageFile(Frame(), path);
+      QVERIFY(read);
+      QCOMPARE(read->unread == Unread::Unreadable, unreadable);
       break;
     }
   }

@@ -169,7 +169,7 @@ void TestMainFrame::menusAndToolbarFromTheTables() {
       texts << (item->isSeparator() ? QString("-") : item->text());
     return texts;
   };
-  QCOMPARE(items(0), QStringList({"E&xit", "&Print"}));
+  QCOMPARE(items(0), QStringList({"E&xit", "&Open...\tCtrl+O", "&Print"}));
   QCOMPARE(items(1), QStringList({"&Paste\tCtrl+V"}));
   QCOMPARE(items(2),
            QStringList({"&Gesture Count", "&Finished Spells", "-", "&Toolbar", "&Status Bar", "-",
@@ -208,6 +208,8 @@ void TestMainFrame::promptsAndTooltips_data() {
                          << "Display program information, version number and copyright"
                          << "About";
   QTest::newRow("Exit") << uint(ID_APP_EXIT) << "Quit the application"
+                        << "";
+  QTest::newRow("Open") << uint(ID_FILE_OPEN) << "Open a saved battle page"
                         << "";
   QTest::newRow("Help") << uint(ID_HELP_REMOTE) << "Open help file (remote!)"
                         << "";

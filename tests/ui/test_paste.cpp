@@ -30,6 +30,7 @@
 #include "spell_panel.h"
 #include "tool_app.h"
 #include "ui_test_support.h"
+#include "unwritten_pipe.h"
 
 namespace {
 
@@ -484,6 +485,18 @@ void TestPaste::drop_data() {
                           << "Cannot open folder: a folder, not a file";
   QTest::newRow("file larger than a page may be") << "huge.txt" << QByteArray() << false << false
                                                   << "Cannot open huge.txt: larger than 256 MiB";
+  // A name is shown with its control characters escaped, as page text is.
+  QTest::newRow("missing file, a name that sets a terminal's title")
+      << "\x1b]0;pwned\x07.txt" << QByteArray() << false << false
+      << "Cannot open \\x1b]0;pwned\\x07.txt: no such file";
+#ifndef Q_OS_WIN
+  // Refused at once by their kind: the window never waits for a pipe's writer, and never
+  // reads a device without end.
+  QTest::newRow("a pipe no one writes to")
+      << "pipe" << QByteArray() << false << false << "Cannot open pipe: a pipe, not a file";
+  QTest::newRow("a device without end")
+      << "/dev/zero" << QByteArray() << false << false << "Cannot open zero: a device, not a file";
+#endif
 }
 
 // A page file or a page's text dropped anywhere on the window is imported as a paste would
@@ -498,12 +511,21 @@ void TestPaste::drop() {
   QTemporaryDir dir;
   QVERIFY(dir.isValid());
   auto* data = new QMimeData;
+#ifndef Q_OS_WIN
+  std::optional<UnwrittenPipe> pipe;
+#endif
   if (file.isEmpty()) {
     data->setText(QString::fromUtf8(content));
   } else if (file == "html") {
     data->setHtml(QString::fromUtf8(content));
   } else {
-    const QString path = dir.filePath(file);
+    const QString path = file.startsWith('/') ? file : dir.filePath(file);
+#ifndef Q_OS_WIN
+    if (file == "pipe") {
+      pipe.emplace(path);
+      QVERIFY(pipe->made());
+    }
+#endif
     if (file == "folder") {
       QVERIFY(QDir(dir.path()).mkdir(file));
     } else if (file == "huge.txt") {
@@ -524,7 +546,10 @@ void TestPaste::drop() {
   const QPoint position = onField ? field->mapTo(app->mainFrame, field->rect().center())
                                   : Panel().leftNextList->mapTo(app->mainFrame, QPoint(20, 20));
 
-  QVERIFY(Drop(data, position));
+  if (file.isEmpty() || file == "html")
+    QVERIFY(Drop(data, position));
+  else
+    QVERIFY(ReadingPageFile(*app->mainFrame, [&] { QVERIFY(Drop(data, position)); }));
 
   if (imports) {
     QCOMPARE(app->mainFrame->windowTitle(), QString("kr - Custom (#812) spell book"));
@@ -550,7 +575,9 @@ void TestPaste::dropNoticeLastsUntilThePrompt() {
   QVERIFY(dir.isValid());
   auto* data = new QMimeData;
   data->setUrls({QUrl::fromLocalFile(dir.filePath("kr-no-such-page.txt"))});
-  QVERIFY(Drop(data, Panel().mapTo(app->mainFrame, QPoint(30, 30))));
+  QVERIFY(ReadingPageFile(*app->mainFrame, [&] {
+    QVERIFY(Drop(data, Panel().mapTo(app->mainFrame, QPoint(30, 30))));
+  }));
   QLabel* pane = app->mainFrame->messagePane;
   QVERIFY(pane->text().startsWith("Cannot open kr-no-such-page.txt: "));
   QTest::mouseMove(&Panel(), Panel().rect().center());
@@ -581,15 +608,18 @@ void TestPaste::pageFileAsOnTheCommandLine() {
   const QByteArray text = Duel812Page("\r\n").toUtf8();
   QCOMPARE(page.write(text), qint64(text.size()));
   page.close();
-  QString reason;
-  QVERIFY(app->mainFrame->OpenPageFile(path, reason));
+  std::optional<PageImport> read = OpenedPageFile(*app->mainFrame, path);
+  QVERIFY(read);
+  QCOMPARE(int(read->unread), int(Unread::None));
   QCOMPARE(app->mainFrame->windowTitle(), QString("kr - Custom (#812) spell book"));
   QCOMPARE(Panel().leftHistoryEdit->text(), QString("WFPSD"));
 
   SetHistories("B", "B");
   const PanelState before = State();
-  QVERIFY(!app->mainFrame->OpenPageFile(dir.filePath("gone.txt"), reason));
-  QCOMPARE(reason, QString("no such file"));
+  read = OpenedPageFile(*app->mainFrame, dir.filePath("gone.txt"));
+  QVERIFY(read);
+  QCOMPARE(int(read->unread), int(Unread::Unreadable));
+  QCOMPARE(read->reason, QString("no such file"));
   QVERIFY(State() == before);
 }
 
@@ -679,14 +709,14 @@ void TestPaste::importIsOneChange() {
     case Route::DroppedFile: {
       auto* data = new QMimeData;
       data->setUrls({QUrl::fromLocalFile(path)});
-      QVERIFY(Drop(data, Panel().mapTo(app->mainFrame, QPoint(30, 30))));
+      QVERIFY(ReadingPageFile(*app->mainFrame, [&] {
+        QVERIFY(Drop(data, Panel().mapTo(app->mainFrame, QPoint(30, 30))));
+      }));
       break;
     }
-    case Route::PageFile: {
-      QString reason;
-      QVERIFY(app->mainFrame->OpenPageFile(path, reason));
+    case Route::PageFile:
+      QVERIFY(OpenedPageFile(*app->mainFrame, path));
       break;
-    }
   }
 
   QCOMPARE(analysed.count(), analyses);
@@ -727,10 +757,11 @@ void TestPaste::importTellsWhatItRead() {
   if (how == "drop missing") {
     auto* data = new QMimeData;
     data->setUrls({QUrl::fromLocalFile(missing)});
-    QVERIFY(Drop(data, Panel().mapTo(app->mainFrame, QPoint(30, 30))));
+    QVERIFY(ReadingPageFile(*app->mainFrame, [&] {
+      QVERIFY(Drop(data, Panel().mapTo(app->mainFrame, QPoint(30, 30))));
+    }));
   }
-  QString reason;
-  if (how == "open missing") QVERIFY(!app->mainFrame->OpenPageFile(missing, reason));
+  if (how == "open missing") QVERIFY(OpenedPageFile(*app->mainFrame, missing));
 
   QCOMPARE(heard.size(), std::size_t{1});
   QCOMPARE(int(heard.front().unread), unread);

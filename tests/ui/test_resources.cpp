@@ -52,6 +52,7 @@ void TestResources::everyCommandHasOneActionWithItsTexts() {
   // keys reach, its name.
   const QMap<std::uint32_t, QString> commands = {
       {ID_APP_EXIT, "E&xit"},
+      {ID_FILE_OPEN, "&Open...\tCtrl+O"},
       {ID_FILE_PRINT, "&Print"},
       {ID_EDIT_PASTE, "&Paste\tCtrl+V"},
       {ID_VIEW_GESTURECOUNT, "&Gesture Count"},
@@ -117,7 +118,7 @@ void TestResources::acceleratorKeysReachTheirCommands() {
       {"Ctrl+C", ID_EDIT_COPY},   {"Ctrl+V", ID_EDIT_PASTE},    {"Alt+Backspace", ID_EDIT_UNDO},
       {"Shift+Del", ID_EDIT_CUT}, {"F6", ID_NEXT_PANE},         {"Shift+F6", ID_PREV_PANE},
       {"Ctrl+Ins", ID_EDIT_COPY}, {"Shift+Ins", ID_EDIT_PASTE}, {"Ctrl+X", ID_EDIT_CUT},
-      {"Ctrl+Z", ID_EDIT_UNDO},
+      {"Ctrl+Z", ID_EDIT_UNDO},   {"Ctrl+O", ID_FILE_OPEN},
   };
   QMap<QString, std::uint32_t> bound;
   for (QAction* action : Frame().actions()) {

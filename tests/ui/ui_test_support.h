@@ -16,6 +16,7 @@
 #include <QSvgRenderer>
 #include <QtTest>
 #include <memory>
+#include <optional>
 
 #include "kr/rendering.h"
 #include "list_colours.h"
@@ -156,4 +157,25 @@ inline bool Drop(CMainFrame& frame, QMimeData* data, const QPoint& position) {
   QCoreApplication::sendEvent(window, &drop);
   delete data;
   return drop.isAccepted();
+}
+
+// Runs `start`, which has the window read a page file (kr FILE, File > Open, a dropped file),
+// and waits for the window to have read it and applied what it read: the file's import, or
+// nothing when none came within 10 s.
+template <typename Start>
+std::optional<PageImport> ReadingPageFile(CMainFrame& frame, Start start) {
+  std::optional<PageImport> heard;
+  const QMetaObject::Connection told =
+      QObject::connect(&frame, &CMainFrame::pageRead, &frame, [&heard](const PageImport& page) {
+        if (page.source == PageSource::File) heard = page;
+      });
+  start();
+  const bool came = QTest::qWaitFor([&heard] { return heard.has_value(); }, 10000);
+  QObject::disconnect(told);
+  return came ? heard : std::nullopt;
+}
+
+// The same for the file `path` opened as kr FILE opens it.
+inline std::optional<PageImport> OpenedPageFile(CMainFrame& frame, const QString& path) {
+  return ReadingPageFile(frame, [&] { frame.OpenPageFile(PageFilePathOf(path)); });
 }

@@ -1,4 +1,4 @@
-#include "escape.h"
+#include "kr/escape.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 #include "kr/json_string.h"
 #include "text_pieces.h"
 
-namespace kr::cli {
+namespace kr {
 namespace {
 
 std::string Escaped(std::string_view text) {
@@ -62,6 +62,26 @@ TEST(EscapeControls, ControlsAreEscapedAndTheRestKept) {
   EXPECT_EQ(out, "kept \\x1b");  // appended
 }
 
+// A name stays on its line: its line feeds are escaped as well, and the rest as for page text.
+TEST(EscapedName, OneLineWithControlsEscaped) {
+  const struct {
+    std::string name;
+    std::string shown;
+  } cases[] = {
+      {"turn7.txt", "turn7.txt"},
+      {"\x1b]0;pwned\x07", "\\x1b]0;pwned\\x07"},
+      {"two\nlines.txt", "two\\x0alines.txt"},
+      {"\n\n", "\\x0a\\x0a"},
+      {"Schlacht \xD0\x96.txt", "Schlacht \xD0\x96.txt"},
+      {"bad\xFF\xFE.txt", "bad\xFF\xFE.txt"},  // no controls: left for the display to show
+      {"\xC2\x9B"
+       "1m\x9B",
+       "\\u009b1m\\x9b"},
+      {"", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(EscapedName(c.name), c.shown) << c.name;
+}
+
 // The writer escapes long texts piece by piece, each ending where SplitPoint says: the pieces'
 // escapes make the whole text's.
 TEST(SplitPoint, PiecesEscapeAsTheWhole) {
@@ -86,4 +106,4 @@ TEST(SplitPoint, PiecesEscapeAsTheWhole) {
 }
 
 }  // namespace
-}  // namespace kr::cli
+}  // namespace kr

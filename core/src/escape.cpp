@@ -1,8 +1,8 @@
-#include "escape.h"
+#include "kr/escape.h"
 
 #include "kr/characters.h"
 
-namespace kr::cli {
+namespace kr {
 namespace {
 
 constexpr char kHex[] = "0123456789abcdef";
@@ -41,4 +41,15 @@ void EscapeControls(std::string_view text, std::string& out) {
   out.append(text, copied);
 }
 
-}  // namespace kr::cli
+std::string EscapedName(std::string_view name) {
+  std::string out;
+  for (std::size_t line = 0;;) {
+    const std::size_t lf = name.find('\n', line);
+    EscapeControls(name.substr(line, lf - line), out);
+    if (lf == std::string_view::npos) return out;
+    out += "\\x0a";
+    line = lf + 1;
+  }
+}
+
+}  // namespace kr
