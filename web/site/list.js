@@ -40,9 +40,8 @@ function refill(line, runs) {
     line.replaceChildren(...runNodes(runs));
     return;
   }
-  runs.forEach(([text, style], i) => {
-    const node = style === 0 ? nodes[i] : nodes[i].firstChild;
-    if (node.data !== text) node.data = text;
+  runs.forEach(([text], i) => {
+    if (nodes[i].textContent !== text) nodes[i].textContent = text;
   });
 }
 
@@ -112,7 +111,8 @@ export class LineList {
     // which costs less than new ones.
     this.spare = [...this.shown].sort(([a], [b]) => a - b).map(([, line]) => line);
     this.shown.clear();
-    this.sizer.replaceChildren(...(model.count > 0 ? runNodes(model.widestLine) : []));
+    // Mostly the same line from key to key: a sizer left as it was asks for no new layout.
+    refill(this.sizer, model.count > 0 ? model.widestLine : []);
     if (this.top !== 0) {
       this.element.scrollTop = 0;
       this.element.scrollLeft = 0;

@@ -52,37 +52,61 @@ using Line = std::vector<std::pair<std::string, Style>>;
 // The lists of an analysis, in the page's order.
 enum ListId : int { kLeftFinished, kRightFinished, kLeftNext, kRightNext, kBook, kListCount };
 
-// The characters of each of the book's spells' text, in the book's order: what a list needs
-// to find its widest line without rendering any.
-std::vector<std::uint32_t> TextCharacters(const kr::CSpellBook& book) {
+// What the analyses and the lists need of the book, found once: its runs of spells with the
+// same gestures, which an analysis matches once for all their spells, and for the lists to
+// find their widest lines without rendering any, the characters of each spell's text in the
+// book's order. A list holds a run whole, one spell after the other, or none of it.
+struct BookTexts {
+  kr::SpellRuns runs;
   std::vector<std::uint32_t> characters;
-  characters.reserve(book.count());
-  // A book holds at most 4 GiB of text, so a spell's count fits.
-  for (const kr::SpellView spell : book.spells())
-    characters.push_back(static_cast<std::uint32_t>(kr::CountCharacters(spell.text())));
-  return characters;
-}
+  std::size_t longest = 0;  // the most characters
+  // From each spell on to the end of its run: where the run ends, and its first spell with
+  // the most characters.
+  std::vector<std::uint32_t> runEnd;
+  std::vector<std::uint32_t> runWidest;
+
+  explicit BookTexts(const kr::CSpellBook& book) : runs(kr::FindSpellRuns(book)) {
+    const kr::CSpellBook::Spells spells = book.spells();
+    // A book holds at most 4 GiB of text, so a spell's count and the book's indices fit.
+    const auto n = static_cast<std::uint32_t>(spells.size());
+    characters.resize(n);
+    runEnd.resize(n);
+    runWidest.resize(n);
+    std::uint32_t begin = 0;
+    for (const std::uint32_t end : runs.ends) {
+      for (std::uint32_t i = begin; i < end; ++i) runEnd[i] = end;
+      begin = end;
+    }
+    for (std::uint32_t i = n; i-- > 0;) {
+      characters[i] = static_cast<std::uint32_t>(kr::CountCharacters(spells[i].text()));
+      longest = std::max<std::size_t>(longest, characters[i]);
+      const bool runGoesOn = i + 1 < runEnd[i];
+      runWidest[i] =
+          runGoesOn && characters[runWidest[i + 1]] > characters[i] ? runWidest[i + 1] : i;
+    }
+  }
+};
 
 struct Session {
-  // The book is only ever replaced through SetBook, which keeps `textCharacters` and
-  // `longestText` its own.
+  // The book is only ever replaced through SetBook, which keeps `texts` its own.
   std::unique_ptr<kr::CSpellBook> book;
-  std::vector<std::uint32_t> textCharacters;
-  std::size_t longestText = 0;   // the most of them
+  BookTexts texts;
   kr::HistoryAnalysis analysis;  // refers to the book's spells
   std::string input;
   std::string output;
 
-  Session() { SetBook(kr::CreateBuiltInBook(kr::BuiltInBook::Standard)); }
+  Session() : Session(kr::CreateBuiltInBook(kr::BuiltInBook::Standard)) {}
 
   void SetBook(std::unique_ptr<kr::CSpellBook> newBook) {
     analysis = {};
+    // The old book's texts go before the new ones are made.
+    texts = BookTexts(kr::CSpellBook());
     book = std::move(newBook);
-    textCharacters = TextCharacters(*book);
-    longestText = 0;
-    for (const std::uint32_t characters : textCharacters)
-      longestText = std::max<std::size_t>(longestText, characters);
+    texts = BookTexts(*book);
   }
+
+ private:
+  explicit Session(std::unique_ptr<kr::CSpellBook> first) : book(std::move(first)), texts(*book) {}
 };
 
 Session& TheSession() {
@@ -205,33 +229,52 @@ std::size_t ShownCharacters(std::size_t characters) {
 // most gestures made, and so the longest counts, first: once no line further on can be wider
 // than the widest so far, the search ends.
 std::size_t WidestLine(const Session& session, int list) {
+  const BookTexts& texts = session.texts;
+  const std::uint32_t* characters = texts.characters.data();
   std::size_t widest = 0;
   std::size_t widestCharacters = 0;
-  const auto consider = [&](std::size_t index, std::size_t characters) {
-    if (characters <= widestCharacters) return;
-    widest = index;
-    widestCharacters = characters;
-  };
-  const std::size_t longestText = ShownCharacters(session.longestText);
   if (list == kBook) {
-    for (std::size_t i = 0; i < session.textCharacters.size() && widestCharacters < longestText;
-         ++i)
-      consider(i, ShownCharacters(session.textCharacters[i]));
+    const std::size_t longest = ShownCharacters(texts.longest);
+    for (std::size_t i = 0; i < texts.characters.size() && widestCharacters < longest; ++i)
+      if (ShownCharacters(characters[i]) > widestCharacters) {
+        widest = i;
+        widestCharacters = ShownCharacters(characters[i]);
+      }
     return widest;
   }
-  // The count's part, "3: ", is as long for every spell with as many gestures made.
-  std::vector<std::size_t> countLengths;
-  for (std::int32_t m = 0; m <= session.book->LongestSpell(); ++m)
-    countLengths.push_back(kr::MatchLine::CountText(m).size());
   const std::vector<kr::SpellMatch>& matches = Matches(session, list).spells;
-  for (std::size_t i = 0; i < matches.size(); ++i) {
+  // The count's part, "3: " and the blank, is as long for every line with as many gestures
+  // made, and no longer for fewer: it and the widest a line can be change only with it.
+  std::int32_t matched = -1;
+  std::size_t added = 0;
+  std::size_t widestPossible = 0;
+  for (std::size_t i = 0; i < matches.size();) {
     const kr::SpellMatch& match = matches[i];
-    const std::size_t count =
-        match.matched >= 0 && static_cast<std::size_t>(match.matched) < countLengths.size()
-            ? countLengths[static_cast<std::size_t>(match.matched)]
-            : kr::MatchLine::CountText(match.matched).size();
-    if (widestCharacters >= ShownCharacters(session.longestText + count + 1)) break;
-    consider(i, ShownCharacters(session.textCharacters[match.spell] + count + 1));
+    if (match.matched != matched) {
+      matched = match.matched;
+      added = kr::MatchLine::CountText(matched).size() + 1;
+      widestPossible = ShownCharacters(texts.longest + added);
+      if (widestCharacters >= widestPossible) break;
+    }
+    // The rest of the spell's run follows it here: its first widest line stands for it all,
+    // but where lines are cut, when the first that is cut does.
+    const std::uint32_t spell = match.spell;
+    std::size_t run = texts.runEnd[spell] - spell;
+    std::uint32_t line = texts.runWidest[spell];
+    if (i + run > matches.size() || matches[i + run - 1].spell != spell + run - 1) {
+      run = 1;
+      line = spell;
+    } else if (ShownCharacters(characters[line] + added) > kMaxShownCharacters) {
+      line = spell;
+      while (ShownCharacters(characters[line] + added) <= kMaxShownCharacters) ++line;
+    }
+    const std::size_t lineCharacters = ShownCharacters(characters[line] + added);
+    if (lineCharacters > widestCharacters) {
+      widest = i + (line - spell);
+      widestCharacters = lineCharacters;
+      if (widestCharacters >= widestPossible) break;
+    }
+    i += run;
   }
   return widest;
 }
@@ -403,7 +446,8 @@ EMSCRIPTEN_KEEPALIVE void kr_analyze(std::size_t leftSize, int withFinished,
   const std::string_view input = session.input;
   const std::string_view rawLeft = input.substr(0, std::min(leftSize, input.size()));
   const std::string_view rawRight = input.substr(rawLeft.size());
-  session.analysis = kr::AnalyzeHistories(*session.book, rawLeft, rawRight, withFinished != 0);
+  session.analysis = kr::AnalyzeHistories(*session.book, rawLeft, rawRight, withFinished != 0,
+                                          &session.texts.runs);
   // What a field keeps of a longer history, as in the window: the part analysed.
   const std::string_view left = kr::AnalysedPart(rawLeft);
   const std::string_view right = kr::AnalysedPart(rawRight);
