@@ -93,10 +93,16 @@ export class LineList {
       },
       { passive: true },
     );
-    new ResizeObserver(([entry]) => {
+    this.resizes = new ResizeObserver(([entry]) => {
       this.height = entry.contentRect.height;
       this.schedule();
-    }).observe(element);
+    });
+    this.resizes.observe(element);
+  }
+
+  // The list is gone from the page: it no longer follows its element's size.
+  close() {
+    this.resizes.disconnect();
   }
 
   // A new list, {count, widestLine, lines (the first ones), fetch}, scrolled to its start;
@@ -212,7 +218,10 @@ export class LineList {
     } finally {
       if (generation === this.generation) this.fetching = false;
     }
-    if (generation !== this.generation || !lines) return;
+    // Fewer lines than asked for: the list is no longer the session's, and a newer one is on
+    // its way; asking again would get no more.
+    if (generation !== this.generation || !lines || lines.length < Math.min(count, this.count - first))
+      return;
     lines.forEach((runs, i) => {
       this.lines[first + i] = runs;
     });
