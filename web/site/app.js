@@ -415,7 +415,13 @@ async function importFile(file) {
 async function readClipboard() {
   const text = await navigator.clipboard.readText();
   if (text !== '' || !navigator.clipboard.read) return { text, kind: 'text' };
-  for (const item of await navigator.clipboard.read())
+  let items = [];
+  try {
+    items = await navigator.clipboard.read();
+  } catch {
+    // The browser gives the text alone: there is none.
+  }
+  for (const item of items)
     if (item.types.includes('text/html'))
       return { text: await (await item.getType('text/html')).text(), kind: 'html' };
   return { text, kind: 'text' };
