@@ -84,6 +84,33 @@ void BM_AnalyzeBigBook(benchmark::State& state) {
 }
 BENCHMARK(BM_AnalyzeBigBook)->Arg(100000)->Unit(benchmark::kMillisecond);
 
+// A page's book of 100,000 spells in nine runs of one gesture sequence each (the page's
+// keystroke benchmark's), nearly every spell in every list: each keystroke analysed spell by
+// spell (0) and by the book's runs (1), as the page keeps them.
+void BM_AnalyzeRepeatedGestures(benchmark::State& state) {
+  kr::CSpellBook book;
+  for (int i = 0; i < 100000; ++i) {
+    std::string gestures;
+    for (int r = 0; r <= i % 3; ++r) gestures += "PSDFW";
+    book.AddSpell(gestures.substr(0, 1 + static_cast<std::size_t>(i % 9)),
+                  "Spell " + std::to_string(i));
+  }
+  const kr::SpellRuns runs = kr::FindSpellRuns(book);
+  const kr::SpellRuns* byRuns = state.range(0) != 0 ? &runs : nullptr;
+  static constexpr std::string_view kKeys = "WFPSDCPSDFW?";
+  std::size_t key = 0;
+  for (auto _ : state) {
+    const std::string left = "??" + std::string(kKeys.substr(0, 1 + key++ % kKeys.size()));
+    const kr::HistoryAnalysis analysis = kr::AnalyzeHistories(book, left, "??", true, byRuns);
+    benchmark::DoNotOptimize(analysis.left.next.spells.data());
+  }
+}
+BENCHMARK(BM_AnalyzeRepeatedGestures)
+    ->ArgName("runs")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond);
+
 // A hostile page of 240 KB: one spell of 40,000 "F" then 40,001 "S", both histories 80,000
 // "F", of which the analysis reads the last 4,096 turns; every prefix length up to these
 // matches.

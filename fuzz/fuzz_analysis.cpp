@@ -1,6 +1,6 @@
 // The analysis alone against the reference matching: the input's first line is the left
-// history, its second the right one, and every further line a spell of a book of its own;
-// each built-in book is tried as well.
+// history, its second the right one, and every further line a spell of a book of its own,
+// analysed spell by spell and by its runs; each built-in book is tried as well.
 
 #include <algorithm>
 #include <cstddef>
@@ -49,6 +49,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     kr::fuzz::CheckAnalysis(*book, kr::AnalyzeHistories(*book, left, right, true));
   }
   kr::fuzz::CheckAnalysis(own, kr::AnalyzeHistories(own, left, right, true));
+  // By the book's runs, where lines come again.
+  const kr::SpellRuns runs = kr::FindSpellRuns(own);
+  kr::fuzz::CheckAnalysis(own, kr::AnalyzeHistories(own, left, right, true, &runs));
   // The reference retests every prefix length: long spells against long histories only as
   // far as that stays quick.
   const std::size_t turns = std::min(kr::kHistoryLimit, std::max(left.size(), right.size()));

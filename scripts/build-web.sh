@@ -32,8 +32,8 @@ version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$wasm/CMakeCache.txt")
 rm -rf "$site"
 mkdir -p "$site/icons" "$site/guide"
 cp web/site/index.html web/site/kr.css web/site/manifest.webmanifest "$site/"
-cp web/site/app.js web/site/list.js web/site/printout.js web/site/session.js web/site/texts.js \
-  web/site/worker.js "$site/"
+cp web/site/app.js web/site/list.js web/site/others.js web/site/printout.js web/site/session.js \
+  web/site/texts.js web/site/worker.js "$site/"
 # The texts in each language: the window's translations, and the page's own.
 python3 web/i18n/build_texts.py "$site/i18n"
 for icon in app ok warning paste gesture_count finished spellbook; do

@@ -79,6 +79,7 @@ CSpellBook RandomBook(Generator& g, const Alphabets& a, const std::string& left,
   CSpellBook::Builder book("Random");
   // Now and then a book large enough for long lists, which are sorted another way.
   const std::size_t spells = g.OneIn(40) ? 40 + g.Below(80) : g.Below(12);
+  const bool manyTwins = g.OneIn(4);
   std::vector<CSpell> added;
   for (std::size_t i = 0; i < spells; ++i) {
     std::string gestures;
@@ -95,6 +96,13 @@ CSpellBook RandomBook(Generator& g, const Alphabets& a, const std::string& left,
         for (char& c : twin)
           if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
       added.emplace_back(twin, added.back().name());
+    }
+    // In some books most gestures come again, under other names too: runs of spells that an
+    // analysis by the book's runs takes whole.
+    if (manyTwins) {
+      const std::string again(added.back().gestures());
+      for (std::size_t copies = 1 + g.Below(4); copies > 0; --copies)
+        added.emplace_back(again, std::string(1, g.From("abAB")));
     }
   }
   for (const CSpell& spell : added) book.AddSpell(spell);

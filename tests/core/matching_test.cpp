@@ -132,6 +132,51 @@ TEST(Matching, SameNamesAndGesturesMatchIndependently) {
   EXPECT_EQ(book.spells()[finished.spells[1].spell].name(), "Lightning Bolt (+)");
 }
 
+// A book's runs: the spells that stand together with the very same gestures, whatever their
+// names; a case variant, though its key sorts it among them, is no part of a run.
+TEST(Matching, RunsOfTheBookAreItsSpellsWithTheSameGestures) {
+  const struct {
+    std::vector<std::pair<const char*, const char*>> spells;  // in the order of adding
+    std::vector<std::uint32_t> ends;
+  } cases[] = {
+      {{}, {}},
+      {{{"SD", "Magic Missile"}}, {1}},
+      {{{"SD", "b"}, {"P", "Shield"}, {"SD", "a"}}, {1, 3}},
+      {{{"SD", "a"}, {"sd", "b"}, {"SD", "c"}}, {1, 2, 3}},
+      {{{"WFP", "x"}, {"WFP", "y"}, {"WFPSFW", "z"}, {"WFP", "w"}}, {3, 4}},
+  };
+  for (const auto& c : cases) {
+    CSpellBook book;
+    for (const auto& [gestures, name] : c.spells) book.AddSpell(CSpell(gestures, name));
+    EXPECT_EQ(FindSpellRuns(book).ends, c.ends) << c.spells.size() << " spells";
+  }
+}
+
+// Runs that are not the book's as it is now are not taken: the book is matched spell by
+// spell, and the lists are those of the book.
+TEST(Matching, RunsOfAnotherBookAreNotTaken) {
+  CSpellBook book;
+  for (const char* name : {"a", "b", "c", "d"}) {
+    book.AddSpell(CSpell("WFP", name));
+    book.AddSpell(CSpell("SD", name));
+  }
+  const SpellRuns before = FindSpellRuns(book);
+  ASSERT_EQ(before.ends.size(), 2u);
+  book.AddSpell(CSpell("SF", "e"));  // sorts between the two runs
+  for (const SpellRuns& runs : {before, SpellRuns{}}) {
+    const HistoryAnalysis taken = AnalyzeHistories(book, "?F", "WS", true, &runs);
+    const HistoryAnalysis plain = AnalyzeHistories(book, "?F", "WS", true);
+    for (const auto& [got, want] :
+         {std::pair(&taken.left, &plain.left), {&taken.right, &plain.right}}) {
+      EXPECT_EQ(got->finished.spells, want->finished.spells);
+      EXPECT_EQ(got->next.spells, want->next.spells);
+    }
+  }
+  const HistoryAnalysis stale = AnalyzeHistories(book, "?F", "WS", true, &before);
+  EXPECT_EQ(Summary(book, stale.left.finished), "2 SF");
+  EXPECT_EQ(Summary(book, stale.left.next), "2 WFP; 2 WFP; 2 WFP; 2 WFP");
+}
+
 // The two-handed turn lies before the other history begins: never made.
 TEST(Matching, TwoHandedGestureBeforeTheOtherHistory) {
   const CSpellBook book = testing::MakeExampleBook();

@@ -135,13 +135,15 @@ inline std::string Describe(const CSpellBook& book, const CSpellMatchList& list)
   return Describe(Copies(book, list));
 }
 
-// Empty when AnalyzeHistories (with and without finished spells) and both find operations
-// give exactly the reference's lists for both hands, with entries that are spells of the book,
-// in CompareSpells order; otherwise what differs first.
+// Empty when AnalyzeHistories (with and without finished spells, and by the book's runs) and
+// both find operations give exactly the reference's lists for both hands, with entries that
+// are spells of the book, in CompareSpells order; otherwise what differs first.
 inline std::string DifferenceFromReference(const CSpellBook& book, std::string_view left,
                                            std::string_view right) {
   const HistoryAnalysis both = AnalyzeHistories(book, left, right, true);
   const HistoryAnalysis nextOnly = AnalyzeHistories(book, left, right, false);
+  const SpellRuns runs = FindSpellRuns(book);
+  const HistoryAnalysis byRuns = AnalyzeHistories(book, left, right, true, &runs);
   const auto inBook = [&](const CSpellMatchList& list) {
     return std::all_of(list.spells.begin(), list.spells.end(),
                        [&](const SpellMatch& match) { return match.spell < book.count(); });
@@ -150,8 +152,9 @@ inline std::string DifferenceFromReference(const CSpellBook& book, std::string_v
     std::string_view name, hand, other;
     const HandAnalysis& lists;
     const HandAnalysis& nextOnly;
-  } hands[] = {{"left", left, right, both.left, nextOnly.left},
-               {"right", right, left, both.right, nextOnly.right}};
+    const HandAnalysis& byRuns;
+  } hands[] = {{"left", left, right, both.left, nextOnly.left, byRuns.left},
+               {"right", right, left, both.right, nextOnly.right, byRuns.right}};
   for (const auto& h : hands) {
     const List finished = reference::FindFinishedSpells(book, h.hand, h.other);
     const List next = reference::FindSpellsInProgress(book, h.hand, h.other);
@@ -167,6 +170,9 @@ inline std::string DifferenceFromReference(const CSpellBook& book, std::string_v
         {"finished", Describe(book, h.lists.finished), Describe(finished.spells)},
         {"next", Describe(book, h.lists.next), Describe(next.spells)},
         {"next without finished", Describe(book, h.nextOnly.next), Describe(next.spells)},
+        {"finished by the book's runs", Describe(book, h.byRuns.finished),
+         Describe(finished.spells)},
+        {"next by the book's runs", Describe(book, h.byRuns.next), Describe(next.spells)},
         {"finished when not asked for", Describe(book, h.nextOnly.finished), ""},
         {"histories", h.lists.next.history + " / " + h.lists.next.otherHistory,
          next.history + " / " + next.otherHistory},
@@ -177,7 +183,7 @@ inline std::string DifferenceFromReference(const CSpellBook& book, std::string_v
         {"cut", h.lists.cut ? "yes" : "no", part.size() < h.hand.size() ? "yes" : "no"},
         {"in the book",
          inBook(h.lists.finished) && inBook(h.lists.next) && inBook(fastFinished) &&
-                 inBook(fastNext)
+                 inBook(fastNext) && inBook(h.byRuns.finished) && inBook(h.byRuns.next)
              ? "yes"
              : "no",
          "yes"},

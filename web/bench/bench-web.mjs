@@ -6,15 +6,16 @@
 //   (under 4 ms);
 // - the transferred size of what the first load fetches, compressed (wasm + JavaScript + HTML
 //   + CSS under 300 KB);
-// - hostile pastes: answered or refused within 2 s; the largest page there can be, and one of
-//   100 MB of the usual shape: read, with the page's thread held no more than a moment.
+// - hostile pastes: answered or refused within 2 s (the largest page there can be, of 53
+//   million spells, is refused); a page of 100 MB of the usual shape: read, with the page's
+//   thread held no more than a moment.
 // Usage: node web/bench/bench-web.mjs [site folder]; writes build-wasm/bench-web.json too.
 import { readFileSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
 import { brotliCompressSync, constants, gzipSync } from 'node:zlib';
 import { launch } from '../tests/lib/chromium.mjs';
 import {
-  HOSTILE_PAGES, SLOW_PAGE, click, idle, openKr, setView, timedPaste, usualPage,
+  HOSTILE_PAGES, MOST_SPELLS_PAGE, click, idle, openKr, setView, timedPaste, usualPage,
 } from '../tests/lib/kr-page.mjs';
 import { ROOT, SITE } from '../tests/lib/paths.mjs';
 import { serve } from '../tests/lib/server.mjs';
@@ -151,19 +152,19 @@ try {
   figures.transferred = { core, all: sizes, files: fetched.size };
 
   figures.hostile = {};
-  for (const [what, source] of Object.entries(HOSTILE_PAGES))
+  for (const [what, source] of Object.entries({
+    ...HOSTILE_PAGES,
+    '53 million spells, 256 MiB (refused)': MOST_SPELLS_PAGE,
+  }))
     figures.hostile[what] = await timedPaste(page, source);
-  // The page of the usual shape first: the book of 53 million spells, with its lists, leaves
-  // the worker little memory for another page.
   figures.usualPage = await timedPaste(page, usualPage(100e6));
-  figures.slowPage = await timedPaste(page, SLOW_PAGE);
 } finally {
   await browser.close();
   await server.close();
 }
 
 const kb = (bytes) => `${(bytes / 1024).toFixed(1)} KB`;
-const { firstRender, keystroke, bigBookKeystroke, transferred, hostile, slowPage } = figures;
+const { firstRender, keystroke, bigBookKeystroke, transferred, hostile, usualPage: usual } = figures;
 const say = (...parts) => console.log(parts.join(''));
 say(`first render, warm cache (${firstRender.loads} loads): median ${ms(firstRender.median)}, `,
   `max ${ms(firstRender.max)} (target under 200 ms)`);
@@ -181,9 +182,6 @@ say(`transferred, wasm + JavaScript + HTML + CSS: ${kb(transferred.core.gzip)} g
 for (const [what, { answered, longestGap }] of Object.entries(hostile))
   say(`hostile paste, ${what}: answered in ${ms(answered)}, page thread held at most `,
     `${ms(longestGap)} (target: answered within 2 s)`);
-for (const [what, { answered, longestGap }] of [
-  ['100 MB of the usual shape', figures.usualPage],
-  ['53 million spells, 256 MiB', slowPage],
-])
-  say(`a page of ${what}: read in ${ms(answered)}, page thread held at most ${ms(longestGap)}`);
+say(`a page of 100 MB of the usual shape: read in ${ms(usual.answered)}, page thread held at `,
+  `most ${ms(usual.longestGap)}`);
 writeFileSync(path.join(ROOT, 'build-wasm', 'bench-web.json'), `${JSON.stringify(figures, null, 2)}\n`);

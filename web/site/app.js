@@ -1,5 +1,6 @@
 // The page: two history fields, the status lines and icon, the four lists, the books and the
-// two views, as the desktop window has them.
+// two views, as the desktop window has them, and below them the other wizards of the last
+// battle page.
 //
 // Two sessions of the same module answer it. A battle page goes to the worker (worker.js), so
 // that no page, however large, holds up this thread. The built-in books, and a page's book of
@@ -7,8 +8,9 @@
 // then drawn in the same frame as the key itself, where the browser, busy with that frame,
 // would take the worker's answer only for the next one. A larger book stays in the worker.
 import { LineList } from './list.js';
+import { OtherWizards } from './others.js';
 import { PRINT_LINES, clearPrintout, fillPrintout } from './printout.js';
-import { BOOK_LIST, Session } from './session.js';
+import { BOOK_LIST, OTHER_LISTS, Session } from './session.js';
 import { Texts } from './texts.js';
 
 const $ = (id) => document.getElementById(id);
@@ -112,6 +114,9 @@ const lists = ['leftFinished', 'rightFinished', 'leftNext', 'rightNext'].map(
   (id) => new LineList($(id)),
 );
 const bookList = new LineList($('bookList'));
+const otherWizards = new OtherWizards($('others'), texts);
+// The other wizards, [{name, left, right}], of the last battle page that brought histories.
+let others = [];
 
 // The current book and the session that holds it; the analysis shown and the session that
 // made it.
@@ -171,6 +176,7 @@ function fillBookDialog() {
 async function selectBuiltIn(index) {
   showBook(await here.ask('book', { index }), index, here);
   analyse();
+  analyseOthers();
 }
 
 // ---- Analysis ----
@@ -241,9 +247,56 @@ function showAnalysis(result, sent, from) {
     performance.mark('kr-first-render');
 }
 
+// The other wizards' lists, against the current book, in the session that holds it: again
+// whenever the book, the wizards or the view change, not at a key. One analysis of them at a
+// time; a change while it runs starts it again.
+let analysingOthers = false;
+let othersPending = false;
+
+function analyseOthers() {
+  othersPending = true;
+  if (!analysingOthers) track(runOtherAnalyses());
+}
+
+// Each wizard in a task of its own: against a large book, the page's thread is free between
+// them.
+const nextTask = () => new Promise((resolve) => setTimeout(resolve));
+
+async function runOtherAnalyses() {
+  analysingOthers = true;
+  try {
+    while (othersPending) {
+      othersPending = false;
+      const wizards = others;
+      const from = holder;
+      const { finished } = view;
+      try {
+        // With none, the session forgets those it has.
+        if (wizards.length === 0) await from.ask('other', { index: 0, count: 0 });
+        for (const [index, { left, right }] of wizards.entries()) {
+          if (index > 0) await nextTask();
+          if (othersPending) break;
+          const lines = otherWizards.linesWanted(index);
+          const request = { index, count: wizards.length, left, right, finished, lines };
+          const result = await from.ask('other', request);
+          if (othersPending) break;
+          const models = result.lists.map((list, i) =>
+            model(list, from, result.epoch, OTHER_LISTS + 4 * index + i));
+          otherWizards.showLists(index, models, finished);
+        }
+      } catch (error) {
+        await recover(error);
+        othersPending = true;
+      }
+    }
+  } finally {
+    analysingOthers = false;
+  }
+}
+
 // After the worker was started afresh, once for all the requests that failed with it: the
 // book a page brought is read again from that page.
-let bookPage = '';
+let bookPage = { text: '', kind: 'text' };
 let recovering = { from: null, done: Promise.resolve() };
 function recover(error) {
   if (!error.reset) throw error;
@@ -255,15 +308,19 @@ async function readBookAgain(error) {
   say(error.slow ? 'noProgress' : 'outOfMemory');
   if (holder !== inWorker) return;
   try {
-    const { book: again } = await inWorker.ask('page', { text: bookPage }, pageQuietMs(bookPage.length));
+    const { text, kind } = bookPage;
+    const { book: again } = await inWorker.ask('page', { text, kind }, pageQuietMs(text.length));
     if (again) {
       showBook(again, -1, inWorker);
+      // The other wizards' analyses went with the worker.
+      analyseOthers();
       return;
     }
   } catch {
     // Lost after all: a built-in book takes its place.
   }
   showBook(await here.ask('book', { index: 0 }), 0, here);
+  analyseOthers();
 }
 
 // ---- Views ----
@@ -276,14 +333,18 @@ function applyView() {
   for (const caption of document.querySelectorAll('.next-left h2, .next-right h2'))
     caption.hidden = !view.finished;
   panel.classList.toggle('with-finished', view.finished);
+  otherWizards.applyView(view.finished);
   analyse();
+  analyseOthers();
 }
 
 // ---- Battle pages ----
 
 const tooLarge = () => say('tooLarge', session.about.maxPageSize);
 
-async function importPage(text) {
+// A battle page's text as it came, `kind`: copied text, a saved page (HTML or its copied
+// text) or HTML; each is read as its copied text.
+async function importPage(text, kind = 'text') {
   // Every UTF-16 unit is at least one byte of UTF-8: a text that long is refused here,
   // without a copy for the worker.
   if (text.length > session.about.maxPageBytes) {
@@ -294,7 +355,8 @@ async function importPage(text) {
   const reading = setTimeout(() => say('reading'), READING_NOTICE_MS);
   let result;
   try {
-    result = await inWorker.ask('page', { text, handOver: HERE_SPELLS }, pageQuietMs(text.length));
+    const request = { text, kind, handOver: HERE_SPELLS };
+    result = await inWorker.ask('page', request, pageQuietMs(text.length));
   } catch (error) {
     await recover(error);
     analyse();
@@ -306,22 +368,32 @@ async function importPage(text) {
     tooLarge();
     return;
   }
+  if (result.tooManySpells) {
+    say('tooManySpells', texts.number(session.about.maxBookSpells));
+    return;
+  }
   if (!result.book && result.left === null && result.right === null) {
     say('noPage');
     return;
   }
   say();
-  // As the window applies a page: the book first, then each history it holds.
+  // As the window applies a page: the book first, then each history it holds, and the other
+  // wizards with them.
   if (result.bookData) {
-    bookPage = '';
+    bookPage = { text: '', kind };
     showBook((await here.ask('takeBook', { data: result.bookData })).book, -1, here);
   } else if (result.book) {
-    bookPage = text;
+    bookPage = { text, kind };
     showBook(result.book, -1, inWorker);
   }
   if (result.left !== null) fields.left.value = result.left;
   if (result.right !== null) fields.right.value = result.right;
+  if (result.left !== null || result.right !== null) {
+    others = result.others;
+    otherWizards.show(others, view.finished);
+  }
   analyse();
+  analyseOthers();
 }
 
 async function importFile(file) {
@@ -336,29 +408,56 @@ async function importFile(file) {
     say('unreadableFile');
     return;
   }
-  await importPage(text);
+  await importPage(text, 'saved');
+}
+
+// The clipboard's text, or its HTML where it holds no text.
+async function readClipboard() {
+  const text = await navigator.clipboard.readText();
+  if (text !== '' || !navigator.clipboard.read) return { text, kind: 'text' };
+  let items = [];
+  try {
+    items = await navigator.clipboard.read();
+  } catch {
+    // The browser gives the text alone: there is none.
+  }
+  for (const item of items)
+    if (item.types.includes('text/html'))
+      return { text: await (await item.getType('text/html')).text(), kind: 'html' };
+  return { text, kind: 'text' };
 }
 
 async function pasteClipboard() {
-  let text;
+  let page;
   try {
-    text = await navigator.clipboard.readText();
+    page = await readClipboard();
   } catch {
     say('clipboardDenied');
     return;
   }
-  await importPage(text);
+  await importPage(page.text, page.kind);
+}
+
+// What a paste or a drop brings: its text, or its HTML where it has no text.
+function transferredPage(transfer) {
+  const text = transfer?.getData('text/plain') ?? '';
+  const html = text === '' ? (transfer?.getData('text/html') ?? '') : '';
+  return html !== '' ? { text: html, kind: 'html' } : { text, kind: 'text' };
 }
 
 // Ctrl+V, Shift+Insert and the context menu, anywhere: in a history field too, where the
 // page is imported rather than its text inserted, as in the window.
 document.addEventListener('paste', (event) => {
   event.preventDefault();
-  track(importPage(event.clipboardData?.getData('text/plain') ?? ''));
+  const { text, kind } = transferredPage(event.clipboardData);
+  track(importPage(text, kind));
 });
 
 function droppable(transfer) {
-  return transfer && (transfer.types.includes('Files') || transfer.types.includes('text/plain'));
+  return (
+    transfer &&
+    ['Files', 'text/plain', 'text/html'].some((type) => transfer.types.includes(type))
+  );
 }
 
 document.addEventListener('dragover', (event) => {
@@ -375,8 +474,12 @@ document.addEventListener('drop', (event) => {
   if (!droppable(event.dataTransfer)) return;
   event.preventDefault();
   const [file] = event.dataTransfer.files;
-  const text = file ? undefined : event.dataTransfer.getData('text/plain');
-  track(file ? importFile(file) : importPage(text));
+  if (file) {
+    track(importFile(file));
+    return;
+  }
+  const { text, kind } = transferredPage(event.dataTransfer);
+  track(importPage(text, kind));
 });
 
 // ---- Printing ----

@@ -40,9 +40,8 @@ function refill(line, runs) {
     line.replaceChildren(...runNodes(runs));
     return;
   }
-  runs.forEach(([text, style], i) => {
-    const node = style === 0 ? nodes[i] : nodes[i].firstChild;
-    if (node.data !== text) node.data = text;
+  runs.forEach(([text], i) => {
+    if (nodes[i].textContent !== text) nodes[i].textContent = text;
   });
 }
 
@@ -94,10 +93,16 @@ export class LineList {
       },
       { passive: true },
     );
-    new ResizeObserver(([entry]) => {
+    this.resizes = new ResizeObserver(([entry]) => {
       this.height = entry.contentRect.height;
       this.schedule();
-    }).observe(element);
+    });
+    this.resizes.observe(element);
+  }
+
+  // The list is gone from the page: it no longer follows its element's size.
+  close() {
+    this.resizes.disconnect();
   }
 
   // A new list, {count, widestLine, lines (the first ones), fetch}, scrolled to its start;
@@ -112,7 +117,8 @@ export class LineList {
     // which costs less than new ones.
     this.spare = [...this.shown].sort(([a], [b]) => a - b).map(([, line]) => line);
     this.shown.clear();
-    this.sizer.replaceChildren(...(model.count > 0 ? runNodes(model.widestLine) : []));
+    // Mostly the same line from key to key: a sizer left as it was asks for no new layout.
+    refill(this.sizer, model.count > 0 ? model.widestLine : []);
     if (this.top !== 0) {
       this.element.scrollTop = 0;
       this.element.scrollLeft = 0;
@@ -212,7 +218,10 @@ export class LineList {
     } finally {
       if (generation === this.generation) this.fetching = false;
     }
-    if (generation !== this.generation || !lines) return;
+    // Fewer lines than asked for: the list is no longer the session's, and a newer one is on
+    // its way; asking again would get no more.
+    if (generation !== this.generation || !lines || lines.length < Math.min(count, this.count - first))
+      return;
     lines.forEach((runs, i) => {
       this.lines[first + i] = runs;
     });

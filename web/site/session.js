@@ -5,8 +5,12 @@ import createKr from './kr.js';
 // Lines sent with a list unless the request asks for another number; more come as it is
 // scrolled.
 const FIRST_LINES = 64;
-// kr_lines' number of the book's list; 0 to 3 are the analysis's.
+// kr_lines' number of the book's list; 0 to 3 are the analysis's, and each other wizard's four
+// follow from OTHER_LISTS on, in the same order.
 export const BOOK_LIST = 4;
+export const OTHER_LISTS = 5;
+// kr_apply_page's numbers of the ways a battle page comes.
+const PAGE_KINDS = { text: 0, saved: 1, html: 2 };
 
 const encoder = new TextEncoder();
 const decoder = new TextDecoder();
@@ -18,9 +22,15 @@ export class Session {
 
   constructor(kr) {
     this.kr = kr;
-    // The requests that made the current analysis and the current book.
-    this.epochs = { analysis: 0, book: 0 };
+    // The requests that made the current analysis, the current book and each other wizard's
+    // analysis.
+    this.epochs = { analysis: 0, book: 0, others: [] };
     this.about = this.reply(() => kr._kr_about());
+  }
+
+  // A new book, made by request `id`: the module has forgotten the analyses of the last one.
+  newBook(id) {
+    this.epochs = { analysis: 0, book: id, others: [] };
   }
 
   // The output of `call`, as a view into the module's memory that the next call may change.
@@ -44,7 +54,7 @@ export class Session {
   }
 
   book({ id, index, lines = FIRST_LINES }) {
-    this.epochs.book = id;
+    this.newBook(id);
     return { ...this.reply(() => this.kr._kr_select_builtin(index, lines)), epoch: id };
   }
 
@@ -59,10 +69,25 @@ export class Session {
     return { ...result, epoch: id };
   }
 
+  // Other wizard `index` of `count` (the rest are forgotten; none at all for an index of
+  // `count`): its two histories, as analyze takes them.
+  other({ id, index, count, left = '', right = '', finished, lines = [FIRST_LINES, FIRST_LINES] }) {
+    this.epochs.others.length = Math.min(this.epochs.others.length, count);
+    if (index < count) this.epochs.others[index] = id;
+    const leftBytes = encoder.encode(left);
+    this.input(leftBytes, encoder.encode(right));
+    const result = this.reply(() =>
+      this.kr._kr_analyze_other(index, count, leftBytes.length, finished ? 1 : 0, ...lines),
+    );
+    return { ...result, epoch: id };
+  }
+
   // Lines of what the page shows: `epoch` names the analysis or the book they come from,
   // and null answers for one that is no longer current.
   lines({ list, first, count, epoch }) {
-    const current = list < BOOK_LIST ? this.epochs.analysis : this.epochs.book;
+    let current = this.epochs.book;
+    if (list < BOOK_LIST) current = this.epochs.analysis;
+    else if (list >= OTHER_LISTS) current = this.epochs.others[Math.floor((list - OTHER_LISTS) / 4)];
     if (epoch !== current) return { lines: null };
     return this.reply(() => this.kr._kr_lines(list, first, count));
   }
@@ -72,16 +97,17 @@ export class Session {
     this.input(data);
     const result = this.reply(() => this.kr._kr_take_book(lines));
     if (result.book) {
-      this.epochs.book = id;
+      this.newBook(id);
       result.book.epoch = id;
     }
     return result;
   }
 
-  // A battle page. Where its book has at most `handOver` spells, the reply holds the book as
-  // bytes (bookData) for takeBook of another session, which keeps it instead of this one.
-  // `progress()` is called as each step of reading it is done.
-  page({ id, text, handOver = -1, lines = FIRST_LINES }, progress = () => {}) {
+  // A battle page that came as `kind` (copied text, a saved page or HTML). Where its book has
+  // at most `handOver` spells, the reply holds the book as bytes (bookData) for takeBook of
+  // another session, which keeps it instead of this one. `progress()` is called as each step
+  // of reading it is done.
+  page({ id, text, kind = 'text', handOver = -1, lines = FIRST_LINES }, progress = () => {}) {
     // Written straight into the module's input, into room for one byte more than a page may
     // hold: a text that does not fit, or fills it, is too large.
     const limit = this.about.maxPageBytes;
@@ -95,17 +121,18 @@ export class Session {
     this.kr.onProgress = progress;
     let result;
     try {
-      result = this.reply(() => this.kr._kr_apply_page(lines));
+      result = this.reply(() => this.kr._kr_apply_page(lines, PAGE_KINDS[kind] ?? PAGE_KINDS.text));
     } finally {
       this.kr.onProgress = undefined;
     }
     if (result.book) {
-      this.epochs.book = id;
+      this.newBook(id);
       result.book.epoch = id;
       if (result.book.spells.count <= handOver) {
         result.bookData = this.output(() => this.kr._kr_book_data()).slice();
         // The other session holds it from now on: this one's copy goes.
         this.kr._kr_select_builtin(0, 0);
+        this.newBook(0);
       }
     }
     return result;

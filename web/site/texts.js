@@ -53,6 +53,11 @@ export class Texts {
     return this.fill(text, n, values);
   }
 
+  // A number as the language writes it: "1,000,000", "1.000.000".
+  number(n) {
+    return new Intl.NumberFormat(this.language).format(n);
+  }
+
   // One pass, so that a value holding "%1" stays as it is.
   fill(text, n, values) {
     return text.replace(/%(n|\d)/g, (mark, which) => {

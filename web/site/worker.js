@@ -16,7 +16,7 @@ async function start() {
   }
 }
 
-const REQUESTS = new Set(['page', 'analyze', 'lines', 'book']);
+const REQUESTS = new Set(['page', 'analyze', 'other', 'lines', 'book']);
 let queue = start();
 
 self.onmessage = ({ data }) => {

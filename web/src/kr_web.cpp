@@ -4,8 +4,9 @@
 // the reply, JSON text (but for a book's bytes, which one session hands to another), from
 // kr_output.
 //
-// Each module instance holds one session: the current book, and the last analysis, whose lines
-// the page fetches as a list is scrolled.
+// Each module instance holds one session: the current book, and the last analysis of the
+// panel's hands and of each other wizard's, whose lines the page fetches as a list is
+// scrolled.
 
 #include <emscripten/emscripten.h>
 
@@ -24,6 +25,7 @@
 #include "kr/builtin_books.h"
 #include "kr/characters.h"
 #include "kr/gestures.h"
+#include "kr/html_text.h"
 #include "kr/json_string.h"
 #include "kr/matching.h"
 #include "kr/page_reader.h"
@@ -49,40 +51,71 @@ enum class Style : int { Plain = 0, Made = 1, Guessed = 2 };
 // One shown line: runs of one style each, without the closing line break.
 using Line = std::vector<std::pair<std::string, Style>>;
 
-// The lists of an analysis, in the page's order.
-enum ListId : int { kLeftFinished, kRightFinished, kLeftNext, kRightNext, kBook, kListCount };
+// The lists of an analysis, in the page's order; the book's; then each other wizard's four,
+// in the same order, from kOtherLists on.
+enum ListId : int { kLeftFinished, kRightFinished, kLeftNext, kRightNext, kBook, kOtherLists };
+constexpr int kHandLists = 4;
 
-// The characters of each of the book's spells' text, in the book's order: what a list needs
-// to find its widest line without rendering any.
-std::vector<std::uint32_t> TextCharacters(const kr::CSpellBook& book) {
+// How the text of a battle page came (kr_apply_page).
+enum PageKind : int { kCopiedText = 0, kSavedPage = 1, kHtml = 2 };
+
+// What the analyses and the lists need of the book, found once: its runs of spells with the
+// same gestures, which an analysis matches once for all their spells, and for the lists to
+// find their widest lines without rendering any, the characters of each spell's text in the
+// book's order. A list holds a run whole, one spell after the other, or none of it.
+struct BookTexts {
+  kr::SpellRuns runs;
   std::vector<std::uint32_t> characters;
-  characters.reserve(book.count());
-  // A book holds at most 4 GiB of text, so a spell's count fits.
-  for (const kr::SpellView spell : book.spells())
-    characters.push_back(static_cast<std::uint32_t>(kr::CountCharacters(spell.text())));
-  return characters;
-}
+  std::size_t longest = 0;  // the most characters
+  // From each spell on to the end of its run: where the run ends, and its first spell with
+  // the most characters.
+  std::vector<std::uint32_t> runEnd;
+  std::vector<std::uint32_t> runWidest;
+
+  explicit BookTexts(const kr::CSpellBook& book) : runs(kr::FindSpellRuns(book)) {
+    const kr::CSpellBook::Spells spells = book.spells();
+    // A book holds at most 4 GiB of text, so a spell's count and the book's indices fit.
+    const auto n = static_cast<std::uint32_t>(spells.size());
+    characters.resize(n);
+    runEnd.resize(n);
+    runWidest.resize(n);
+    std::uint32_t begin = 0;
+    for (const std::uint32_t end : runs.ends) {
+      for (std::uint32_t i = begin; i < end; ++i) runEnd[i] = end;
+      begin = end;
+    }
+    for (std::uint32_t i = n; i-- > 0;) {
+      characters[i] = static_cast<std::uint32_t>(kr::CountCharacters(spells[i].text()));
+      longest = std::max<std::size_t>(longest, characters[i]);
+      const bool runGoesOn = i + 1 < runEnd[i];
+      runWidest[i] =
+          runGoesOn && characters[runWidest[i + 1]] > characters[i] ? runWidest[i + 1] : i;
+    }
+  }
+};
 
 struct Session {
-  // The book is only ever replaced through SetBook, which keeps `textCharacters` and
-  // `longestText` its own.
+  // The book is only ever replaced through SetBook, which keeps `texts` its own.
   std::unique_ptr<kr::CSpellBook> book;
-  std::vector<std::uint32_t> textCharacters;
-  std::size_t longestText = 0;   // the most of them
-  kr::HistoryAnalysis analysis;  // refers to the book's spells
+  BookTexts texts;
+  kr::HistoryAnalysis analysis;             // refers to the book's spells
+  std::vector<kr::HistoryAnalysis> others;  // each other wizard's, likewise
   std::string input;
   std::string output;
 
-  Session() { SetBook(kr::CreateBuiltInBook(kr::BuiltInBook::Standard)); }
+  Session() : Session(kr::CreateBuiltInBook(kr::BuiltInBook::Standard)) {}
 
   void SetBook(std::unique_ptr<kr::CSpellBook> newBook) {
     analysis = {};
+    others.clear();
+    // The old book's texts go before the new ones are made.
+    texts = BookTexts(kr::CSpellBook());
     book = std::move(newBook);
-    textCharacters = TextCharacters(*book);
-    longestText = 0;
-    for (const std::uint32_t characters : textCharacters)
-      longestText = std::max<std::size_t>(longestText, characters);
+    texts = BookTexts(*book);
   }
+
+ private:
+  explicit Session(std::unique_ptr<kr::CSpellBook> first) : book(std::move(first)), texts(*book) {}
 };
 
 Session& TheSession() {
@@ -163,19 +196,33 @@ void AppendLine(std::string& out, const Line& line) {
 
 // ---- Lists ----
 
-const kr::CSpellMatchList& Matches(const Session& session, int list) {
+// The matches of list `list` of an analysis, or null where there is no such list.
+const kr::CSpellMatchList* Matches(const Session& session, int list) {
+  const kr::HistoryAnalysis* analysis = nullptr;
+  int kind = list;
+  if (list >= kLeftFinished && list < kBook) {
+    analysis = &session.analysis;
+  } else if (list >= kOtherLists) {
+    const auto wizard = static_cast<std::size_t>((list - kOtherLists) / kHandLists);
+    if (wizard < session.others.size()) analysis = &session.others[wizard];
+    kind = (list - kOtherLists) % kHandLists;
+  }
+  if (!analysis) return nullptr;
   const kr::HandAnalysis& hand =
-      list == kLeftFinished || list == kLeftNext ? session.analysis.left : session.analysis.right;
-  return list == kLeftFinished || list == kRightFinished ? hand.finished : hand.next;
+      kind == kLeftFinished || kind == kLeftNext ? analysis->left : analysis->right;
+  return kind == kLeftFinished || kind == kRightFinished ? &hand.finished : &hand.next;
 }
 
 std::size_t ListSize(const Session& session, int list) {
-  return list == kBook ? session.book->count() : Matches(session, list).spells.size();
+  if (list == kBook) return session.book->count();
+  const kr::CSpellMatchList* matches = Matches(session, list);
+  return matches ? matches->spells.size() : 0;
 }
 
+// Line `index` of a list of ListSize's.
 Line ListLine(const Session& session, int list, std::size_t index) {
   if (list == kBook) return BookLine(session.book->spells()[index]);
-  const kr::CSpellMatchList& matches = Matches(session, list);
+  const kr::CSpellMatchList& matches = *Matches(session, list);
   const kr::SpellMatch& match = matches.spells[index];
   return ShownLine(kr::MatchLine(session.book->spells()[match.spell], match.matched,
                                  matches.history, matches.otherHistory));
@@ -205,33 +252,52 @@ std::size_t ShownCharacters(std::size_t characters) {
 // most gestures made, and so the longest counts, first: once no line further on can be wider
 // than the widest so far, the search ends.
 std::size_t WidestLine(const Session& session, int list) {
+  const BookTexts& texts = session.texts;
+  const std::uint32_t* characters = texts.characters.data();
   std::size_t widest = 0;
   std::size_t widestCharacters = 0;
-  const auto consider = [&](std::size_t index, std::size_t characters) {
-    if (characters <= widestCharacters) return;
-    widest = index;
-    widestCharacters = characters;
-  };
-  const std::size_t longestText = ShownCharacters(session.longestText);
   if (list == kBook) {
-    for (std::size_t i = 0; i < session.textCharacters.size() && widestCharacters < longestText;
-         ++i)
-      consider(i, ShownCharacters(session.textCharacters[i]));
+    const std::size_t longest = ShownCharacters(texts.longest);
+    for (std::size_t i = 0; i < texts.characters.size() && widestCharacters < longest; ++i)
+      if (ShownCharacters(characters[i]) > widestCharacters) {
+        widest = i;
+        widestCharacters = ShownCharacters(characters[i]);
+      }
     return widest;
   }
-  // The count's part, "3: ", is as long for every spell with as many gestures made.
-  std::vector<std::size_t> countLengths;
-  for (std::int32_t m = 0; m <= session.book->LongestSpell(); ++m)
-    countLengths.push_back(kr::MatchLine::CountText(m).size());
-  const std::vector<kr::SpellMatch>& matches = Matches(session, list).spells;
-  for (std::size_t i = 0; i < matches.size(); ++i) {
+  const std::vector<kr::SpellMatch>& matches = Matches(session, list)->spells;
+  // The count's part, "3: " and the blank, is as long for every line with as many gestures
+  // made, and no longer for fewer: it and the widest a line can be change only with it.
+  std::int32_t matched = -1;
+  std::size_t added = 0;
+  std::size_t widestPossible = 0;
+  for (std::size_t i = 0; i < matches.size();) {
     const kr::SpellMatch& match = matches[i];
-    const std::size_t count =
-        match.matched >= 0 && static_cast<std::size_t>(match.matched) < countLengths.size()
-            ? countLengths[static_cast<std::size_t>(match.matched)]
-            : kr::MatchLine::CountText(match.matched).size();
-    if (widestCharacters >= ShownCharacters(session.longestText + count + 1)) break;
-    consider(i, ShownCharacters(session.textCharacters[match.spell] + count + 1));
+    if (match.matched != matched) {
+      matched = match.matched;
+      added = kr::MatchLine::CountText(matched).size() + 1;
+      widestPossible = ShownCharacters(texts.longest + added);
+      if (widestCharacters >= widestPossible) break;
+    }
+    // The rest of the spell's run follows it here: its first widest line stands for it all,
+    // but where lines are cut, when the first that is cut does.
+    const std::uint32_t spell = match.spell;
+    std::size_t run = texts.runEnd[spell] - spell;
+    std::uint32_t line = texts.runWidest[spell];
+    if (i + run > matches.size() || matches[i + run - 1].spell != spell + run - 1) {
+      run = 1;
+      line = spell;
+    } else if (ShownCharacters(characters[line] + added) > kMaxShownCharacters) {
+      line = spell;
+      while (ShownCharacters(characters[line] + added) <= kMaxShownCharacters) ++line;
+    }
+    const std::size_t lineCharacters = ShownCharacters(characters[line] + added);
+    if (lineCharacters > widestCharacters) {
+      widest = i + (line - spell);
+      widestCharacters = lineCharacters;
+      if (widestCharacters >= widestPossible) break;
+    }
+    i += run;
   }
   return widest;
 }
@@ -248,6 +314,20 @@ void AppendList(std::string& out, const Session& session, int list, std::size_t 
   out += ",\"lines\":";
   AppendLines(out, session, list, 0, firstLines);
   out += '}';
+}
+
+// The four lists of an analysis, its first list being `first` (kLeftFinished, or an other
+// wizard's): the finished ones with their first `finishedLines` lines, the others with their
+// first `nextLines`.
+void AppendHandLists(std::string& out, const Session& session, int first, std::size_t finishedLines,
+                     std::size_t nextLines) {
+  out += '[';
+  for (int kind = kLeftFinished; kind <= kRightNext; ++kind) {
+    if (kind > kLeftFinished) out += ',';
+    const bool finished = kind == kLeftFinished || kind == kRightFinished;
+    AppendList(out, session, first + kind, finished ? finishedLines : nextLines);
+  }
+  out += ']';
 }
 
 void AppendBook(std::string& out, const Session& session, std::size_t firstLines) {
@@ -352,6 +432,35 @@ std::unique_ptr<kr::CSpellBook> ReadBookData(std::string_view data) {
                                           [&spells](std::size_t i) { return spells[i]; });
 }
 
+// The two histories in the input, the left one's `leftSize` bytes first.
+std::pair<std::string_view, std::string_view> HistoriesOfInput(const Session& session,
+                                                               std::size_t leftSize) {
+  const std::string_view input = session.input;
+  const std::string_view left = input.substr(0, std::min(leftSize, input.size()));
+  return {left, input.substr(left.size())};
+}
+
+// The text of a battle page as it came (a PageKind): copied text, a saved page (HTML, as
+// LooksLikeHtml tells it, read as its copied text; else copied text) or HTML. The text is
+// released once it has served.
+kr::BattleImport ReadPage(std::string&& text, int kind) {
+  switch (kind) {
+    case kSavedPage:
+      return kr::ParseSavedPage(std::move(text));
+    case kHtml: {
+      std::string copied = kr::HtmlToText(text);
+      text = std::string();
+      ReportProgress();
+      return kr::ParseClipboardText(copied);
+    }
+    default: {
+      kr::BattleImport page = kr::ParseClipboardText(text);
+      text = std::string();
+      return page;
+    }
+  }
+}
+
 }  // namespace
 
 extern "C" {
@@ -366,8 +475,8 @@ EMSCRIPTEN_KEEPALIVE char* kr_input(std::size_t size) {
 EMSCRIPTEN_KEEPALIVE const char* kr_output() { return TheSession().output.data(); }
 EMSCRIPTEN_KEEPALIVE std::size_t kr_output_size() { return TheSession().output.size(); }
 
-// {"version":…,"shortVersion":…,"maxPageBytes":…,"maxPageSize":"256 MiB","books":[the
-// built-in books' names]}
+// {"version":…,"shortVersion":…,"maxPageBytes":…,"maxPageSize":"256 MiB","maxBookSpells":…,
+// "books":[the built-in books' names]}
 EMSCRIPTEN_KEEPALIVE void kr_about() {
   std::string& out = TheSession().output;
   out = "{\"version\":";
@@ -378,6 +487,8 @@ EMSCRIPTEN_KEEPALIVE void kr_about() {
   AppendNumber(out, static_cast<std::int64_t>(kr::kMaxPageBytes));
   out += ",\"maxPageSize\":";
   AppendString(out, kr::ByteSizeText(kr::kMaxPageBytes));
+  out += ",\"maxBookSpells\":";
+  AppendNumber(out, static_cast<std::int64_t>(kr::kMaxBookSpells));
   out += ",\"books\":[";
   for (const kr::BuiltInBookInfo& info : kr::kBuiltInBooks) {
     if (out.back() != '[') out += ',';
@@ -402,10 +513,9 @@ EMSCRIPTEN_KEEPALIVE void kr_select_builtin(int index, std::size_t firstLines) {
 EMSCRIPTEN_KEEPALIVE void kr_analyze(std::size_t leftSize, int withFinished,
                                      std::size_t finishedLines, std::size_t nextLines) {
   Session& session = TheSession();
-  const std::string_view input = session.input;
-  const std::string_view rawLeft = input.substr(0, std::min(leftSize, input.size()));
-  const std::string_view rawRight = input.substr(rawLeft.size());
-  session.analysis = kr::AnalyzeHistories(*session.book, rawLeft, rawRight, withFinished != 0);
+  const auto [rawLeft, rawRight] = HistoriesOfInput(session, leftSize);
+  session.analysis = kr::AnalyzeHistories(*session.book, rawLeft, rawRight, withFinished != 0,
+                                          &session.texts.runs);
   // What a field keeps of a longer history, as in the window: the part analysed.
   const std::string_view left = kr::AnalysedPart(rawLeft);
   const std::string_view right = kr::AnalysedPart(rawRight);
@@ -416,48 +526,67 @@ EMSCRIPTEN_KEEPALIVE void kr_analyze(std::size_t leftSize, int withFinished,
   AppendHand(out, left, session.analysis.left.cut);
   out += ',';
   AppendHand(out, right, session.analysis.right.cut);
-  out += "],\"lists\":[";
-  for (int list = kLeftFinished; list <= kRightNext; ++list) {
-    if (list > kLeftFinished) out += ',';
-    const bool finished = list == kLeftFinished || list == kRightFinished;
-    AppendList(out, session, list, finished ? finishedLines : nextLines);
+  out += "],\"lists\":";
+  AppendHandLists(out, session, kLeftFinished, finishedLines, nextLines);
+  out += '}';
+}
+
+// Other wizard `wizard` of `count` (the rest are forgotten): both its histories, as
+// kr_analyze takes them, against the current book. Replies with its four lists, as
+// kr_analyze's, whose lines kr_lines gives as lists kOtherLists + 4 * wizard on.
+EMSCRIPTEN_KEEPALIVE void kr_analyze_other(std::size_t wizard, std::size_t count,
+                                           std::size_t leftSize, int withFinished,
+                                           std::size_t finishedLines, std::size_t nextLines) {
+  Session& session = TheSession();
+  count = std::min(count, kr::kMaxOtherWizards);
+  session.others.resize(count);
+  std::string& out = session.output;
+  if (wizard >= count) {
+    out = "{\"lists\":[]}";
+    return;
   }
-  out += "]}";
+  const auto [left, right] = HistoriesOfInput(session, leftSize);
+  session.others[wizard] =
+      kr::AnalyzeHistories(*session.book, left, right, withFinished != 0, &session.texts.runs);
+  out = "{\"lists\":";
+  AppendHandLists(out, session, kOtherLists + kHandLists * static_cast<int>(wizard), finishedLines,
+                  nextLines);
+  out += '}';
 }
 
 // Lines `first` to `first + count` of a list of the last analysis (0 to 3, in kr_analyze's
-// order) or of the book (4): {"lines":[…]}.
+// order), of the book (4) or of an other wizard's (from 5 on): {"lines":[…]}.
 EMSCRIPTEN_KEEPALIVE void kr_lines(int list, std::size_t first, std::size_t count) {
   Session& session = TheSession();
   std::string& out = session.output;
   out = "{\"lines\":";
-  if (list >= kLeftFinished && list < kListCount)
-    AppendLines(out, session, list, first, count);
-  else
-    out += "[]";
+  AppendLines(out, session, list, first, count);
   out += '}';
 }
 
-// The battle page in the input, as a paste brings it: its book becomes current, and the
-// reply holds the book and each history the page has (the part the analysis reads), or null.
-// The module's onProgress, where set, is called as each step of a large page is done.
-EMSCRIPTEN_KEEPALIVE void kr_apply_page(std::size_t firstLines) {
+// The battle page in the input, of PageKind `kind`, as a paste or a drop brings it: its book
+// becomes current, and the reply holds the book, each history the page has (the part the
+// analysis reads) or null, and the other wizards after the first, each with its name (as
+// shown) and both histories. A page whose spell list is too long changes nothing
+// ({"refused":false,"tooManySpells":true}), nor one too large ({"refused":true}). The
+// module's onProgress, where set, is called as each step of a large page is done.
+EMSCRIPTEN_KEEPALIVE void kr_apply_page(std::size_t firstLines, int kind) {
   Session& session = TheSession();
   std::string& out = session.output;
   if (session.input.size() > kr::kMaxPageBytes) {
     out = "{\"refused\":true}";
     return;
   }
-  // The page's own memory serves the parser; it is given back before the book is listed.
-  kr::BattleImport page;
-  {
-    const std::string text = kr::ClipboardTextToPage(std::move(session.input));
-    session.input = {};
-    ReportProgress();
-    page = kr::ParseBattlePage(text);
-  }
   ReportProgress();
-  out = "{\"refused\":false,\"book\":";
+  // The page's own memory serves the parser; it is given back before the book is listed.
+  kr::BattleImport page = ReadPage(std::move(session.input), kind);
+  session.input = std::string();
+  ReportProgress();
+  if (page.tooManySpells) {
+    out = "{\"refused\":false,\"tooManySpells\":true}";
+    return;
+  }
+  out = "{\"refused\":false,\"tooManySpells\":false,\"book\":";
   if (page.book) {
     session.SetBook(std::move(page.book));
     AppendBook(out, session, firstLines);
@@ -468,7 +597,18 @@ EMSCRIPTEN_KEEPALIVE void kr_apply_page(std::size_t firstLines) {
   AppendOptionalHistory(out, page.leftHistory);
   out += ",\"right\":";
   AppendOptionalHistory(out, page.rightHistory);
-  out += '}';
+  out += ",\"others\":[";
+  for (const kr::OtherWizard& other : page.others) {
+    if (&other != &page.others.front()) out += ',';
+    out += "{\"name\":";
+    AppendString(out, Shown(other.name));
+    out += ",\"left\":";
+    AppendString(out, kr::AnalysedPart(other.leftHistory));
+    out += ",\"right\":";
+    AppendString(out, kr::AnalysedPart(other.rightHistory));
+    out += '}';
+  }
+  out += "]}";
 }
 
 // The current book as bytes, for kr_take_book of another session: the one reply that is no

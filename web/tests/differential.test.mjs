@@ -1,11 +1,13 @@
 // The page against kr-analyze --json: for random histories, books and pages, the four lists
 // (text and the style of every byte), the status lines, the icon and the histories shown
-// must be the same. KR_WEB_SEED picks other cases.
+// must be the same, and so must the other wizards' names, histories and lists, which stay
+// from the last page that brought histories and follow the current book. KR_WEB_SEED picks
+// other cases.
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
 import { launch } from './lib/chromium.mjs';
 import { bookPage, makeCases, randomHistory, randomSource } from './lib/cases.mjs';
-import { analyze, apply, expected, openKr, read, setView } from './lib/kr-page.mjs';
+import { analyze, apply, expected, openKr, othersAfter, read, setView } from './lib/kr-page.mjs';
 import { serve } from './lib/server.mjs';
 import { SITE } from './lib/paths.mjs';
 
@@ -30,14 +32,22 @@ after(async () => {
 // What the cases reached, so that a generator gone dull fails rather than passes.
 const seen = {
   lines: 0, finished: 0, guessed: 0, twoHanded: 0, customBooks: 0, consistent: 0, inconsistent: 0,
+  otherWizards: 0, otherWizardsKept: 0,
 };
+
+// The other wizards the page shows, as kr-analyze reports them.
+let others = [];
 
 async function check(c, views, label) {
   await apply(page, c);
   const shown = await read(page);
   const json = analyze(c);
+  const before = others;
+  others = othersAfter(c, json, others);
   const what = `${label} (seed ${SEED}): ${JSON.stringify(c).slice(0, 2000)}`;
-  assert.deepEqual(shown, expected(json, views), what);
+  assert.deepEqual(shown, expected(json, views, others), what);
+  seen.otherWizards += others.length;
+  if (others.length > 0 && others !== json.others && before.length > 0) seen.otherWizardsKept += 1;
   const entries = ['left', 'right'].flatMap((hand) => [...json[hand].finished, ...json[hand].next]);
   seen.lines += entries.length;
   seen.finished += json.left.finished.length + json.right.finished.length;

@@ -7,8 +7,8 @@ import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import { launch } from './lib/chromium.mjs';
 import {
-  HOSTILE_PAGES, accessibleNames, analyze, click, drop, expected, idle, openKr, read, setView, spellsPage,
-  timedPaste, usualPage,
+  HOSTILE_PAGES, MOST_SPELLS_PAGE, accessibleNames, analyze, click, drop, expected, idle, openKr, othersAfter,
+  read, setView, spellsPage, timedPaste, usualPage,
 } from './lib/kr-page.mjs';
 import { OUTPUT, ROOT, SITE } from './lib/paths.mjs';
 import { readPng } from './lib/png.mjs';
@@ -17,6 +17,13 @@ import { serve } from './lib/server.mjs';
 const DATA = path.join(ROOT, 'tests/data');
 const PAGE_812 = readFileSync(path.join(DATA, 'battle812.txt'), 'latin1');
 const TOO_LARGE = 'The pasted text is larger than 256 MiB: nothing changed.';
+const TOO_MANY_SPELLS = "The battle page's spell list holds more than 1,000,000 spells: nothing changed.";
+// A saved page and the text a browser's copy of it gives: two wizards, the second below the
+// panel.
+const TURN_7 = {
+  html: readFileSync(path.join(DATA, 'turn7.html'), 'utf8'),
+  copied: readFileSync(path.join(DATA, 'turn7.txt'), 'utf8'),
+};
 
 let server;
 let browser;
@@ -66,6 +73,23 @@ function setHistories(page, left, right) {
 async function assertAgrees(page, c, views) {
   await idle(page);
   assert.deepEqual(await read(page), expected(analyze(c), views));
+}
+
+// A paste whose clipboard holds `data`, {type: text}, as the browser's paste event brings it.
+function pasteData(page, data) {
+  return page.evaluate((items) => {
+    const clipboardData = new DataTransfer();
+    for (const [type, text] of Object.entries(items)) clipboardData.setData(type, text);
+    document.body.dispatchEvent(new ClipboardEvent('paste', { clipboardData, bubbles: true, cancelable: true }));
+  }, data);
+}
+
+function selectBook(page, index) {
+  return page.evaluate((i) => {
+    const select = document.getElementById('book');
+    select.value = String(i);
+    select.dispatchEvent(new Event('change'));
+  }, index);
 }
 
 async function putOnClipboard(page, text) {
@@ -243,6 +267,80 @@ describe('kr in the browser', () => {
     assert.deepEqual([shown.left, shown.right], ['??', 'PP']);
   });
 
+  // A saved page is HTML: dropped as a file, pasted with no text beside it or read by the
+  // Paste button, it gives what its copied text gives, the wizard below the panel too.
+  test('a saved HTML page is read as its copied text, every way it comes', async () => {
+    const page = await openKr(browser, server.url, { width: 1280, height: 1600 });
+    await setView(page, 'finished', true);
+    await setView(page, 'gestureCount', true);
+    const json = analyze({ page: TURN_7.copied });
+    assert.deepEqual(json.others.map(({ wizard }) => wizard), ['Quillon']);
+    const want = expected(json);
+    const ways = [
+      ['pasted text', () => pasteData(page, { 'text/plain': TURN_7.copied })],
+      ['dropped file', () => drop(page, { files: [path.join(DATA, 'turn7.html')] })],
+      ['pasted HTML', () => pasteData(page, { 'text/html': TURN_7.html })],
+      ['dropped HTML', () => drop(page, { items: [{ mimeType: 'text/html', data: TURN_7.html }] })],
+      ['Paste button', async () => {
+        await putOnClipboard(page, '');
+        await page.evaluate((html) => navigator.clipboard.write([
+          new ClipboardItem({ 'text/html': new Blob([html], { type: 'text/html' }) }),
+        ]), TURN_7.html);
+        await click(page, '#paste');
+      }],
+    ];
+    for (const [way, bring] of ways) {
+      // From a book and histories of another page, and no other wizard.
+      await pasteData(page, { 'text/plain': readFileSync(path.join(DATA, 'battle812_lf.txt'), 'latin1') });
+      await selectBook(page, 2);
+      await idle(page);
+      assert.deepEqual((await read(page, [])).others, [], way);
+      await bring();
+      await idle(page);
+      assert.deepEqual(await read(page), want, way);
+      assert.equal(await page.evaluate(() => document.title), 'kr - Custom (#812) spell book', way);
+      assert.equal(await pageText(page, '#notice'), '', way);
+    }
+    await browser.send('Browser.resetPermissions');
+    assert.deepEqual(page.errors, []);
+  });
+
+  // The other wizards are the page's: another book analyses them again, a page without
+  // histories leaves them, and one that brings histories takes them away.
+  test('the other wizards follow the book and the pages that bring histories', async () => {
+    const page = await openKr(browser, server.url, { width: 1280, height: 1600 });
+    await setView(page, 'finished', true);
+    await setView(page, 'gestureCount', true);
+    await pasteData(page, { 'text/plain': TURN_7.copied });
+    await idle(page);
+    let shown = analyze({ page: TURN_7.copied }).others;
+    const fields = { left: 'WFPSD', right: '->P?P' };
+    for (const c of [
+      { book: 3, ...fields },
+      { book: 1, ...fields, page: 'Spellbook for Game 9\r\nPS Shield Two\r\ncSD Both\r\nGestures\r\n' },
+      { book: 1, ...fields },
+    ]) {
+      if (c.book !== undefined) await selectBook(page, c.book);
+      await idle(page);
+      if (c.page) await pasteData(page, { 'text/plain': c.page });
+      await idle(page);
+      const json = analyze(c);
+      shown = othersAfter(c, json, shown);
+      assert.equal(shown.length, 1);
+      assert.deepEqual(await read(page), expected(json, {}, shown), JSON.stringify(c));
+    }
+    assert.equal((await read(page, [])).others[0].name, 'Quillon');
+    // Screen readers find the wizard's part of the page by its name.
+    const { nodes } = await page.send('Accessibility.getFullAXTree');
+    assert.ok(nodes.some((node) => node.role?.value === 'region' && node.name?.value === 'Quillon'));
+    // A page with one wizard leaves none.
+    await pasteData(page, { 'text/plain': PAGE_812 });
+    await idle(page);
+    assert.deepEqual((await read(page, [])).others, []);
+    assert.equal(await page.evaluate(() => document.getElementById('others').hidden), true);
+    assert.deepEqual(page.errors, []);
+  });
+
   test('the views show and hide the finished lists and the status lines', async () => {
     const page = await openKr(browser, server.url);
     const visible = () =>
@@ -296,7 +394,7 @@ describe('kr in the browser', () => {
     }
   });
 
-  test('a text without a page, or larger than 256 MiB, changes nothing and says so', async () => {
+  test('a text without a page, larger than 256 MiB or with too many spells, changes nothing and says so', async () => {
     const page = await openKr(browser, server.url);
     await setHistories(page, 'WFP', 'SD');
     await idle(page);
@@ -310,6 +408,12 @@ describe('kr in the browser', () => {
     await paste('"just some words"');
     await idle(page);
     assert.equal(await pageText(page, '#notice'), 'The pasted text holds no battle page: nothing changed.');
+    // One spell more than a book may hold.
+    await paste('"Spellbook for Game 9\\r\\n" + "SD Magic Missile\\r\\n".repeat(1000001) + "Gestures\\r\\nLeft: S\\r\\n"');
+    await idle(page);
+    assert.equal(await pageText(page, '#notice'), TOO_MANY_SPELLS);
+    assert.deepEqual(await read(page), before);
+    assert.equal(await page.evaluate(() => document.title), 'kr - KR Standard spell book');
     // Too long in UTF-16, and longer only once encoded as UTF-8.
     for (const text of ['"Left: F".padEnd(256 * 2 ** 20 + 1, "F")', '"Left: ä".padEnd(2 ** 27 + 8, "ä")']) {
       await paste('""');
@@ -355,6 +459,22 @@ describe('kr in the browser', () => {
     assert.ok(count > 80000, `${count} spells in progress`);
     assert.match(last, /^\d: .* - Spell \d+$/);
     assert.match(await pageText(page, '#book option[value=custom]'), /^Custom \(#1\)$/);
+  });
+
+  // The most spells that a page can hold, 53 million in 256 MiB, are refused as soon as the
+  // spell list has been counted past a book's million; nothing changes. (Handing the page to
+  // the worker takes most of the time; scripts/build-web.sh --bench gives it.)
+  test('a page of 53 million spells is refused and changes nothing', async () => {
+    const page = await openKr(browser, server.url);
+    await setHistories(page, 'WFP', 'SD');
+    await idle(page);
+    const before = await read(page);
+    const { answered } = await timedPaste(page, MOST_SPELLS_PAGE);
+    console.log(`# 53 million spells: refused in ${answered.toFixed(0)} ms`);
+    assert.equal(await pageText(page, '#notice'), TOO_MANY_SPELLS);
+    assert.deepEqual(await read(page), before);
+    assert.equal(await page.evaluate(() => document.title), 'kr - KR Standard spell book');
+    await browser.send('Target.closeTarget', { targetId: page.targetId });
   });
 
   // The page's first lines of the left list, by their place and count, once the frames that
@@ -627,6 +747,23 @@ describe('kr in the browser', () => {
     await click(page, '#showBook');
     assert.match(await pageText(page, '#bookCount'), /^\d+ Zauber$/);
     assert.equal(await pageText(page, '#bookDialog button'), 'OK');
+    await press(page, 'Escape');
+
+    // The other wizards in the window's words, a book too long with the number as German
+    // writes it.
+    await pasteData(page, { 'text/plain': TURN_7.copied });
+    await idle(page);
+    assert.equal(await pageText(page, '#othersTitle'), 'Weitere Zauberer');
+    assert.deepEqual(
+      await page.evaluate(() => [...document.querySelectorAll('#others .status, #others h4')].map((e) => e.textContent)),
+      ['Linke Hand', 'Rechte Hand', 'Vollendete Zauber', 'Vollendete Zauber', 'Nächste Zauber', 'Nächste Zauber'],
+    );
+    await pasteData(page, {
+      'text/plain': `Spellbook for Game 9\r\n${'SD Magic Missile\r\n'.repeat(1000001)}Gestures\r\n`,
+    });
+    await idle(page);
+    assert.equal(await pageText(page, '#notice'),
+      'Die Zauberliste der Duellseite enthält mehr als 1.000.000 Zauber: nichts geändert.');
   });
 });
 

@@ -53,10 +53,23 @@ struct HistoryAnalysis {
   HandAnalysis right;
 };
 
+// The runs of a book's spells: the spells that stand one after the other with the same
+// gestures (a page's repeated entries, spells alike but for their names), which every
+// analysis matches alike. ends[r] is one past the last spell of run r.
+struct SpellRuns {
+  std::vector<std::uint32_t> ends;
+};
+
+// The runs of `book` as it is now.
+SpellRuns FindSpellRuns(const CSpellBook& book);
+
 // The one analysis: both hands against `book`, each history read from its analysed part and
 // normalized once, each spell visited once per hand; the finished spells only when asked for.
+// With the book's runs, a run is matched once for all its spells: a book that is analysed
+// again and again, at every key, keeps them.
 HistoryAnalysis AnalyzeHistories(const CSpellBook& book, std::string_view left,
-                                 std::string_view right, bool withFinished);
+                                 std::string_view right, bool withFinished,
+                                 const SpellRuns* runs = nullptr);
 
 // One list of AnalyzeHistories, for the hand whose raw history is `history`: the spells whose
 // whole sequence ends on its last turn.

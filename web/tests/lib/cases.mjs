@@ -76,7 +76,8 @@ function historyWithoutBlanks(random, longest) {
   return randomHistory(random, longest).replaceAll(' ', '');
 }
 
-// A well-formed battle page: a title, a book of `spells` entries, the two histories.
+// A well-formed battle page: a title, a book of `spells` entries, the two histories, and now
+// and then further wizards, most of them named by a line above their hands.
 export function bookPage(random, { spells = random.int(0, 45), left, right } = {}) {
   const lines = [`Duel ${random.int(1, 9999)}, turn ${random.int(1, 40)}`];
   lines.push(`${random.pick(MARKERS)}${random.int(1, 99999)}:`, '');
@@ -88,6 +89,11 @@ export function bookPage(random, { spells = random.int(0, 45), left, right } = {
   lines.push('Gestures');
   lines.push(`Left: ${spaced(random, left ?? historyWithoutBlanks(random, 20))}`);
   lines.push(`Right: ${spaced(random, right ?? historyWithoutBlanks(random, 20))}`);
+  for (let wizard = random.chance(0.4) ? random.int(1, 3) : 0; wizard > 0; wizard -= 1) {
+    if (random.chance(0.8)) lines.push(randomName(random));
+    lines.push(`Left: ${spaced(random, historyWithoutBlanks(random, 20))}`);
+    lines.push(`Right: ${spaced(random, historyWithoutBlanks(random, 20))}`);
+  }
   const end = random.chance(0.8) ? '\r\n' : '\n';
   return lines.join(end) + end;
 }
@@ -147,9 +153,22 @@ export function makeCases(seed, { typed = 200, books = 250, wild = 150 } = {}) {
     }
     return { book, left: randomHistory(random), right: randomHistory(random) };
   };
-  for (let i = 0; i < typed; i += 1) cases.push({ kind: 'typed', ...start() });
-  for (let i = 0; i < books; i += 1) cases.push({ kind: 'book page', ...start(), page: bookPage(random) });
-  for (let i = 0; i < wild; i += 1) cases.push({ kind: 'wild page', ...start(), page: wildPage(random) });
+  // The kinds in a random order, so that typed histories and another book follow a page
+  // whose other wizards stay.
+  const left = { typed, books, wild };
+  while (left.typed + left.books + left.wild > 0) {
+    const pick = random.int(1, left.typed + left.books + left.wild);
+    if (pick <= left.typed) {
+      left.typed -= 1;
+      cases.push({ kind: 'typed', ...start() });
+    } else if (pick <= left.typed + left.books) {
+      left.books -= 1;
+      cases.push({ kind: 'book page', ...start(), page: bookPage(random) });
+    } else {
+      left.wild -= 1;
+      cases.push({ kind: 'wild page', ...start(), page: wildPage(random) });
+    }
+  }
   return cases;
 }
 

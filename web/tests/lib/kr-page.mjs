@@ -38,9 +38,10 @@ function pageApply(c) {
 
 // What the panel shows: the fields, the status lines, the icon, and each shown list's lines
 // with one style letter per byte of the line ("." plain, "b" bold, "g" bold in the guess
-// colour), read by scrolling through the list. A byte that is no part of a character shows as
-// U+FFFD (the cases hold no U+FFFD of their own).
-async function pageRead(listIds) {
+// colour), read by scrolling through the list; and below it each other wizard's name, fields
+// and shown lists, read alike. A byte that is no part of a character shows as U+FFFD (the
+// cases hold no U+FFFD of their own).
+async function pageRead(listIds, handLists) {
   const $ = (id) => document.getElementById(id);
   const frame = () => new Promise((resolve) => requestAnimationFrame(resolve));
   const encoder = new TextEncoder();
@@ -94,12 +95,28 @@ async function pageRead(listIds) {
     }
     return Array.from({ length: count }, (_, i) => found.get(i) ?? null);
   };
-  const lists = {};
-  for (const id of listIds) {
-    lists[id] = await readList($(id));
-    // The line that sizes the list's width: the longest, by characters.
-    if (lists[id] !== null) lists[`${id}Widest`] = $(id).querySelector('.sizer').textContent;
-  }
+  const readLists = async (named) => {
+    const lists = {};
+    for (const [id, list] of named) {
+      lists[id] = await readList(list);
+      // The line that sizes the list's width: the longest, by characters.
+      if (lists[id] !== null) lists[`${id}Widest`] = list.querySelector('.sizer').textContent;
+    }
+    return lists;
+  };
+  const lists = await readLists(listIds.map((id) => [id, $(id)]));
+  const others = [];
+  if ($('others').checkVisibility())
+    for (const wizard of document.querySelectorAll('#others .wizard')) {
+      const [left, right] = wizard.querySelectorAll('input');
+      const named = handLists.map(([id, selector]) => [id, wizard.querySelector(selector)]);
+      others.push({
+        name: wizard.querySelector('.wizard-name').textContent,
+        left: left.value,
+        right: right.value,
+        ...(await readLists(named)),
+      });
+    }
   return {
     left: $('leftHistory').value,
     right: $('rightHistory').value,
@@ -109,6 +126,7 @@ async function pageRead(listIds) {
     iconName: $('statusIcon').getAttribute('aria-label'),
     iconTip: $('statusIcon').title,
     ...lists,
+    others,
   };
 }
 
@@ -144,8 +162,6 @@ async function pageTimedPaste(source) {
 
 // ---- In the test ----
 
-// A page just under 256 MiB of 53 million spells: the most spells a page can hold.
-export const SLOW_PAGE = () => `Spellbook for Game 2\r\n${'A b\r\n'.repeat(53e6)}`;
 
 // The source of a function that makes the page of game `game` with `count` spells against
 // "??" on both hands, which puts nearly all of them in every list (for timedPaste).
@@ -165,6 +181,10 @@ export const HOSTILE_PAGES = {
     'Gestures\r\nLeft: S D\r\nRight: ? ?\r\n',
   '100,000 spells': spellsPage(100000),
 };
+
+// A page just under 256 MiB of 53 million spells, the most a page can hold: refused (more
+// than 1,000,000) as soon as its spell list is counted.
+export const MOST_SPELLS_PAGE = () => `Spellbook for Game 2\r\n${'A b\r\n'.repeat(53e6)}`;
 
 // A page of about `bytes` bytes of the usual shape, grown large: spells of one to eight
 // gestures with names of about 180 bytes, and short histories (for timedPaste).
@@ -211,10 +231,17 @@ export async function apply(page, c) {
 }
 
 export const PANEL_LISTS = ['leftFinished', 'rightFinished', 'leftNext', 'rightNext'];
+// An other wizard's lists, as its section has them, named as the panel's.
+const WIZARD_LISTS = [
+  ['leftFinished', '.finished-left .list'],
+  ['rightFinished', '.finished-right .list'],
+  ['leftNext', '.next-left .list'],
+  ['rightNext', '.next-right .list'],
+];
 
-// What the panel shows, with the lists `listIds` (the panel's four unless given).
+// What the page shows, with the panel's lists `listIds` (its four unless given).
 export function read(page, listIds = PANEL_LISTS) {
-  return page.evaluate(pageRead, listIds);
+  return page.evaluate(pageRead, listIds, WIZARD_LISTS);
 }
 
 export async function openKr(browser, url, viewport) {
@@ -257,6 +284,18 @@ export function analyze(c) {
   }
 }
 
+// The other wizards that the page shows after case `c`, whose kr-analyze answer is `json`,
+// given those it showed before (`shown`, as this function gave them): a page that reads a
+// history brings its own, kr-analyze's "others"; otherwise they stay, and are analysed
+// against the book that the case leaves current, as kr-analyze analyses histories of its own.
+export function othersAfter(c, json, shown) {
+  if (json.page?.left || json.page?.right) return json.others;
+  return shown.map(({ wizard, left, right }) => {
+    const hands = analyze({ ...c, left: left.history, right: right.history });
+    return { wizard, left: hands.left, right: hands.right };
+  });
+}
+
 // What a history field keeps of a hand that kr-analyze reports: all of it, or the part that
 // the analysis read when kr-analyze says the history was cut, and the status line of what it
 // keeps.
@@ -283,9 +322,13 @@ function iconTip(consistent, left, right) {
   return `Histories inconsistent: ${counts}`;
 }
 
-// What the page must show for kr-analyze's answer, in pageRead's terms; a line's closing
-// break is the end of its element.
-export function expected(json, { finished = true, gestureCount = true } = {}) {
+// The name the page gives an other wizard whose page gives none.
+export const UNNAMED_WIZARD = 'A wizard without a name';
+
+// What the page must show for kr-analyze's answer, in pageRead's terms, with the other
+// wizards `others` (kr-analyze's "others" unless given); a line's closing break is the end of
+// its element.
+export function expected(json, { finished = true, gestureCount = true } = {}, others = json.others) {
   const lines = (entries) =>
     entries.map(({ line, style }) => ({ text: line.replace(/\n$/, ''), style: style.slice(0, -1) }));
   // A shown list's lines and the first of its longest lines, by characters.
@@ -318,6 +361,15 @@ export function expected(json, { finished = true, gestureCount = true } = {}) {
     ...list('rightFinished', finished ? json.right.finished : null),
     ...list('leftNext', json.left.next),
     ...list('rightNext', json.right.next),
+    others: others.map((wizard) => ({
+      name: wizard.wizard === '' ? UNNAMED_WIZARD : wizard.wizard,
+      left: kept(wizard.left).text,
+      right: kept(wizard.right).text,
+      ...list('leftFinished', finished ? wizard.left.finished : null),
+      ...list('rightFinished', finished ? wizard.right.finished : null),
+      ...list('leftNext', wizard.left.next),
+      ...list('rightNext', wizard.right.next),
+    })),
   };
 }
 
