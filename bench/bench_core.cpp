@@ -88,13 +88,14 @@ BENCHMARK(BM_AnalyzeBigBook)->Arg(100000)->Unit(benchmark::kMillisecond);
 // keystroke benchmark's), nearly every spell in every list: each keystroke analysed spell by
 // spell (0) and by the book's runs (1), as the page keeps them.
 void BM_AnalyzeRepeatedGestures(benchmark::State& state) {
-  kr::CSpellBook book;
+  kr::CSpellBook::Builder made;
   for (int i = 0; i < 100000; ++i) {
     std::string gestures;
     for (int r = 0; r <= i % 3; ++r) gestures += "PSDFW";
-    book.AddSpell(gestures.substr(0, 1 + static_cast<std::size_t>(i % 9)),
+    made.AddSpell(gestures.substr(0, 1 + static_cast<std::size_t>(i % 9)),
                   "Spell " + std::to_string(i));
   }
+  const kr::CSpellBook book = made.Build();
   const kr::SpellRuns runs = kr::FindSpellRuns(book);
   const kr::SpellRuns* byRuns = state.range(0) != 0 ? &runs : nullptr;
   static constexpr std::string_view kKeys = "WFPSDCPSDFW?";

@@ -146,23 +146,24 @@ TEST(Matching, RunsOfTheBookAreItsSpellsWithTheSameGestures) {
       {{{"WFP", "x"}, {"WFP", "y"}, {"WFPSFW", "z"}, {"WFP", "w"}}, {3, 4}},
   };
   for (const auto& c : cases) {
-    CSpellBook book;
-    for (const auto& [gestures, name] : c.spells) book.AddSpell(CSpell(gestures, name));
-    EXPECT_EQ(FindSpellRuns(book).ends, c.ends) << c.spells.size() << " spells";
+    CSpellBook::Builder made;
+    for (const auto& [gestures, name] : c.spells) made.AddSpell(CSpell(gestures, name));
+    EXPECT_EQ(FindSpellRuns(made.Build()).ends, c.ends) << c.spells.size() << " spells";
   }
 }
 
 // Runs that are not the book's as it is now are not taken: the book is matched spell by
 // spell, and the lists are those of the book.
 TEST(Matching, RunsOfAnotherBookAreNotTaken) {
-  CSpellBook book;
+  CSpellBook::Builder made;
   for (const char* name : {"a", "b", "c", "d"}) {
-    book.AddSpell(CSpell("WFP", name));
-    book.AddSpell(CSpell("SD", name));
+    made.AddSpell(CSpell("WFP", name));
+    made.AddSpell(CSpell("SD", name));
   }
-  const SpellRuns before = FindSpellRuns(book);
+  const SpellRuns before = FindSpellRuns(made.Build());
   ASSERT_EQ(before.ends.size(), 2u);
-  book.AddSpell(CSpell("SF", "e"));  // sorts between the two runs
+  made.AddSpell(CSpell("SF", "e"));  // sorts between the two runs
+  const CSpellBook book = made.Build();
   for (const SpellRuns& runs : {before, SpellRuns{}}) {
     const HistoryAnalysis taken = AnalyzeHistories(book, "?F", "WS", true, &runs);
     const HistoryAnalysis plain = AnalyzeHistories(book, "?F", "WS", true);
