@@ -71,10 +71,14 @@ void TestPageFile::files_data() {
   QTest::addColumn<QString>("reason");  // empty: it reads
   QTest::newRow("a page") << "page" << QString();
   QTest::newRow("an empty page") << "empty" << QString();
-  QTest::newRow("missing") << "missing" << "no such file";
-  QTest::newRow("in a missing folder") << "missing folder" << "no such file";
-  QTest::newRow("a folder") << "folder" << "a folder, not a file";
-  QTest::newRow("too large") << "huge" << "larger than 256 MiB";
+  QTest::newRow("missing") << "missing"
+                           << "no such file";
+  QTest::newRow("in a missing folder") << "missing folder"
+                                       << "no such file";
+  QTest::newRow("a folder") << "folder"
+                            << "a folder, not a file";
+  QTest::newRow("too large") << "huge"
+                             << "larger than 256 MiB";
 }
 
 void TestPageFile::files() {
