@@ -51,20 +51,28 @@ kr_xvfb_run() {
 
 # Starts a window manager when there is one, for the frame and the focus, and waits up to 30 s
 # until it names itself on the root window; sets $wm (empty without one), and fails with a
-# message when it never does. With --now it does not wait, for a manager that is to start
-# while a window is on its way.
+# message, and what the manager said and whether it still runs, when it never does. With --now
+# it does not wait, for a manager that is to start while a window is on its way.
 kr_start_window_manager() {
   wm=
   command -v openbox >/dev/null || return 0
-  openbox >/dev/null 2>&1 &
+  local said state=ended
+  said=$(mktemp)
+  openbox >"$said" 2>&1 &
   wm=$!
-  [ "${1:-}" = --now ] && return 0
-  for _ in $(seq 300); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && return 0
-    sleep 0.1
-  done
-  echo "the window manager did not start"
-  return 1
+  if [ "${1:-}" != --now ]; then
+    for _ in $(seq 300); do
+      if xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; then
+        rm -f "$said"
+        return 0
+      fi
+      sleep 0.1
+    done
+    kill -0 "$wm" 2>/dev/null && state=running
+    echo "the window manager did not start ($state): $(cat "$said")"
+  fi
+  rm -f "$said"
+  [ "${1:-}" = --now ]
 }
 
 # Waits up to 30 s for the window manager to frame window $1; prints the frame, or fails.

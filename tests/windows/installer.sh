@@ -35,7 +35,7 @@ fail() { echo "FAIL: $*"; exit 1; }
 [ -d "$prefix/drive_c" ] || fail "no Wine prefix at '$prefix'"
 
 pid='' wm='' ui=''
-kr_start_window_manager
+kr_start_window_manager || exit 1
 # A home of its own for Wine, empty, where its menu builder would write entries and icons.
 home=$(mktemp -d)
 export HOME=$home
@@ -123,11 +123,14 @@ press_until() {
   return 1
 }
 # Whether a window titled $2 shows beside window $1 (a message box takes its program's title),
-# which is titled $2 with nothing after; sets $shown to it. A page that is just showing may
-# still have the title NSIS gives it first, with Modern UI's " " after it, for the moment until
-# its show function titles it plainly.
+# which is titled $2 with nothing after; sets $shown to it. A page that is just showing has
+# the title NSIS gives it first, with Modern UI's " " after it, until its show function has run.
 message_beside() {
-  [ "$(xdotool getwindowname "$1" 2>/dev/null)" = "$2" ] || sleep 0.5
+  local _
+  for _ in $(seq 10); do
+    [ "$(xdotool getwindowname "$1" 2>/dev/null)" = "$2" ] && break
+    sleep 0.5
+  done
   [ "$(xdotool getwindowname "$1" 2>/dev/null)" = "$2" ] ||
     fail "a page is titled '$(xdotool getwindowname "$1" 2>/dev/null)', not '$2'"
   shown=$(windows_named "$2" "$1" | head -n1)
