@@ -25,16 +25,6 @@ fi
 for var in $(env | sed -n 's/^\(QT_[A-Za-z0-9_]*\)=.*/\1/p'); do
   eval "export WINE$var=\"\$$var\""
 done
-# A server that Wine starts by itself begins to shut down as soon as its last program has
-# ended (Debian's wineserver runs with -p0), and a program that starts while it does so may be
-# ended with status 1 and no output. So a program never starts one: where the prefix has no
-# server, one that outlives its last program by a minute is started first (status 2: one runs
-# already). A test run has one of its own for the whole run (wine-server.sh).
-if [ -n "${WINEPREFIX:-}" ]; then
-  server=$(dirname "$1")/wineserver
-  [ -x "$server" ] || server=wineserver
-  "$server" -p60 </dev/null >/dev/null 2>&1 || true
-fi
 export WINEDEBUG="${WINEDEBUG:--all}"
 # No prompts to install Wine's .NET and browser engine into a new prefix, and no menu
 # entries in the user's desktop menus for what is installed in it.

@@ -1,10 +1,11 @@
 #!/bin/sh
 # Starts or ends the Wine server of a prefix of the cross build.
 #   wine-server.sh start|stop PREFIX LOADER
-# The programs of a test run share one server that runs until it is ended (a program run by
-# cmake/wine-run.sh outside a run has one that ends a minute after its last program): start
-# runs it (ending any server the prefix has left) and the session's own processes, stop ends it
-# with its programs.
+# A server that Wine starts by itself begins to shut down as soon as its last program has
+# ended (Debian's wineserver runs with -p0), and a program that starts while it does so may
+# be ended with status 1 and no output. So the programs of a test run share one server that
+# runs until it is ended: start runs it (ending any server the prefix has left) and the
+# session's own processes, stop ends it with its programs.
 set -eu
 usage="usage: wine-server.sh start|stop PREFIX LOADER"
 action=${1:?$usage}

@@ -60,7 +60,7 @@ copied_left_next() {
 
 trap 'kr_end_wine "${kr[@]}"' EXIT
 kr_begin_wine "${kr[@]}"
-kr_start_window_manager
+kr_start_window_manager || exit 1
 QT_QPA_PLATFORM=windows "${kr[@]}" &
 pid=$!
 clip=
