@@ -63,7 +63,8 @@ TEST(PageParts, NameTheBookTheHistoriesAndTheOtherWizards) {
        {{.text = PageText::Book, .count = 3},
         {.text = PageText::Histories, .count = 1, .left = 1, .right = 1},
         {.text = PageText::OtherWizards, .count = 2}}},
-      {"no page", "hello, see you next turn",
+      {"no page",
+       "hello, see you next turn",
        {{.text = PageText::NoBook}, {.text = PageText::NoHistory}}},
   };
   for (const auto& c : cases) EXPECT_EQ(PartsOf(c.page), c.parts) << c.name;
