@@ -75,6 +75,23 @@ async function assertAgrees(page, c, views) {
   assert.deepEqual(await read(page), expected(analyze(c), views));
 }
 
+// The page's live regions, as screen readers find them: role, politeness and text.
+async function liveRegions(page) {
+  const { nodes } = await page.send('Accessibility.getFullAXTree');
+  const byId = new Map(nodes.map((node) => [node.nodeId, node]));
+  const text = (node) =>
+    node.role?.value === 'StaticText'
+      ? node.name.value
+      : (node.childIds ?? []).map((id) => text(byId.get(id))).join('');
+  return nodes
+    .filter((node) => !node.ignored && node.properties?.some(({ name }) => name === 'live'))
+    .map((node) => ({
+      role: node.role.value,
+      live: node.properties.find(({ name }) => name === 'live').value.value,
+      text: text(node),
+    }));
+}
+
 // A paste whose clipboard holds `data`, {type: text}, as the browser's paste event brings it.
 function pasteData(page, data) {
   return page.evaluate((items) => {
@@ -343,6 +360,9 @@ describe('kr in the browser', () => {
       await page.goto(server.url);
       await idle(page);
       assert.equal(await page.evaluate(() => document.documentElement.lang), language);
+      // One live region, there before its first message: one that appears with it is not
+      // announced.
+      assert.deepEqual(await liveRegions(page), [{ role: 'status', live: 'polite', text: '' }]);
       for (const c of cases) {
         const [what, way, text] = c;
         await setHistories(page, 'WF', 'S');
@@ -352,6 +372,7 @@ describe('kr in the browser', () => {
         const where = `${language}, ${what}, ${way}`;
         const said = await pageText(page, '#notice');
         assert.equal(said, c[column], where);
+        assert.deepEqual(await liveRegions(page), [{ role: 'status', live: 'polite', text: said }], where);
         // What changed nothing says why; what did, what it took.
         const shown = await read(page, []);
         const changed = shown.left !== 'WF' || shown.right !== 'S' ||
