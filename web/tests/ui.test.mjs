@@ -517,12 +517,17 @@ describe('kr in the browser', () => {
     await setHistories(page, 'WFP', 'SD');
     await idle(page);
     const before = await read(page);
-    const paste = (expression) =>
-      page.evaluate((source) => {
-        const clipboardData = new DataTransfer();
-        clipboardData.setData('text/plain', eval(source));
-        document.body.dispatchEvent(new ClipboardEvent('paste', { clipboardData, bubbles: true, cancelable: true }));
-      }, expression);
+    // The text that `expression` makes, pasted or dropped as the browser's events bring it.
+    const bring = (type, expression) =>
+      page.evaluate((event, source) => {
+        const data = new DataTransfer();
+        data.setData('text/plain', eval(source));
+        const init = { bubbles: true, cancelable: true };
+        document.body.dispatchEvent(event === 'paste'
+          ? new ClipboardEvent('paste', { clipboardData: data, ...init })
+          : new DragEvent('drop', { dataTransfer: data, ...init }));
+      }, type, expression);
+    const paste = (expression) => bring('paste', expression);
     await paste('"just some words"');
     await idle(page);
     assert.equal(await pageText(page, '#notice'), 'The clipboard holds no battle page');
@@ -532,15 +537,16 @@ describe('kr in the browser', () => {
     assert.equal(await pageText(page, '#notice'), TOO_MANY_SPELLS);
     assert.deepEqual(await read(page), before);
     assert.equal(await page.evaluate(() => document.title), 'kr - KR Standard spell book');
-    // Too long in UTF-16, and longer only once encoded as UTF-8.
-    for (const text of ['"Left: F".padEnd(256 * 2 ** 20 + 1, "F")', '"Left: ä".padEnd(2 ** 27 + 8, "ä")']) {
-      await paste('""');
-      await idle(page);
-      await paste(text);
-      await idle(page);
-      assert.equal(await pageText(page, '#notice'), TOO_LARGE);
-      assert.deepEqual(await read(page), before);
-    }
+    // Too long in UTF-16, and longer only once encoded as UTF-8; pasted and dropped.
+    for (const [type, notice] of [['paste', TOO_LARGE], ['drop', 'The dropped text is larger than 256 MiB']])
+      for (const text of ['"Left: F".padEnd(256 * 2 ** 20 + 1, "F")', '"Left: ä".padEnd(2 ** 27 + 8, "ä")']) {
+        await paste('""');
+        await idle(page);
+        await bring(type, text);
+        await idle(page);
+        assert.equal(await pageText(page, '#notice'), notice, `${type} ${text}`);
+        assert.deepEqual(await read(page), before);
+      }
     const big = path.join(OUTPUT, 'too-large-page.txt');
     writeFileSync(big, 'Left: F\r\n');
     truncateSync(big, 256 * 2 ** 20 + 1);
