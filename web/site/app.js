@@ -125,7 +125,7 @@ let holder = here;
 const shown = { from: here, epoch: 0 };
 
 // The message line, which screen readers read as it changes.
-function say(text = '') {
+function say(text) {
   notice.textContent = text;
 }
 
@@ -347,7 +347,7 @@ const CLIPBOARD = { source: 'clipboard' };
 const DROPPED = { source: 'drop' };
 const fileNamed = (name) => ({ source: 'file', name });
 
-// Why a page from `from` changed nothing, in the window's words.
+// What the window says of a text from each that holds no battle page.
 const NO_PAGE = {
   clipboard: 'importClipboardNoPage',
   drop: 'importDropNoPage',
