@@ -9,9 +9,9 @@
 #include <string_view>
 
 #include "book_caption.h"
-#include "kr/gestures.h"
 #include "kr/matching.h"
 #include "kr/page_reader.h"
+#include "kr/page_summary.h"
 #include "utf8.h"
 
 namespace {
@@ -24,46 +24,37 @@ class Notice {
 // A count for a text with a number; a page's counts fit, whatever the page.
 int Count(std::size_t n) { return static_cast<int>(std::min<std::size_t>(n, INT_MAX)); }
 
-int Turns(const std::string& history) { return Count(kr::CountTurns(history)); }
-
-std::string_view Trimmed(std::string_view text) {
-  const std::size_t first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
-// "Game 812" for the book of a game with a number, else the book's name as shown.
+// How the notice names the book: "Game 812" for the book of a game with a number, else the
+// book's name as shown.
 QString BookTitle(const kr::CSpellBook& book) {
-  if (const std::optional<std::string_view> number = kr::CustomBookNumber(book.name())) {
-    const std::string_view digits = Trimmed(*number);
-    if (!digits.empty() && digits.size() <= kCaptionNameLength &&
-        std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
-      return Notice::tr("Game %1").arg(FromUtf8(digits));
-  }
+  if (const std::optional<std::string_view> number =
+          kr::GameNumber(book.name(), kCaptionNameLength))
+    return Notice::tr("Game %1").arg(FromUtf8(*number));
   return ShownBookName(book.name());
 }
 
-QString BookPart(const PageImport& page) {
-  if (!page.book) return Notice::tr("No spell book");
-  const QString title = BookTitle(*page.book);
-  const std::size_t spells = page.book->count();
-  return spells == 0 ? Notice::tr("%1: no spells").arg(title)
-                     : Notice::tr("%1: %n spell(s)", nullptr, Count(spells)).arg(title);
-}
-
-QString HistoryPart(const PageImport& page) {
-  if (page.leftHistory && page.rightHistory) {
-    const int left = Turns(*page.leftHistory);
-    const int right = Turns(*page.rightHistory);
-    return Notice::tr("histories of %1 and %2 turn(s)", nullptr, std::max(left, right))
-        .arg(left)
-        .arg(right);
+QString Worded(const kr::PagePart& part, const PageImport& page) {
+  switch (part.text) {
+    case kr::PageText::NoBook:
+      return Notice::tr("No spell book");
+    case kr::PageText::EmptyBook:
+      return Notice::tr("%1: no spells").arg(BookTitle(*page.book));
+    case kr::PageText::Book:
+      return Notice::tr("%1: %n spell(s)", nullptr, Count(part.count)).arg(BookTitle(*page.book));
+    case kr::PageText::Histories:
+      return Notice::tr("histories of %1 and %2 turn(s)", nullptr, Count(part.count))
+          .arg(Count(part.left))
+          .arg(Count(part.right));
+    case kr::PageText::LeftHistory:
+      return Notice::tr("a left history of %n turn(s)", nullptr, Count(part.count));
+    case kr::PageText::RightHistory:
+      return Notice::tr("a right history of %n turn(s)", nullptr, Count(part.count));
+    case kr::PageText::NoHistory:
+      return Notice::tr("no history");
+    case kr::PageText::OtherWizards:
+      return Notice::tr("%n other wizard(s)", nullptr, Count(part.count));
   }
-  if (page.leftHistory)
-    return Notice::tr("a left history of %n turn(s)", nullptr, Turns(*page.leftHistory));
-  if (page.rightHistory)
-    return Notice::tr("a right history of %n turn(s)", nullptr, Turns(*page.rightHistory));
-  return Notice::tr("no history");
+  return {};
 }
 
 QString PageLimit() { return FromUtf8(kr::ByteSizeText(kr::kMaxPageBytes)); }
@@ -100,8 +91,9 @@ QString ImportNotice(const PageImport& page) {
         return Notice::tr("%1 holds no battle page").arg(page.fileName);
     }
   }
-  QStringList parts{BookPart(page), HistoryPart(page)};
-  if (!page.others.empty())
-    parts << Notice::tr("%n other wizard(s)", nullptr, Count(page.others.size()));
-  return parts.join(QStringLiteral("; "));
+  QStringList parts;
+  for (const kr::PagePart& part :
+       kr::PageParts(page.book.get(), page.leftHistory, page.rightHistory, page.others.size()))
+    parts << Worded(part, page);
+  return parts.join(FromUtf8(kr::kPagePartSeparator));
 }

@@ -124,8 +124,9 @@ let book;
 let holder = here;
 const shown = { from: here, epoch: 0 };
 
-function say(key, ...values) {
-  notice.textContent = key ? texts.get(key, ...values) : '';
+// The message line, which screen readers read as it changes.
+function say(text) {
+  notice.textContent = text;
 }
 
 // A list's model, with the lines beyond its first ones asked of the session that made it.
@@ -305,7 +306,7 @@ function recover(error) {
 }
 
 async function readBookAgain(error) {
-  say(error.slow ? 'noProgress' : 'outOfMemory');
+  say(texts.get(error.slow ? 'noProgress' : 'outOfMemory'));
   if (holder !== inWorker) return;
   try {
     const { text, kind } = bookPage;
@@ -340,19 +341,43 @@ function applyView() {
 
 // ---- Battle pages ----
 
-const tooLarge = () => say('tooLarge', session.about.maxPageSize);
+// Where a battle page came from, as the window tells it when it says what an import did: the
+// clipboard (a paste or the Paste button), a dropped text, or a file by its name.
+const CLIPBOARD = { source: 'clipboard' };
+const DROPPED = { source: 'drop' };
+const fileNamed = (name) => ({ source: 'file', name });
 
-// A battle page's text as it came, `kind`: copied text, a saved page (HTML or its copied
-// text) or HTML; each is read as its copied text.
-async function importPage(text, kind = 'text') {
+// What the window says of a text from each that holds no battle page.
+const NO_PAGE = {
+  clipboard: 'importClipboardNoPage',
+  drop: 'importDropNoPage',
+  file: 'importFileNoPage',
+};
+function tooLarge(from) {
+  const size = session.about.maxPageSize;
+  if (from.source === 'file') say(texts.get('importUnreadable', from.name, texts.get('fileTooLarge', size)));
+  else say(texts.get(from.source === 'drop' ? 'importDropTooLarge' : 'importClipboardTooLarge', size));
+}
+
+// A battle page's text as it came from `from`, `kind`: copied text, a saved page (HTML or its
+// copied text) or HTML; each is read as its copied text.
+async function importPage(text, kind, from) {
+  // The window too finds no text in an empty clipboard.
+  if (text === '' && from === CLIPBOARD) {
+    say(texts.get('importNoText'));
+    return;
+  }
   // Every UTF-16 unit is at least one byte of UTF-8: a text that long is refused here,
   // without a copy for the worker.
   if (text.length > session.about.maxPageBytes) {
-    tooLarge();
+    tooLarge(from);
     return;
   }
   // A page that takes a while says that it is being read.
-  const reading = setTimeout(() => say('reading'), READING_NOTICE_MS);
+  const reading = setTimeout(
+    () => say(from.name === undefined ? texts.get('reading') : texts.get('readingFile', from.name)),
+    READING_NOTICE_MS,
+  );
   let result;
   try {
     const request = { text, kind, handOver: HERE_SPELLS };
@@ -365,18 +390,17 @@ async function importPage(text, kind = 'text') {
     clearTimeout(reading);
   }
   if (result.refused) {
-    tooLarge();
+    tooLarge(from);
     return;
   }
   if (result.tooManySpells) {
-    say('tooManySpells', texts.number(session.about.maxBookSpells));
+    say(texts.get('importTooManySpells', texts.number(session.about.maxBookSpells)));
     return;
   }
   if (!result.book && result.left === null && result.right === null) {
-    say('noPage');
+    say(texts.get(NO_PAGE[from.source], from.name));
     return;
   }
-  say();
   // As the window applies a page: the book first, then each history it holds, and the other
   // wizards with them.
   if (result.bookData) {
@@ -392,23 +416,27 @@ async function importPage(text, kind = 'text') {
     others = result.others;
     otherWizards.show(others, view.finished);
   }
+  say(texts.imported(result.imported, book.name, session.about.partSeparator));
   analyse();
   analyseOthers();
 }
 
 async function importFile(file) {
+  const from = fileNamed(file.name);
   if (file.size > session.about.maxPageBytes) {
-    tooLarge();
+    tooLarge(from);
     return;
   }
   let text;
   try {
     text = await file.text();
-  } catch {
-    say('unreadableFile');
+  } catch (error) {
+    // The reason in the window's words where it has them, else in the browser's.
+    const reason = error?.name === 'NotFoundError' ? texts.get('noSuchFile') : String(error?.message ?? error);
+    say(texts.get('importUnreadable', from.name, reason));
     return;
   }
-  await importPage(text, 'saved');
+  await importPage(text, 'saved', from);
 }
 
 // The clipboard's text, or its HTML where it holds no text.
@@ -432,10 +460,10 @@ async function pasteClipboard() {
   try {
     page = await readClipboard();
   } catch {
-    say('clipboardDenied');
+    say(texts.get('clipboardDenied'));
     return;
   }
-  await importPage(page.text, page.kind);
+  await importPage(page.text, page.kind, CLIPBOARD);
 }
 
 // What a paste or a drop brings: its text, or its HTML where it has no text.
@@ -450,7 +478,7 @@ function transferredPage(transfer) {
 document.addEventListener('paste', (event) => {
   event.preventDefault();
   const { text, kind } = transferredPage(event.clipboardData);
-  track(importPage(text, kind));
+  track(importPage(text, kind, CLIPBOARD));
 });
 
 function droppable(transfer) {
@@ -479,7 +507,7 @@ document.addEventListener('drop', (event) => {
     return;
   }
   const { text, kind } = transferredPage(event.dataTransfer);
-  track(importPage(text, kind));
+  track(importPage(text, kind, DROPPED));
 });
 
 // ---- Printing ----

@@ -86,6 +86,16 @@ export class Texts {
     return this.get('inconsistent', counts);
   }
 
+  // What an import took, as the window says it: "Game 812: 3 spells; histories of 5 and 5
+  // turns; 1 other wizard". `imported` names its parts and their numbers (kr_apply_page's
+  // reply), the book's title by its game's number or else as `bookName`.
+  imported({ game, parts }, bookName, separator) {
+    const title = game === null ? bookName : this.get('importGame', game);
+    const worded = ({ text, count, left, right }) =>
+      this.plural(text, count, ...(text === 'importHistories' ? [left, right] : [title]));
+    return parts.map(worded).join(separator);
+  }
+
   // Puts the language's texts into the static page.
   apply(root) {
     root.documentElement.lang = this.language;

@@ -29,6 +29,7 @@
 #include "kr/json_string.h"
 #include "kr/matching.h"
 #include "kr/page_reader.h"
+#include "kr/page_summary.h"
 #include "kr/rendering.h"
 #include "kr/spell.h"
 #include "kr/version.h"
@@ -359,6 +360,59 @@ void AppendOptionalHistory(std::string& out, const std::optional<std::string>& h
     out += "null";
 }
 
+// ---- What an import took ----
+
+// The page's text of each part of the notice after an import, as web/i18n/window.json names
+// the window's.
+std::string_view PartText(kr::PageText text) {
+  switch (text) {
+    case kr::PageText::NoBook:
+      return "importNoBook";
+    case kr::PageText::EmptyBook:
+      return "importEmptyBook";
+    case kr::PageText::Book:
+      return "importBook";
+    case kr::PageText::Histories:
+      return "importHistories";
+    case kr::PageText::LeftHistory:
+      return "importLeftHistory";
+    case kr::PageText::RightHistory:
+      return "importRightHistory";
+    case kr::PageText::NoHistory:
+      return "importNoHistory";
+    case kr::PageText::OtherWizards:
+      return "importOthers";
+  }
+  return {};
+}
+
+// {"game":the game's number or null,"parts":[{"text":…,"count":…,"left":…,"right":…}]}: what
+// the notice names of an import of `page`, whose book, if any, is `book`.
+void AppendImported(std::string& out, const kr::CSpellBook* book, const kr::BattleImport& page) {
+  out += "{\"game\":";
+  const std::optional<std::string_view> game =
+      book ? kr::GameNumber(book->name(), kMaxShownCharacters) : std::nullopt;
+  if (game)
+    AppendString(out, *game);
+  else
+    out += "null";
+  out += ",\"parts\":[";
+  for (const kr::PagePart& part :
+       kr::PageParts(book, page.leftHistory, page.rightHistory, page.others.size())) {
+    if (out.back() != '[') out += ',';
+    out += "{\"text\":";
+    AppendString(out, PartText(part.text));
+    for (const auto& [name, value] : {std::pair{",\"count\":", part.count},
+                                      {",\"left\":", part.left},
+                                      {",\"right\":", part.right}}) {
+      out += name;
+      AppendNumber(out, static_cast<std::int64_t>(value));
+    }
+    out += '}';
+  }
+  out += "]}";
+}
+
 // ---- A book handed from one session to another ----
 
 // A book as bytes: its name, its number of spells, then each spell's gesture length and text
@@ -476,7 +530,7 @@ EMSCRIPTEN_KEEPALIVE const char* kr_output() { return TheSession().output.data()
 EMSCRIPTEN_KEEPALIVE std::size_t kr_output_size() { return TheSession().output.size(); }
 
 // {"version":…,"shortVersion":…,"maxPageBytes":…,"maxPageSize":"256 MiB","maxBookSpells":…,
-// "books":[the built-in books' names]}
+// "partSeparator":"; ","books":[the built-in books' names]}
 EMSCRIPTEN_KEEPALIVE void kr_about() {
   std::string& out = TheSession().output;
   out = "{\"version\":";
@@ -489,6 +543,8 @@ EMSCRIPTEN_KEEPALIVE void kr_about() {
   AppendString(out, kr::ByteSizeText(kr::kMaxPageBytes));
   out += ",\"maxBookSpells\":";
   AppendNumber(out, static_cast<std::int64_t>(kr::kMaxBookSpells));
+  out += ",\"partSeparator\":";
+  AppendString(out, kr::kPagePartSeparator);
   out += ",\"books\":[";
   for (const kr::BuiltInBookInfo& info : kr::kBuiltInBooks) {
     if (out.back() != '[') out += ',';
@@ -566,8 +622,9 @@ EMSCRIPTEN_KEEPALIVE void kr_lines(int list, std::size_t first, std::size_t coun
 
 // The battle page in the input, of PageKind `kind`, as a paste or a drop brings it: its book
 // becomes current, and the reply holds the book, each history the page has (the part the
-// analysis reads) or null, and the other wizards after the first, each with its name (as
-// shown) and both histories. A page whose spell list is too long changes nothing
+// analysis reads) or null, the other wizards after the first, each with its name (as shown)
+// and both histories, and what the notice after the import names ("imported", as
+// AppendImported writes it). A page whose spell list is too long changes nothing
 // ({"refused":false,"tooManySpells":true}), nor one too large ({"refused":true}). The
 // module's onProgress, where set, is called as each step of a large page is done.
 EMSCRIPTEN_KEEPALIVE void kr_apply_page(std::size_t firstLines, int kind) {
@@ -587,7 +644,8 @@ EMSCRIPTEN_KEEPALIVE void kr_apply_page(std::size_t firstLines, int kind) {
     return;
   }
   out = "{\"refused\":false,\"tooManySpells\":false,\"book\":";
-  if (page.book) {
+  const bool hasBook = page.book != nullptr;
+  if (hasBook) {
     session.SetBook(std::move(page.book));
     AppendBook(out, session, firstLines);
   } else {
@@ -608,7 +666,9 @@ EMSCRIPTEN_KEEPALIVE void kr_apply_page(std::size_t firstLines, int kind) {
     AppendString(out, kr::AnalysedPart(other.rightHistory));
     out += '}';
   }
-  out += "]}";
+  out += "],\"imported\":";
+  AppendImported(out, hasBook ? session.book.get() : nullptr, page);
+  out += '}';
 }
 
 // The current book as bytes, for kr_take_book of another session: the one reply that is no

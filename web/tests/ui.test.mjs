@@ -16,8 +16,8 @@ import { serve } from './lib/server.mjs';
 
 const DATA = path.join(ROOT, 'tests/data');
 const PAGE_812 = readFileSync(path.join(DATA, 'battle812.txt'), 'latin1');
-const TOO_LARGE = 'The pasted text is larger than 256 MiB: nothing changed.';
-const TOO_MANY_SPELLS = "The battle page's spell list holds more than 1,000,000 spells: nothing changed.";
+const TOO_LARGE = "The clipboard's text is larger than 256 MiB";
+const TOO_MANY_SPELLS = 'Battle page refused: its spell list holds more than 1,000,000 spells';
 // A saved page and the text a browser's copy of it gives: two wizards, the second below the
 // panel.
 const TURN_7 = {
@@ -73,6 +73,23 @@ function setHistories(page, left, right) {
 async function assertAgrees(page, c, views) {
   await idle(page);
   assert.deepEqual(await read(page), expected(analyze(c), views));
+}
+
+// The page's live regions, as screen readers find them: role, politeness and text.
+async function liveRegions(page) {
+  const { nodes } = await page.send('Accessibility.getFullAXTree');
+  const byId = new Map(nodes.map((node) => [node.nodeId, node]));
+  const text = (node) =>
+    node.role?.value === 'StaticText'
+      ? node.name.value
+      : (node.childIds ?? []).map((id) => text(byId.get(id))).join('');
+  return nodes
+    .filter((node) => !node.ignored && node.properties?.some(({ name }) => name === 'live'))
+    .map((node) => ({
+      role: node.role.value,
+      live: node.properties.find(({ name }) => name === 'live').value.value,
+      text: text(node),
+    }));
 }
 
 // A paste whose clipboard holds `data`, {type: text}, as the browser's paste event brings it.
@@ -267,6 +284,107 @@ describe('kr in the browser', () => {
     assert.deepEqual([shown.left, shown.right], ['??', 'PP']);
   });
 
+  // After every import the message line says what the page held, or why nothing changed, as
+  // the window's status bar says it: the same parts in the same order, the same plural forms,
+  // and German from the built texts, so that a text left untranslated shows. The German cases
+  // are the window's own (tests/ui/test_import_notice.cpp).
+  test('an import says what it took, or why nothing changed, in the words of the window', async () => {
+    const folder = path.join(OUTPUT, 'notices');
+    rmSync(folder, { recursive: true, force: true });
+    mkdirSync(folder, { recursive: true });
+    const noPage = 'hello, see you next turn';
+    const withOther = ['Game 812: 4 spells; histories of 5 and 5 turns; 1 other wizard',
+      'Spiel 812: 4 Zauber; Gesten aus 5 und 5 Zügen; 1 anderer Zauberer'];
+    const noText = ['The clipboard holds no text', 'Die Zwischenablage enthält keinen Text'];
+    const clipboardNoPage = ['The clipboard holds no battle page', 'Die Zwischenablage enthält keine Duellseite'];
+    // How the page comes: pasted, dropped as text, by the Paste button, or dropped as a file of
+    // the name given (null text: no such file).
+    const cases = [
+      ['a page', 'paste', PAGE_812,
+        'Game 812: 3 spells; histories of 5 and 5 turns', 'Spiel 812: 3 Zauber; Gesten aus 5 und 5 Zügen'],
+      ['a page of three wizards', 'drop', `${TURN_7.copied}Marrow\r\nLeft: S\r\nRight: D\r\n`,
+        'Game 812: 4 spells; histories of 5 and 5 turns; 2 other wizards',
+        'Spiel 812: 4 Zauber; Gesten aus 5 und 5 Zügen; 2 andere Zauberer'],
+      ['a saved HTML page', 'turn7.html', TURN_7.html, ...withOther],
+      ['HTML alone', 'button html', TURN_7.html, ...withOther],
+      ['a book only', 'button', 'Spellbook for Game 9:\r\nSD Magic Missile\r\nGestures\r\n',
+        'Game 9: 1 spell; no history', 'Spiel 9: 1 Zauber; keine Gesten'],
+      ['an empty book without a number', 'paste', 'Spellbook for Game \r\nGestures\r\n',
+        'Custom (#): no spells; no history', 'Custom (#): keine Zauber; keine Gesten'],
+      ['a book named otherwise, a left history', 'duel.txt',
+        'Spellbook for Game 5: (turn 3)\r\nSD Magic Missile\r\nWFP Cause Light Wounds\r\nGestures\r\nLeft: W F\r\n',
+        'Custom (#5 (turn 3)): 2 spells; a left history of 2 turns',
+        'Custom (#5 (turn 3)): 2 Zauber; Gesten der linken Hand aus 2 Zügen'],
+      ['histories only', 'drop', 'Left: S D\r\nRight: W W P\r\n',
+        'No spell book; histories of 2 and 3 turns', 'Kein Zauberbuch; Gesten aus 2 und 3 Zügen'],
+      ['histories of one turn', 'paste', 'LH:W\nRH: S\n',
+        'No spell book; histories of 1 and 1 turn', 'Kein Zauberbuch; Gesten aus 1 und 1 Zug'],
+      // A full stop and an illegal character take no turn.
+      ['a right history only', 'paste', 'Turn 3\nRH: W . x\n',
+        'No spell book; a right history of 1 turn', 'Kein Zauberbuch; Gesten der rechten Hand aus 1 Zug'],
+      // The page's turns, not those the field keeps.
+      ['a history longer than a field', 'paste', `Left: ${'S'.repeat(5000)}\r\n`,
+        'No spell book; a left history of 5000 turns', 'Kein Zauberbuch; Gesten der linken Hand aus 5000 Zügen'],
+      ['no page', 'paste', noPage, ...clipboardNoPage],
+      ['no page', 'button', noPage, ...clipboardNoPage],
+      ['no page', 'drop', noPage,
+        'The dropped text holds no battle page', 'Der abgelegte Text enthält keine Duellseite'],
+      ['no page', 'notes.txt', noPage, 'notes.txt holds no battle page', 'notes.txt enthält keine Duellseite'],
+      ['an empty text', 'paste', '', ...noText],
+      ['an empty clipboard', 'button', '', ...noText],
+      ['a missing file', 'missing.txt', null,
+        'Cannot open missing.txt: no such file', 'missing.txt lässt sich nicht öffnen: Datei nicht gefunden'],
+    ];
+    const bring = async (page, way, text) => {
+      if (way === 'paste') await pasteData(page, { 'text/plain': text });
+      else if (way === 'drop') await drop(page, { items: [{ mimeType: 'text/plain', data: text }] });
+      else if (way.startsWith('button')) {
+        await putOnClipboard(page, way === 'button' ? text : '');
+        if (way === 'button html')
+          await page.evaluate((html) => navigator.clipboard.write([
+            new ClipboardItem({ 'text/html': new Blob([html], { type: 'text/html' }) }),
+          ]), text);
+        await click(page, '#paste');
+      } else {
+        const file = path.join(folder, way);
+        rmSync(file, { force: true });
+        if (text !== null) writeFileSync(file, text);
+        await drop(page, { files: [file] });
+      }
+      await idle(page);
+    };
+    const { userAgent } = await browser.send('Browser.getVersion');
+    for (const [language, column] of [['en', 3], ['de', 4]]) {
+      const page = await browser.newPage();
+      await page.send('Emulation.setUserAgentOverride', { userAgent, acceptLanguage: language });
+      await page.goto(server.url);
+      await idle(page);
+      assert.equal(await page.evaluate(() => document.documentElement.lang), language);
+      // One live region, there before its first message: one that appears with it is not
+      // announced.
+      assert.deepEqual(await liveRegions(page), [{ role: 'status', live: 'polite', text: '' }]);
+      for (const c of cases) {
+        const [what, way, text] = c;
+        await setHistories(page, 'WF', 'S');
+        await idle(page);
+        const title = await page.evaluate(() => document.title);
+        await bring(page, way, text);
+        const where = `${language}, ${what}, ${way}`;
+        const said = await pageText(page, '#notice');
+        assert.equal(said, c[column], where);
+        assert.deepEqual(await liveRegions(page), [{ role: 'status', live: 'polite', text: said }], where);
+        // What changed nothing says why; what did, what it took.
+        const shown = await read(page, []);
+        const changed = shown.left !== 'WF' || shown.right !== 'S' ||
+          (await page.evaluate(() => document.title)) !== title;
+        assert.equal(changed, !/holds no|Cannot open|enthält keine|nicht öffnen/.test(said), where);
+      }
+      await browser.send('Browser.resetPermissions');
+      assert.deepEqual(page.errors, [], language);
+      await browser.send('Target.closeTarget', { targetId: page.targetId });
+    }
+  });
+
   // A saved page is HTML: dropped as a file, pasted with no text beside it or read by the
   // Paste button, it gives what its copied text gives, the wizard below the panel too.
   test('a saved HTML page is read as its copied text, every way it comes', async () => {
@@ -299,7 +417,7 @@ describe('kr in the browser', () => {
       await idle(page);
       assert.deepEqual(await read(page), want, way);
       assert.equal(await page.evaluate(() => document.title), 'kr - Custom (#812) spell book', way);
-      assert.equal(await pageText(page, '#notice'), '', way);
+      assert.equal(await pageText(page, '#notice'), 'Game 812: 4 spells; histories of 5 and 5 turns; 1 other wizard', way);
     }
     await browser.send('Browser.resetPermissions');
     assert.deepEqual(page.errors, []);
@@ -399,30 +517,36 @@ describe('kr in the browser', () => {
     await setHistories(page, 'WFP', 'SD');
     await idle(page);
     const before = await read(page);
-    const paste = (expression) =>
-      page.evaluate((source) => {
-        const clipboardData = new DataTransfer();
-        clipboardData.setData('text/plain', eval(source));
-        document.body.dispatchEvent(new ClipboardEvent('paste', { clipboardData, bubbles: true, cancelable: true }));
-      }, expression);
+    // The text that `expression` makes, pasted or dropped as the browser's events bring it.
+    const bring = (type, expression) =>
+      page.evaluate((event, source) => {
+        const data = new DataTransfer();
+        data.setData('text/plain', eval(source));
+        const init = { bubbles: true, cancelable: true };
+        document.body.dispatchEvent(event === 'paste'
+          ? new ClipboardEvent('paste', { clipboardData: data, ...init })
+          : new DragEvent('drop', { dataTransfer: data, ...init }));
+      }, type, expression);
+    const paste = (expression) => bring('paste', expression);
     await paste('"just some words"');
     await idle(page);
-    assert.equal(await pageText(page, '#notice'), 'The pasted text holds no battle page: nothing changed.');
+    assert.equal(await pageText(page, '#notice'), 'The clipboard holds no battle page');
     // One spell more than a book may hold.
     await paste('"Spellbook for Game 9\\r\\n" + "SD Magic Missile\\r\\n".repeat(1000001) + "Gestures\\r\\nLeft: S\\r\\n"');
     await idle(page);
     assert.equal(await pageText(page, '#notice'), TOO_MANY_SPELLS);
     assert.deepEqual(await read(page), before);
     assert.equal(await page.evaluate(() => document.title), 'kr - KR Standard spell book');
-    // Too long in UTF-16, and longer only once encoded as UTF-8.
-    for (const text of ['"Left: F".padEnd(256 * 2 ** 20 + 1, "F")', '"Left: ä".padEnd(2 ** 27 + 8, "ä")']) {
-      await paste('""');
-      await idle(page);
-      await paste(text);
-      await idle(page);
-      assert.equal(await pageText(page, '#notice'), TOO_LARGE);
-      assert.deepEqual(await read(page), before);
-    }
+    // Too long in UTF-16, and longer only once encoded as UTF-8; pasted and dropped.
+    for (const [type, notice] of [['paste', TOO_LARGE], ['drop', 'The dropped text is larger than 256 MiB']])
+      for (const text of ['"Left: F".padEnd(256 * 2 ** 20 + 1, "F")', '"Left: ä".padEnd(2 ** 27 + 8, "ä")']) {
+        await paste('""');
+        await idle(page);
+        await bring(type, text);
+        await idle(page);
+        assert.equal(await pageText(page, '#notice'), notice, `${type} ${text}`);
+        assert.deepEqual(await read(page), before);
+      }
     const big = path.join(OUTPUT, 'too-large-page.txt');
     writeFileSync(big, 'Left: F\r\n');
     truncateSync(big, 256 * 2 ** 20 + 1);
@@ -430,7 +554,7 @@ describe('kr in the browser', () => {
     await idle(page);
     await drop(page, { files: [big] });
     rmSync(big);
-    assert.equal(await pageText(page, '#notice'), TOO_LARGE);
+    assert.equal(await pageText(page, '#notice'), 'Cannot open too-large-page.txt: larger than 256 MiB');
     assert.deepEqual(await read(page), before);
     assert.equal(await page.evaluate(() => document.title), 'kr - KR Standard spell book');
   });
@@ -505,7 +629,7 @@ describe('kr in the browser', () => {
       console.log(`# ${held}'s book: the page answered after ${stuck.answered.toFixed(0)} ms`);
       assert.ok(stuck.answered >= 2000 && stuck.answered < 5000, `${held}: answered after ${stuck.answered} ms`);
       assert.equal(await pageText(page, '#notice'),
-        "kr's reading of the pasted text made no progress: nothing changed.");
+        'kr made no progress reading the battle page');
       assert.equal(await pageText(page, '#book option[value=custom]'), 'Custom (#3)', held);
       assert.deepEqual(await shownLines(page), before, held);
       // The worker started afresh; a key still answers.
@@ -537,7 +661,7 @@ describe('kr in the browser', () => {
       console.log(`# 100 MB with the processors busy: read in ${read100.answered.toFixed(0)} ms, `
         + `said so after ${read100.said?.toFixed(0)} ms, longest gap ${read100.longestGap.toFixed(0)} ms`);
       assert.equal(await page.evaluate(() => document.title), 'kr - Custom (#812) spell book');
-      assert.equal(await pageText(page, '#notice'), '');
+      assert.match(await pageText(page, '#notice'), /^Game 812: \d+ spells; histories of 5 and 5 turns$/);
       const shown = await read(page, []);
       assert.deepEqual([shown.left, shown.right], ['WFPSD', '->P?P']);
       // A reading that lasts well over a second says so while it lasts.
@@ -763,7 +887,7 @@ describe('kr in the browser', () => {
     });
     await idle(page);
     assert.equal(await pageText(page, '#notice'),
-      'Die Zauberliste der Duellseite enthält mehr als 1.000.000 Zauber: nichts geändert.');
+      'Duellseite abgelehnt: ihre Zauberliste hat mehr als 1.000.000 Zauber');
   });
 });
 
