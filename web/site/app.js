@@ -306,7 +306,7 @@ function recover(error) {
 }
 
 async function readBookAgain(error) {
-  say(texts.get(error.slow ? 'noProgress' : 'outOfMemory'));
+  say(texts.get(error.slow ? 'noProgress' : 'importNoMemory'));
   if (holder !== inWorker) return;
   try {
     const { text, kind } = bookPage;
