@@ -1,6 +1,7 @@
 #!/bin/sh
 # Runs a Windows program under Wine for the cross build: quietly, in a private prefix, with
-# the directories of its DLLs on Wine's search path. Exits with the program's status.
+# the directories of its DLLs on Wine's search path, at addresses that do not change from run
+# to run. Exits with the program's status.
 #   wine-run.sh [--prefix=DIR] [--path=DIR]... LOADER PROGRAM [ARG]...
 set -eu
 winepath=
@@ -29,4 +30,8 @@ export WINEDEBUG="${WINEDEBUG:--all}"
 # No prompts to install Wine's .NET and browser engine into a new prefix, and no menu
 # entries in the user's desktop menus for what is installed in it.
 export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-mscoree,mshtml=;winemenubuilder.exe=d}"
-exec "$@"
+# Without address randomization. Debian's loader is not position-independent and comes without
+# Wine's preloader, so the kernel puts its heap anywhere in the gigabyte above it; now and
+# then that covers the page that Wine must map at 0x7ffe0000 for every program, which then
+# ends with status 1 ("failed to map the shared user data", which WINEDEBUG=-all keeps quiet).
+exec setarch "$(uname -m)" -R "$@"
