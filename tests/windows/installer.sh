@@ -124,11 +124,10 @@ press_until() {
 }
 # Whether a window titled $2 shows beside window $1 (a message box takes its program's title),
 # which is titled $2 with nothing after; sets $shown to it. A page that is just showing has
-# the title NSIS gives it first, with Modern UI's " " after it, until its show function has run,
-# which under load can take more than 5 s; a page that keeps it fails after 30 s.
+# the title NSIS gives it first, with Modern UI's " " after it, until its show function has run.
 message_beside() {
   local _
-  for _ in $(seq 60); do
+  for _ in $(seq 10); do
     [ "$(xdotool getwindowname "$1" 2>/dev/null)" = "$2" ] && break
     sleep 0.5
   done
