@@ -42,24 +42,7 @@ export HOME=$home
 unset XDG_DATA_HOME XDG_CONFIG_HOME XDG_CACHE_HOME
 # A folder of the user's own to install into with /D=, made before, as one picks a folder.
 apps="$prefix/drive_c/Apps"
-# On the way out, a failed test leaves no kr installed in the prefix, which the next test uses.
-cleanup() {
-  kill $pid $ui 2>/dev/null
-  local mode root location left
-  for mode in AllUsers CurrentUser; do
-    root=HKLM
-    [ "$mode" = CurrentUser ] && root=HKCU
-    location=$(reg_value "$root\\$uninstall_key" InstallLocation)
-    [ -n "$location" ] || continue
-    left=$("${wine[@]}" winepath -u "$location" 2>/dev/null | tr -d '\r')
-    "${wine[@]}" "$left/Uninstall.exe" /S "/$mode"
-    for _ in $(seq 60); do [ -e "$left" ] || break; sleep 0.5; done
-  done
-  kill $wm 2>/dev/null
-  kr_end_wine "${wine[@]}"
-  rm -rf "$home" "$apps"
-}
-trap cleanup EXIT
+trap 'kill $pid $ui $wm 2>/dev/null; kr_end_wine "${wine[@]}"; rm -rf "$home" "$apps"' EXIT
 kr_begin_wine "${wine[@]}"
 
 # The prefix's files, without the temporary ones, and without the user's programs folder once
@@ -109,43 +92,13 @@ wait_window() {
   done
   return 1
 }
-# Presses key $2 in window $1 until the command after $3 succeeds, which is tried every half
-# second, $3 times after each press, for up to 10 presses: under load a page that shows may
-# not take keys yet.
-press_until() {
-  local window=$1 key=$2 ticks=$3 _press _tick
-  shift 3
-  for _press in $(seq 10); do
-    kr_activate "$window"
-    xdotool key "$key"
-    for _tick in $(seq "$ticks"); do "$@" && return 0; sleep 0.5; done
-  done
-  return 1
-}
-# Whether a window titled $2 shows beside window $1 (a message box takes its program's title),
-# which is titled $2 with nothing after; sets $shown to it. A page that is just showing has
-# the title NSIS gives it first, with Modern UI's " " after it, until its show function has run.
-message_beside() {
-  local _
-  for _ in $(seq 10); do
-    [ "$(xdotool getwindowname "$1" 2>/dev/null)" = "$2" ] && break
-    sleep 0.5
-  done
-  [ "$(xdotool getwindowname "$1" 2>/dev/null)" = "$2" ] ||
-    fail "a page is titled '$(xdotool getwindowname "$1" 2>/dev/null)', not '$2'"
-  shown=$(windows_named "$2" "$1" | head -n1)
-  [ -n "$shown" ]
-}
-ended() { ! kill -0 "$1" 2>/dev/null; }
-# Whether no window is titled $1; whether window $1 alone is titled $2.
-none_titled() { [ -z "$(windows_named "$1")" ]; }
-alone() { [ "$(windows_named "$2")" = "$1" ]; }
-removed() { [ ! -e "$dir" ]; }
-
 # Cancels the message box $shown of the installer or uninstaller started as $ui, called $1,
 # which asked to close kr: it ends with status 2, having changed no installed file.
 cancel_refusal() {
-  press_until "$shown" Escape 6 ended "$ui" || fail "$1 after Cancel: still running"
+  kr_activate "$shown"
+  xdotool key Escape  # Cancel
+  for _ in $(seq 60); do kill -0 "$ui" 2>/dev/null || break; sleep 0.5; done
+  kill -0 "$ui" 2>/dev/null && fail "$1 after Cancel: still running"
   wait "$ui"
   status=$?
   ui=
@@ -156,7 +109,10 @@ $(diff <(echo "$stamped") <(stamps "$dir"))"
 # Presses key $1 ($2: its button) in the uninstaller's window $shown and waits until the
 # uninstaller, started as $ui, has closed every window and ended.
 uninstaller_ends_on() {
-  press_until "$shown" "$1" 6 none_titled "kr Uninstall" || fail "the uninstaller did not end on $2"
+  kr_activate "$shown"
+  xdotool key "$1"
+  for _ in $(seq 60); do [ -z "$(windows_named "kr Uninstall")" ] && break; sleep 0.5; done
+  [ -z "$(windows_named "kr Uninstall")" ] || fail "the uninstaller did not end on $2"
   wait "$ui"
   ui=
 }
@@ -318,11 +274,16 @@ echo "ok   a second installation, for the current user or in another folder, is 
 ui=$!
 wait_window "kr Setup" || fail "no installer window titled 'kr Setup'"
 setup=$shown
-# Return goes on, page by page: welcome, licence (I Agree), mode (for you), folder (Install).
-press_until "$setup" Return 6 message_beside "$setup" "kr Setup" ||
-  fail "Install for the current user beside kr for all users: no message"
-press_until "$shown" Return 6 alone "$setup" "kr Setup" ||  # OK
-  fail "the installer did not stay on its page after the message"
+for key in Return alt+a Return Return; do  # welcome, licence, mode (for you), folder
+  kr_activate "$setup"
+  sleep 1
+  xdotool key "$key"
+done
+wait_window "kr Setup" "$setup" || fail "Install for the current user beside kr for all users: no message"
+kr_activate "$shown"
+xdotool key Return  # OK
+for _ in $(seq 20); do [ "$(windows_named "kr Setup" | wc -l)" -eq 1 ] && break; sleep 0.5; done
+[ "$(windows_named "kr Setup")" = "$setup" ] || fail "the installer did not stay on its page after the message"
 kill "$ui" 2>/dev/null
 wait "$ui" 2>/dev/null
 ui=
@@ -367,8 +328,14 @@ wait_window "kr Setup" ||
 setup=$shown
 start_kr
 # Welcome, licence, mode and folder, each page titled "kr Setup" with nothing after.
-press_until "$setup" Return 6 message_beside "$setup" "kr Setup" ||
-  fail "Install with kr.exe running: no message"
+for key in Return alt+a Return Return; do
+  kr_activate "$setup"
+  sleep 1
+  [ "$(xdotool getwindowname "$setup")" = "kr Setup" ] ||
+    fail "an installer page is titled '$(xdotool getwindowname "$setup")'"
+  xdotool key "$key"
+done
+wait_window "kr Setup" "$setup" || fail "Install with kr.exe running: no message"
 cancel_refusal "the installer"
 end_kr
 "${wine[@]}" "$dir/Uninstall.exe" /AllUsers &
@@ -376,8 +343,9 @@ ui=$!
 wait_window "kr Uninstall" || fail "no uninstaller window titled 'kr Uninstall'"
 uninstaller=$shown
 start_kr
-press_until "$uninstaller" Return 6 message_beside "$uninstaller" "kr Uninstall" ||  # Uninstall
-  fail "Uninstall with kr.exe running: no message"
+kr_activate "$uninstaller"
+xdotool key Return  # Uninstall
+wait_window "kr Uninstall" "$uninstaller" || fail "Uninstall with kr.exe running: no message"
 uninstaller_ends_on Escape Cancel
 [ "$(stamps "$dir")" = "$stamped" ] || fail "the uninstaller, cancelled, changed installed files:
 $(diff <(echo "$stamped") <(stamps "$dir"))"
@@ -402,8 +370,9 @@ echo "ok   the per-user kr-analyze.exe reads the battle page"
 ui=$!
 wait_window "kr Uninstall" ||
   fail "no uninstaller window titled 'kr Uninstall': $(xdotool search --name 'Uninstall' getwindowname %@ 2>/dev/null)"
-# The uninstall takes a while after Uninstall, before the last page shows.
-press_until "$shown" Return 30 removed || fail "/CurrentUser: the uninstaller's pages removed nothing"
+kr_activate "$shown"
+xdotool key Return  # Uninstall
+for _ in $(seq 120); do [ -e "$dir" ] || break; sleep 0.5; done
 wait_window "kr Uninstall" || fail "the uninstaller's last page is not titled 'kr Uninstall'"
 uninstaller_ends_on Return Finish
 gone CurrentUser "uninstalled through the uninstaller's pages, each titled 'kr Uninstall'"

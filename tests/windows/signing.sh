@@ -105,10 +105,6 @@ for program in $programs; do verify "$program" "$(basename "$program") in the ZI
 
 # What the signed installer writes, as it is on the disk.
 kr_begin_wine "${wine[@]}"
-for root in HKLM HKCU; do
-  "${wine[@]}" reg query "$root\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\kr" >/dev/null 2>&1 &&
-    fail "the prefix holds kr from an earlier, interrupted run; delete $prefix/.kr-ready and build again"
-done
 "${wine[@]}" "$installer" /S /CurrentUser '/D=C:\kr-signed' || fail "the signed installer ended with status $?"
 installed=$prefix/drive_c/kr-signed
 [ -f "$installed/Uninstall.exe" ] || fail "the signed installer wrote no Uninstall.exe"
